@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// One loaded plug-in, whichever format it came in. The host tool and the host-level tests speak to the
+// built VST3 and VST2 through this interface only, so every check runs against both formats alike.
+namespace qvhost
+{
+struct ParamInfo
+{
+    juce::String id;      // VST3: the host-side numeric ID as text; VST2: the index
+    juce::String name;
+    int numSteps = 0;     // VST3 only; 0 where the format does not tell
+    float defaultValue = 0.0f;
+    bool automatable = true;
+    bool meta = false;
+    bool discrete = false;
+};
+
+struct Transport
+{
+    double bpm = 120.0;
+    double ppqPosition = 0.0;
+    juce::int64 timeInSamples = 0;
+    bool playing = false;
+    int timeSigNumerator = 4;
+    int timeSigDenominator = 4;
+};
+
+class HostedPlugin
+{
+public:
+    virtual ~HostedPlugin() = default;
+
+    virtual juce::String getFormatName() const = 0;
+    virtual juce::String getName() = 0;
+    virtual juce::String getVendor() = 0;
+    virtual juce::String getVersion() = 0;
+    virtual juce::String getCategories() = 0;
+
+    virtual int getNumParameters() = 0;
+    virtual ParamInfo getParameterInfo (int index) = 0;
+    virtual float getParameter (int index) = 0;
+    virtual void setParameter (int index, float normalisedValue) = 0;
+    virtual juce::String getParameterText (int index) = 0;
+
+    virtual int getNumPrograms() = 0;
+    virtual juce::String getProgramName (int index) = 0;
+    virtual bool hasEditor() = 0;
+    virtual bool acceptsMidi() = 0;
+    virtual bool producesMidi() = 0;
+    virtual double getTailSeconds() = 0;
+
+    // Asks for numInputs (0 = no input bus) into numOutputs; true when the plug-in accepted it.
+    virtual bool setLayout (int numInputs, int numOutputs) = 0;
+    virtual int getNumInputs() = 0;
+    virtual int getNumOutputs() = 0;
+
+    virtual void prepare (double sampleRate, int maxBlockSize) = 0;
+    virtual void release() = 0;
+    virtual int getLatencySamples() = 0;
+
+    // Processes one block. inputs has getNumInputs() channels, outputs getNumOutputs().
+    virtual void process (const float* const* inputs, float* const* outputs, int numSamples,
+                          const Transport* transport) = 0;
+
+    // The raw state the plug-in hands its host: VST3 component state, or the VST2 chunk.
+    virtual juce::MemoryBlock getState() = 0;
+    virtual void setState (const juce::MemoryBlock& state) = 0;
+
+    // Runs the host's message loop for a while so that the plug-in's timers can fire.
+    virtual void pumpMessages (int milliseconds) = 0;
+};
+
+// Loads a VST3 bundle (".vst3") through JUCE's hosting classes or a VST2 library through direct calls
+// of the VST2 interface. Returns null and fills error on failure.
+std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, double sampleRate, int blockSize, juce::String& error);
+
+std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error);
+std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& library, juce::String& error);
+
+// Wraps a VST2 chunk in the VST2 bank record, as a host does when it hands a VST2 project's state
+// to the VST3 build that replaces it.
+juce::MemoryBlock wrapInVst2Bank (const juce::MemoryBlock& chunk, juce::int32 uniqueId, juce::int32 version);
+
+juce::int32 fourCharCode (const char* code);
+} // namespace qvhost
+
+namespace qvhost
+{
+// The VST2 effect record's unique ID and version (0 for other formats).
+juce::int32 vst2UniqueId (HostedPlugin& plugin);
+juce::int32 vst2EffectVersion (HostedPlugin& plugin);
+}

@@ -1,0 +1,294 @@
+// A minimal VST2 host: it loads the library, calls its entry point and speaks to the effect through
+// the dispatcher and processReplacing, as a VST2 host application does.
+#include "HostedPlugin.h"
+
+#define FST2VST 1
+#include <pluginterfaces/fst/fst.h>
+
+namespace qvhost
+{
+namespace
+{
+using EntryPoint = AEffect* (*) (audioMasterCallback);
+
+// Speaker arrangement with room for the speakers that the free headers leave unsized.
+struct SpeakerArrangementStorage
+{
+    SpeakerArrangementStorage() { std::memset (storage, 0, sizeof (storage)); }
+    VstSpeakerArrangement& get() { return *reinterpret_cast<VstSpeakerArrangement*> (storage); }
+
+    alignas (8) char storage[sizeof (VstSpeakerArrangement) + 8 * sizeof (VstSpeakerProperties)];
+};
+
+class Vst2Plugin;
+
+VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+
+class Vst2Plugin final : public HostedPlugin
+{
+public:
+    Vst2Plugin (std::unique_ptr<juce::DynamicLibrary> lib, AEffect* e) : library (std::move (lib)), effect (e)
+    {
+        effect->user = this;
+        dispatch (effOpen);
+        numIns = effect->numInputs;
+        numOuts = effect->numOutputs;
+    }
+
+    ~Vst2Plugin() override
+    {
+        if (running)
+            dispatch (effMainsChanged, 0, 0);
+
+        dispatch (effClose);
+        effect = nullptr;
+        library.reset();
+    }
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+    }
+
+    juce::String getFormatName() const override { return "VST2"; }
+    juce::String getName() override { return getString (effGetEffectName); }
+    juce::String getVendor() override { return getString (effGetVendorString); }
+
+    juce::String getVersion() override
+    {
+        const auto v = (int) dispatch (effGetVendorVersion);
+        return juce::String ((v >> 16) & 0xff) + "." + juce::String ((v >> 8) & 0xff) + "." + juce::String (v & 0xff);
+    }
+
+    juce::String getCategories() override { return juce::String ((int) dispatch (effGetPlugCategory)); }
+    juce::int32 getUniqueId() const { return effect->uniqueID; }
+    juce::int32 getEffectVersion() const { return effect->version; }
+
+    int getNumParameters() override { return effect->numParams; }
+
+    ParamInfo getParameterInfo (int index) override
+    {
+        ParamInfo info;
+        info.id = juce::String (index);
+        char name[256] = {};
+        dispatch (effGetParamName, index, 0, name);
+        info.name = juce::String::fromUTF8 (name);
+        info.automatable = dispatch (effCanBeAutomated, index) != 0;
+        info.defaultValue = -1.0f;   // VST2 does not tell
+        return info;
+    }
+
+    float getParameter (int index) override { return effect->getParameter (effect, index); }
+    void setParameter (int index, float v) override { effect->setParameter (effect, index, v); }
+
+    juce::String getParameterText (int index) override
+    {
+        char text[256] = {};
+        dispatch (effGetParamDisplay, index, 0, text);
+        return juce::String::fromUTF8 (text);
+    }
+
+    int getNumPrograms() override { return effect->numPrograms; }
+
+    juce::String getProgramName (int index) override
+    {
+        char name[256] = {};
+        dispatch (effGetProgramNameIndexed, index, 0, name);
+        return juce::String::fromUTF8 (name);
+    }
+
+    bool hasEditor() override { return (effect->flags & effFlagsHasEditor) != 0; }
+    bool acceptsMidi() override { return canDo ("receiveVstMidiEvent"); }
+    bool producesMidi() override { return canDo ("sendVstMidiEvent"); }
+    double getTailSeconds() override { return -1.0; }
+
+    bool setLayout (int inputs, int outputs) override
+    {
+        SpeakerArrangementStorage in, out;
+        fillArrangement (in.get(), inputs);
+        fillArrangement (out.get(), outputs);
+
+        const auto accepted = dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) &in.get(), &out.get()) != 0;
+        numIns = effect->numInputs;
+        numOuts = effect->numOutputs;
+        return accepted;
+    }
+
+    int getNumInputs() override { return numIns; }
+    int getNumOutputs() override { return numOuts; }
+
+    void prepare (double sampleRate, int maxBlockSize) override
+    {
+        if (running)
+            dispatch (effMainsChanged, 0, 0);
+
+        rate = sampleRate;
+        blockSize = maxBlockSize;
+        dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+        dispatch (effSetBlockSize, 0, maxBlockSize);
+        dispatch (effMainsChanged, 0, 1);
+        running = true;
+    }
+
+    void release() override
+    {
+        if (running)
+            dispatch (effMainsChanged, 0, 0);
+
+        running = false;
+    }
+
+    int getLatencySamples() override { return effect->initialDelay; }
+
+    void process (const float* const* inputs, float* const* outputs, int numSamples, const Transport* transport) override
+    {
+        currentTransport = transport;
+        effect->processReplacing (effect, const_cast<float**> (inputs), const_cast<float**> (outputs), numSamples);
+        currentTransport = nullptr;
+    }
+
+    juce::MemoryBlock getState() override
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, 0, 0, &data);
+
+        if (data == nullptr || size <= 0)
+            return {};
+
+        return { data, (size_t) size };
+    }
+
+    void setState (const juce::MemoryBlock& state) override
+    {
+        dispatch (effSetChunk, 0, (VstIntPtr) state.getSize(), const_cast<void*> (state.getData()));
+    }
+
+    void pumpMessages (int milliseconds) override
+    {
+        // The plug-in runs its own message thread under a VST2 host on Linux; the host only waits.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    VstIntPtr handleHostCall (int opcode, VstIntPtr, void* ptr)
+    {
+        switch (opcode)
+        {
+            case audioMasterVersion:         return 2400;
+            case audioMasterGetSampleRate:   return (VstIntPtr) rate;
+            case audioMasterGetBlockSize:    return blockSize;
+            case audioMasterGetCurrentProcessLevel: return kVstProcessLevelOffline;
+
+            case audioMasterGetTime:
+                if (currentTransport == nullptr)
+                    return 0;
+
+                timeInfo = {};
+                timeInfo.sampleRate = rate;
+                timeInfo.samplePos = (double) currentTransport->timeInSamples;
+                timeInfo.ppqPos = currentTransport->ppqPosition;
+                timeInfo.tempo = currentTransport->bpm;
+                timeInfo.timeSigNumerator = currentTransport->timeSigNumerator;
+                timeInfo.timeSigDenominator = currentTransport->timeSigDenominator;
+                timeInfo.flags = kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid
+                               | (currentTransport->playing ? kVstTransportPlaying : 0);
+                return (VstIntPtr) &timeInfo;
+
+            case audioMasterGetVendorString:
+                if (ptr != nullptr) juce::String ("QV host").copyToUTF8 ((char*) ptr, 64);
+                return 1;
+
+            case audioMasterGetProductString:
+                if (ptr != nullptr) juce::String ("qvhost").copyToUTF8 ((char*) ptr, 64);
+                return 1;
+
+            default:
+                return 0;
+        }
+    }
+
+private:
+    juce::String getString (int opcode)
+    {
+        char text[256] = {};
+        dispatch (opcode, 0, 0, text);
+        return juce::String::fromUTF8 (text);
+    }
+
+    bool canDo (const char* what) { return dispatch (effCanDo, 0, 0, const_cast<char*> (what)) > 0; }
+
+    static void fillArrangement (VstSpeakerArrangement& a, int channels)
+    {
+        a.numChannels = channels;
+        a.type = channels == 0 ? kSpeakerArrEmpty
+               : channels == 1 ? kSpeakerArrMono
+               : channels == 2 ? kSpeakerArrStereo
+                               : kSpeakerArrUserDefined;
+    }
+
+    std::unique_ptr<juce::DynamicLibrary> library;
+    AEffect* effect = nullptr;
+    int numIns = 0, numOuts = 0;
+    double rate = 44100.0;
+    int blockSize = 512;
+    bool running = false;
+    const Transport* currentTransport = nullptr;
+    VstTimeInfo timeInfo {};
+};
+
+VstIntPtr hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void* ptr, float)
+{
+    if (effect != nullptr && effect->user != nullptr)
+        return static_cast<Vst2Plugin*> (effect->user)->handleHostCall (opcode, value, ptr);
+
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+} // namespace
+
+std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& error)
+{
+    auto library = std::make_unique<juce::DynamicLibrary>();
+
+    if (! library->open (file.getFullPathName()))
+    {
+        error = "cannot open " + file.getFullPathName();
+        return {};
+    }
+
+    auto entry = (EntryPoint) library->getFunction ("VSTPluginMain");
+
+    if (entry == nullptr)
+        entry = (EntryPoint) library->getFunction ("main");
+
+    if (entry == nullptr)
+    {
+        error = "no VST2 entry point in " + file.getFullPathName();
+        return {};
+    }
+
+    auto* effect = entry (hostCallback);
+
+    if (effect == nullptr || effect->magic != kEffectMagic)
+    {
+        error = "the VST2 entry point returned no effect";
+        return {};
+    }
+
+    return std::make_unique<Vst2Plugin> (std::move (library), effect);
+}
+
+juce::int32 vst2UniqueId (HostedPlugin& plugin)
+{
+    if (auto* p = dynamic_cast<Vst2Plugin*> (&plugin))
+        return p->getUniqueId();
+
+    return 0;
+}
+
+juce::int32 vst2EffectVersion (HostedPlugin& plugin)
+{
+    if (auto* p = dynamic_cast<Vst2Plugin*> (&plugin))
+        return p->getEffectVersion();
+
+    return 0;
+}
+} // namespace qvhost

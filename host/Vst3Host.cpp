@@ -1,0 +1,216 @@
+#include "HostedPlugin.h"
+
+namespace qvhost
+{
+namespace
+{
+class FixedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (transport == nullptr)
+            return {};
+
+        PositionInfo info;
+        info.setBpm (transport->bpm);
+        info.setPpqPosition (transport->ppqPosition);
+        info.setTimeInSamples (transport->timeInSamples);
+        info.setIsPlaying (transport->playing);
+        info.setTimeSignature (TimeSignature { transport->timeSigNumerator, transport->timeSigDenominator });
+        return info;
+    }
+
+    const Transport* transport = nullptr;
+};
+
+class Vst3Plugin final : public HostedPlugin
+{
+public:
+    explicit Vst3Plugin (std::unique_ptr<juce::AudioPluginInstance> p) : instance (std::move (p))
+    {
+        instance->setPlayHead (&playHead);
+    }
+
+    ~Vst3Plugin() override
+    {
+        instance->releaseResources();
+        instance.reset();
+    }
+
+    juce::String getFormatName() const override { return "VST3"; }
+    juce::String getName() override { return instance->getPluginDescription().name; }
+    juce::String getVendor() override { return instance->getPluginDescription().manufacturerName; }
+    juce::String getVersion() override { return instance->getPluginDescription().version; }
+    juce::String getCategories() override { return instance->getPluginDescription().category; }
+
+    int getNumParameters() override { return instance->getParameters().size(); }
+
+    ParamInfo getParameterInfo (int index) override
+    {
+        auto* p = instance->getParameters()[index];
+        ParamInfo info;
+
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            info.id = hosted->getParameterID();
+
+        info.name = p->getName (1024);
+        info.numSteps = p->getNumSteps();
+        info.defaultValue = p->getDefaultValue();
+        info.automatable = p->isAutomatable();
+        info.meta = p->isMetaParameter();
+        info.discrete = p->isDiscrete();
+        return info;
+    }
+
+    float getParameter (int index) override { return instance->getParameters()[index]->getValue(); }
+    void setParameter (int index, float v) override { instance->getParameters()[index]->setValueNotifyingHost (v); }
+    juce::String getParameterText (int index) override { return instance->getParameters()[index]->getCurrentValueAsText(); }
+
+    int getNumPrograms() override { return instance->getNumPrograms(); }
+    juce::String getProgramName (int index) override { return instance->getProgramName (index); }
+    bool hasEditor() override { return instance->hasEditor(); }
+    bool acceptsMidi() override { return instance->acceptsMidi(); }
+    bool producesMidi() override { return instance->producesMidi(); }
+    double getTailSeconds() override { return instance->getTailLengthSeconds(); }
+
+    bool setLayout (int numInputs, int numOutputs) override
+    {
+        auto layout = instance->getBusesLayout();
+
+        if (layout.inputBuses.size() > 0)
+            layout.inputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (numInputs);
+
+        if (layout.outputBuses.size() > 0)
+            layout.outputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (numOutputs);
+
+        return instance->setBusesLayout (layout);
+    }
+
+    int getNumInputs() override { return instance->getTotalNumInputChannels(); }
+    int getNumOutputs() override { return instance->getTotalNumOutputChannels(); }
+
+    void prepare (double sampleRate, int maxBlockSize) override
+    {
+        instance->releaseResources();
+        instance->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
+        instance->prepareToPlay (sampleRate, maxBlockSize);
+        rate = sampleRate;
+    }
+
+    void release() override { instance->releaseResources(); }
+    int getLatencySamples() override { return instance->getLatencySamples(); }
+
+    void process (const float* const* inputs, float* const* outputs, int numSamples, const Transport* transport) override
+    {
+        const auto numIns = getNumInputs();
+        const auto numOuts = getNumOutputs();
+        const auto channels = juce::jmax (numIns, numOuts);
+
+        if (buffer.getNumChannels() < channels || buffer.getNumSamples() < numSamples)
+            buffer.setSize (channels, numSamples, false, false, true);
+
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, numSamples);
+        block.clear();
+
+        for (int ch = 0; ch < numIns; ++ch)
+            block.copyFrom (ch, 0, inputs[ch], numSamples);
+
+        playHead.transport = transport;
+        juce::MidiBuffer midi;
+        instance->processBlock (block, midi);
+        playHead.transport = nullptr;
+
+        for (int ch = 0; ch < numOuts; ++ch)
+            std::memcpy (outputs[ch], block.getReadPointer (ch), sizeof (float) * (size_t) numSamples);
+    }
+
+    juce::MemoryBlock getState() override
+    {
+        juce::MemoryBlock wrapped;
+        instance->getStateInformation (wrapped);
+
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int) wrapped.getSize()))
+        {
+            juce::MemoryBlock component;
+            component.fromBase64Encoding (xml->getChildElementAllSubText ("IComponent", {}));
+            return component;
+        }
+
+        return {};
+    }
+
+    void setState (const juce::MemoryBlock& state) override
+    {
+        juce::XmlElement xml ("VST3PluginState");
+        xml.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary (xml, wrapped);
+        instance->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    }
+
+    void pumpMessages (int milliseconds) override
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    FixedPlayHead playHead;
+    juce::AudioBuffer<float> buffer;
+    double rate = 44100.0;
+};
+} // namespace
+
+std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.isEmpty())
+    {
+        error = "no VST3 plug-in found in " + bundle.getFullPathName();
+        return {};
+    }
+
+    auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        return {};
+
+    return std::make_unique<Vst3Plugin> (std::move (instance));
+}
+
+std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, double sampleRate, int blockSize, juce::String& error)
+{
+    if (file.hasFileExtension ("vst3"))
+        return loadVst3 (file, sampleRate, blockSize, error);
+
+    return loadVst2 (file, error);
+}
+
+juce::int32 fourCharCode (const char* code)
+{
+    return (juce::int32) juce::ByteOrder::bigEndianInt (code);
+}
+
+juce::MemoryBlock wrapInVst2Bank (const juce::MemoryBlock& chunk, juce::int32 uniqueId, juce::int32 version)
+{
+    // Bank record: seven big-endian header words, 128 reserved bytes, then the chunk's size and bytes.
+    juce::MemoryOutputStream out;
+    auto writeBigEndian = [&out] (juce::int32 v) { out.writeIntBigEndian (v); };
+
+    writeBigEndian (fourCharCode ("CcnK"));
+    writeBigEndian ((juce::int32) (160 - 8 + chunk.getSize()));
+    writeBigEndian (fourCharCode ("FBCh"));
+    writeBigEndian (2);
+    writeBigEndian (uniqueId);
+    writeBigEndian (version);
+    writeBigEndian (1);
+    out.writeRepeatedByte (0, 128);
+    writeBigEndian ((juce::int32) chunk.getSize());
+    out.write (chunk.getData(), chunk.getSize());
+    return out.getMemoryBlock();
+}
+} // namespace qvhost

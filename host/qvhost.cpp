@@ -1,0 +1,212 @@
+// qvhost: loads the built plug-in (VST3 or VST2) and lists its parameters, renders audio through it
+// and saves or loads its state. Used by the tests and by the README's demo command.
+#include "Render.h"
+#include "processor/QvParamTable.h"
+
+#include <iostream>
+
+namespace
+{
+void printUsage()
+{
+    std::cout <<
+        "usage: qvhost info PLUGIN\n"
+        "       qvhost params PLUGIN\n"
+        "       qvhost render PLUGIN [options]\n"
+        "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
+        "render options:\n"
+        "  --signal sine:HZ|noise|impulse|silence   generated input (default sine:440)\n"
+        "  --in FILE.wav          input file instead of a generated signal\n"
+        "  --seconds S            length of a generated signal (default 2)\n"
+        "  --rate HZ              sample rate (default 44100, or the input file's)\n"
+        "  --block N              block size (default 512)\n"
+        "  --set ID=VALUE         normalised value 0..1 for a parameter ID or index (repeatable)\n"
+        "  --tempo BPM --ppq POS --playing   hand the plug-in a play head\n"
+        "  --state-in FILE        load a saved state before rendering\n"
+        "  --state-out FILE       save the state after rendering\n"
+        "  --out FILE.wav         write the output (default qvhost-out.wav)\n";
+}
+
+int findParameterIndex (const juce::String& key)
+{
+    if (key.containsOnly ("0123456789"))
+        return key.getIntValue();
+
+    static const QvParamTable table;
+    return table.paramIds.indexOf (key);
+}
+
+int runInfo (qvhost::HostedPlugin& p)
+{
+    std::cout << "format:     " << p.getFormatName() << "\n"
+              << "name:       " << p.getName() << "\n"
+              << "vendor:     " << p.getVendor() << "\n"
+              << "version:    " << p.getVersion() << "\n"
+              << "categories: " << p.getCategories() << "\n"
+              << "parameters: " << p.getNumParameters() << "\n"
+              << "programs:   " << p.getNumPrograms() << "\n"
+              << "inputs:     " << p.getNumInputs() << "\n"
+              << "outputs:    " << p.getNumOutputs() << "\n"
+              << "latency:    " << p.getLatencySamples() << " samples\n";
+    return 0;
+}
+
+int runParams (qvhost::HostedPlugin& p)
+{
+    for (int i = 0; i < p.getNumParameters(); ++i)
+    {
+        const auto info = p.getParameterInfo (i);
+        std::cout << i << "\t" << info.id << "\t" << info.name << "\tsteps=" << info.numSteps
+                  << "\tdefault=" << info.defaultValue << (info.automatable ? "" : "\tnot-automatable")
+                  << (info.meta ? "\tmeta" : "") << "\n";
+    }
+
+    return 0;
+}
+
+int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double rate, int block)
+{
+    juce::String signal = "sine:440", outPath = "qvhost-out.wav", stateIn, stateOut;
+    juce::File inFile;
+    double seconds = 2.0;
+    qvhost::RenderSettings settings;
+    settings.blockSize = block;
+    juce::StringPairArray sets;
+    juce::StringArray setOrder;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        auto next = [&] { return i + 1 < args.size() ? args[++i] : juce::String(); };
+
+        if (a == "--signal") signal = next();
+        else if (a == "--in") inFile = juce::File::getCurrentWorkingDirectory().getChildFile (next());
+        else if (a == "--seconds") seconds = next().getDoubleValue();
+        else if (a == "--set") { const auto kv = next(); setOrder.add (kv.upToFirstOccurrenceOf ("=", false, false));
+                                 sets.set (setOrder[setOrder.size() - 1], kv.fromFirstOccurrenceOf ("=", false, false)); }
+        else if (a == "--tempo") { settings.withTransport = true; settings.transport.bpm = next().getDoubleValue(); }
+        else if (a == "--ppq") { settings.withTransport = true; settings.transport.ppqPosition = next().getDoubleValue(); }
+        else if (a == "--playing") { settings.withTransport = true; settings.transport.playing = true; }
+        else if (a == "--state-in") stateIn = next();
+        else if (a == "--state-out") stateOut = next();
+        else if (a == "--out") outPath = next();
+    }
+
+    juce::AudioBuffer<float> input;
+
+    if (inFile != juce::File())
+    {
+        if (! qvhost::readWav (inFile, input, rate))
+        {
+            std::cerr << "cannot read " << inFile.getFullPathName() << "\n";
+            return 1;
+        }
+
+        p.prepare (rate, block);
+    }
+    else
+    {
+        input = qvhost::makeSignal (signal, rate, (int) (seconds * rate));
+    }
+
+    if (stateIn.isNotEmpty())
+    {
+        juce::MemoryBlock state;
+
+        if (! juce::File::getCurrentWorkingDirectory().getChildFile (stateIn).loadFileAsData (state))
+        {
+            std::cerr << "cannot read " << stateIn << "\n";
+            return 1;
+        }
+
+        p.setState (state);
+    }
+
+    for (auto& key : setOrder)
+    {
+        const auto index = findParameterIndex (key);
+
+        if (index < 0 || index >= p.getNumParameters())
+        {
+            std::cerr << "unknown parameter " << key << "\n";
+            return 1;
+        }
+
+        p.setParameter (index, juce::jlimit (0.0f, 1.0f, sets[key].getFloatValue()));
+    }
+
+    const auto output = qvhost::render (p, input, rate, settings);
+    const auto levels = qvhost::measure (output);
+
+    std::cout << "latency: " << p.getLatencySamples() << " samples\n"
+              << juce::String::formatted ("input:  peak %.2f dBFS  rms %.2f dBFS\n",
+                                          qvhost::measure (input).peakDb[0], qvhost::measure (input).rmsDb[0])
+              << juce::String::formatted ("output: peak L %.2f R %.2f dBFS  rms L %.2f R %.2f dBFS  non-finite %d\n",
+                                          levels.peakDb[0], levels.peakDb[1], levels.rmsDb[0], levels.rmsDb[1], levels.nonFinite);
+
+    const auto outFile = juce::File::getCurrentWorkingDirectory().getChildFile (outPath);
+
+    if (! qvhost::writeWav (outFile, output, rate))
+    {
+        std::cerr << "cannot write " << outFile.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << "wrote " << outFile.getFullPathName() << "\n";
+
+    if (stateOut.isNotEmpty())
+    {
+        const auto state = p.getState();
+        juce::File::getCurrentWorkingDirectory().getChildFile (stateOut).replaceWithData (state.getData(), state.getSize());
+        std::cout << "saved state (" << (int) state.getSize() << " bytes) to " << stateOut << "\n";
+    }
+
+    return levels.nonFinite == 0 ? 0 : 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.size() < 2)
+    {
+        printUsage();
+        return 1;
+    }
+
+    const auto command = args[0];
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
+    args.removeRange (0, 2);
+
+    double rate = 44100.0;
+    int block = 512;
+
+    for (int i = 0; i + 1 < args.size(); ++i)
+    {
+        if (args[i] == "--rate") rate = args[i + 1].getDoubleValue();
+        if (args[i] == "--block") block = args[i + 1].getIntValue();
+    }
+
+    juce::String error;
+    auto plugin = qvhost::loadPlugin (file, rate, block, error);
+
+    if (plugin == nullptr)
+    {
+        std::cerr << "qvhost: " << error << "\n";
+        return 1;
+    }
+
+    plugin->prepare (rate, block);
+
+    if (command == "info")   return runInfo (*plugin);
+    if (command == "params") return runParams (*plugin);
+    if (command == "render") return runRender (*plugin, args, rate, block);
+
+    printUsage();
+    return 1;
+}

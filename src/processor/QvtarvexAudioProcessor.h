@@ -1,0 +1,81 @@
+#pragma once
+
+#include "PluginSettingState.h"
+#include "QvParamBase.h"
+#include "../engine/QvTarvex_MainEngine.h"
+
+// The object the host's wrapper creates. Everything the host sees (buses, latency, tail, programs,
+// parameters, state, editor) comes from here; audio and parameter changes go on to the engine.
+class QvtarvexAudioProcessor : public juce::AudioProcessor,
+                               public QvParamBase,
+                               public PluginSettingState,
+                               private juce::MultiTimer
+{
+public:
+    QvtarvexAudioProcessor();
+    ~QvtarvexAudioProcessor() override;
+
+    const juce::String getName() const override { return "QV-Tarvex"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    double getTailLengthSeconds() const override { return 1.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    // Hosts list the single program by name; an empty name shows as a blank entry.
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // The host's bypass switch is the plug-in's own "Output Bypass", which crossfades with latency.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Operations for the editor, on the message thread.
+    juce::Value getModUnitValue (int slot, int unit) { return engine->getModUnitValue (slot, unit); }
+    juce::Value getModSlotValue (int slot) { return engine->getModSlotDisplayValue (slot); }
+    void setModSlotTree (const juce::ValueTree& tree, int slot);
+    void setModDepExp (bool on);
+    void requestCaptureBlock() { captureRequested.store (true, std::memory_order_release); }
+    bool isCaptureBlockReady() const { return ! captureRequested.load (std::memory_order_acquire); }
+    const float* getCaptureChannel (int channel) const { return guiCaptureBuffer.getReadPointer (channel); }
+    int getCapturedSampleCount() const { return capturedSampleCount; }
+
+    std::unique_ptr<QvTarvex_MainEngine> engine;
+    juce::ValueTree modSlotTrees[2];
+    bool modDepExp = false;
+
+private:
+    enum TimerIds { undoGroupTimer = 0, automationPollTimer = 1, presetModifiedTimer = 2, clearUndoTimer = 3 };
+
+    void timerCallback (int timerID) override;
+    void restartChangeTimers();
+    void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
+
+    juce::uint32 maxBlockSize = 0;
+    juce::AudioBuffer<float> captureBuffer;
+    juce::AudioBuffer<float> guiCaptureBuffer;
+    std::atomic<bool> captureRequested { true };
+    int capturedSampleCount = 0;
+    juce::AudioPlayHead* handedPlayHead = nullptr;
+    bool playHeadHandedOver = false;
+
+    // Set by parameter changes off the message thread (host automation); a message-thread timer then
+    // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.
+    std::atomic<bool> changeTimersPending { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessor)
+};

@@ -1,0 +1,3 @@
+// VST 2.4 extended interface, taken from the free FST headers (Debian package fst-dev).
+#pragma once
+#include <pluginterfaces/fst/aeffectx.h>

@@ -31,8 +31,6 @@ public:
     {
         effect->user = this;
         dispatch (effOpen);
-        numIns = effect->numInputs;
-        numOuts = effect->numOutputs;
     }
 
     ~Vst2Plugin() override
@@ -108,14 +106,11 @@ public:
         fillArrangement (in.get(), inputs);
         fillArrangement (out.get(), outputs);
 
-        const auto accepted = dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) &in.get(), &out.get()) != 0;
-        numIns = effect->numInputs;
-        numOuts = effect->numOutputs;
-        return accepted;
+        return dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) &in.get(), &out.get()) != 0;
     }
 
-    int getNumInputs() override { return numIns; }
-    int getNumOutputs() override { return numOuts; }
+    int getNumInputs() override { return effect->numInputs; }
+    int getNumOutputs() override { return effect->numOutputs; }
 
     void prepare (double sampleRate, int maxBlockSize) override
     {
@@ -227,7 +222,6 @@ private:
 
     std::unique_ptr<juce::DynamicLibrary> library;
     AEffect* effect = nullptr;
-    int numIns = 0, numOuts = 0;
     double rate = 44100.0;
     int blockSize = 512;
     bool running = false;

@@ -69,6 +69,7 @@ void QvtarvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     }
 
     engine->prepare (spec);
+    preparedBlockSize = samplesPerBlock;
 
     if (engine->getLatencySamples() != getLatencySamples())
         setLatencySamples (engine->getLatencySamples());
@@ -103,9 +104,9 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // A host may hand a longer block than it announced: every engine buffer is sized to the announced
     // maximum, so the block goes through in pieces of at most that size.
-    if (maxBlockSize > 0 && numChannels >= 2)
-        for (int start = 0; start < numSamples; start += (int) maxBlockSize)
-            processSubBlock (buffer, start, juce::jmin ((int) maxBlockSize, numSamples - start));
+    if (preparedBlockSize > 0 && numChannels >= 2)
+        for (int start = 0; start < numSamples; start += preparedBlockSize)
+            processSubBlock (buffer, start, juce::jmin (preparedBlockSize, numSamples - start));
 
     // A non-finite sample from any stage leaves as silence, never as a full-scale burst.
     for (int ch = 0; ch < numChannels; ++ch)

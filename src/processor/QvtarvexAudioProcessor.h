@@ -66,6 +66,7 @@ private:
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
 
     juce::uint32 maxBlockSize = 0;
+    int preparedBlockSize = 0;   // the engine's block limit since the last prepare
     juce::AudioBuffer<float> captureBuffer;
     juce::AudioBuffer<float> guiCaptureBuffer;
     std::atomic<bool> captureRequested { true };

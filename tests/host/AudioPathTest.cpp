@@ -1,0 +1,116 @@
+// Audio through the built plug-in: bus handling, odd blocks and the output clip.
+#include "support/PluginFixture.h"
+
+using namespace qvtest;
+
+namespace
+{
+juce::AudioBuffer<float> ramp (int channels, int samples, float scale)
+{
+    juce::AudioBuffer<float> b (channels, samples);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            b.setSample (ch, i, scale * (float) std::sin (0.05 * i + ch));
+
+    return b;
+}
+
+void expectFiniteAndWithin (const juce::AudioBuffer<float>& b, float limit)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            const auto x = b.getSample (ch, i);
+            ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= limit) << "channel " << ch << " sample " << i << " = " << x;
+        }
+}
+} // namespace
+
+class AudioPath : public EachFormat {};
+
+TEST_P (AudioPath, MonoInputReachesBothOutputs)
+{
+    auto p = loadPlugin (GetParam());
+    ASSERT_NE (p, nullptr);
+    p->release();
+    ASSERT_TRUE (p->setLayout (1, 2));
+    p->prepare (44100.0, 256);
+
+    // A VST2 effect keeps two input pointers; the second must be ignored.
+    auto input = ramp (2, 1024, 0.5f);
+    input.applyGain (1, 0, 1024, -0.3f);
+    qvhost::RenderSettings settings;
+    settings.blockSize = 256;
+    const auto out = qvhost::render (*p, input, 44100.0, settings);
+
+    const auto latency = p->getLatencySamples();
+    ASSERT_LT (latency, 512);
+
+    for (int i = 0; i + latency < 1024; ++i)
+        ASSERT_FLOAT_EQ (out.getSample (0, i + latency), out.getSample (1, i + latency)) << i;
+
+    EXPECT_GT (out.getMagnitude (1, 512, 512), 0.1f);
+    EXPECT_GT (out.getSample (1, 700 + latency) * input.getSample (0, 700), 0.0f);
+}
+
+TEST_P (AudioPath, NoInputBusGivesSilence)
+{
+    auto p = loadPlugin (GetParam());
+    ASSERT_NE (p, nullptr);
+    p->release();
+    ASSERT_TRUE (p->setLayout (0, 2));
+    p->prepare (44100.0, 256);
+
+    qvhost::RenderSettings settings;
+    settings.blockSize = 256;
+    const auto out = qvhost::render (*p, ramp (2, 2048, 0.5f), 44100.0, settings);
+    EXPECT_EQ (out.getMagnitude (0, 0, out.getNumSamples()), 0.0f);
+    EXPECT_EQ (out.getMagnitude (1, 0, out.getNumSamples()), 0.0f);
+}
+
+TEST_P (AudioPath, ZeroLengthAndOversizedBlocksAreSafe)
+{
+    auto p = load (44100.0, 64);
+    ASSERT_NE (p, nullptr);
+
+    juce::AudioBuffer<float> in (2, 64), out (2, 64);
+    in.clear();
+    out.clear();
+    p->process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), 0, nullptr);
+
+    // VST3 forbids blocks beyond the announced maximum (JUCE's wrappers on both sides rely on it);
+    // VST2 hosts are known to send them.
+    if (GetParam() == Format::vst3)
+        return;
+
+    // Blocks far beyond the announced 64 samples.
+    const auto input = ramp (2, 4096 * 3, 0.5f);
+
+    for (int block : { 65, 1000, 4096 })
+    {
+        qvhost::RenderSettings settings;
+        settings.blockSize = block;
+        const auto rendered = qvhost::render (*p, input, 44100.0, settings);
+        expectFiniteAndWithin (rendered, 24.0f);
+        EXPECT_GT (rendered.getMagnitude (0, 4096, 4096), 0.1f);
+    }
+}
+
+TEST_P (AudioPath, PassesAudioAndClipsAt24)
+{
+    for (double rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto p = load (rate, 512);
+        ASSERT_NE (p, nullptr);
+        p->setParameter (593, 0.0f);   // limiter off: the raw clip is what remains
+
+        auto input = ramp (2, 8192, 40.0f);   // peaks of +-40 must leave at +-24
+        const auto out = qvhost::render (*p, input, rate, {});
+        expectFiniteAndWithin (out, 24.0f);
+        EXPECT_FLOAT_EQ (out.getMagnitude (0, 4096, 4096), 24.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, AudioPath, ::testing::Values (Format::vst3, Format::vst2), formatName);

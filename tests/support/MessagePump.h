@@ -1,0 +1,22 @@
+#pragma once
+
+// Runs the message loop for a while, so that timers and async updates fire in tests that build the
+// plug-in's own classes (which are compiled without modal loops).
+#include <juce_events/juce_events.h>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace qvtest
+{
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+} // namespace qvtest

@@ -1,0 +1,183 @@
+#include "processor/QvtarvexAudioProcessor.h"
+
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+void pump (int ms)
+{
+    qvtest::pumpMessages (ms);
+}
+
+juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> b (channels, samples);
+
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, samples);
+
+    return b;
+}
+} // namespace
+
+TEST (QvtarvexAudioProcessor, ClipsOutputAndSilencesNonFiniteSamples)
+{
+    QvtarvexAudioProcessor p;
+    p.prepareToPlay (44100.0, 64);
+
+    auto buffer = constantBlock (2, 8, 0.25f);
+    buffer.setSample (0, 0, 30.0f);
+    buffer.setSample (0, 1, -100.0f);
+    buffer.setSample (0, 2, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (1, 3, std::numeric_limits<float>::infinity());
+    buffer.setSample (1, 4, -std::numeric_limits<float>::infinity());
+
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    EXPECT_EQ (buffer.getSample (0, 0), 24.0f);
+    EXPECT_EQ (buffer.getSample (0, 1), -24.0f);
+    EXPECT_EQ (buffer.getSample (0, 2), 0.0f);
+    EXPECT_EQ (buffer.getSample (1, 3), 0.0f);
+    EXPECT_EQ (buffer.getSample (1, 4), 0.0f);
+    EXPECT_EQ (buffer.getSample (1, 5), 0.25f);
+}
+
+TEST (QvtarvexAudioProcessor, IgnoresInvalidPrepareAndEmptyBlocks)
+{
+    QvtarvexAudioProcessor p;
+    p.prepareToPlay (0.0, 512);
+    p.prepareToPlay (44100.0, 0);
+    p.prepareToPlay (-48000.0, -1);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    p.processBlock (empty, midi);
+
+    // Unprepared, a block passes unchanged apart from the clip.
+    auto buffer = constantBlock (2, 16, 0.5f);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getSample (1, 15), 0.5f);
+}
+
+TEST (QvtarvexAudioProcessor, HandsTheEditorOneCapturedBlockPerRequest)
+{
+    QvtarvexAudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    p.prepareToPlay (48000.0, 256);   // the capture buffers keep their larger size
+    juce::MidiBuffer midi;
+
+    auto first = constantBlock (2, 300, 0.5f);
+    p.processBlock (first, midi);
+    ASSERT_TRUE (p.isCaptureBlockReady());
+    EXPECT_EQ (p.getCapturedSampleCount(), 256);   // the first piece of a block longer than announced
+    EXPECT_EQ (p.getCaptureChannel (0)[0], 0.5f);
+
+    // Without a new request no further block is copied.
+    auto second = constantBlock (2, 100, 0.125f);
+    p.processBlock (second, midi);
+    EXPECT_EQ (p.getCapturedSampleCount(), 256);
+    EXPECT_EQ (p.getCaptureChannel (2)[0], 0.5f);
+
+    p.requestCaptureBlock();
+    EXPECT_FALSE (p.isCaptureBlockReady());
+    p.processBlock (second, midi);
+    EXPECT_TRUE (p.isCaptureBlockReady());
+    EXPECT_EQ (p.getCapturedSampleCount(), 100);
+    EXPECT_EQ (p.getCaptureChannel (3)[99], 0.125f);
+}
+
+TEST (QvtarvexAudioProcessor, KeepsRandomizerSettingsAndLocksCurrent)
+{
+    QvtarvexAudioProcessor p;
+    auto& state = p.getValueTreeState();
+
+    state.getParameter ("rndrg_f")->setValueNotifyingHost (0.5f);
+    state.getParameter ("rndrg_f2")->setValueNotifyingHost (0.2f);
+    state.getParameter ("rndopt_m")->setValueNotifyingHost (1.0f);
+    state.getParameter ("in_lock")->setValueNotifyingHost (1.0f);
+
+    EXPECT_FLOAT_EQ (p.randomRange[0], 0.25f);
+    EXPECT_FLOAT_EQ (p.randomRange[5], 0.04f);
+    EXPECT_FLOAT_EQ (p.randomRange[1], 1.0f);
+    EXPECT_TRUE (p.randomizeModDepths);
+    EXPECT_FALSE (p.randomizeFxType);
+    EXPECT_TRUE (p.inLock);
+    EXPECT_FALSE (p.outLock);
+}
+
+TEST (QvtarvexAudioProcessor, MarksThePresetModifiedOnceAfterABurst)
+{
+    QvtarvexAudioProcessor p;
+    pump (150);
+    auto* dryWet = p.getValueTreeState().getParameter ("filt_dw");
+
+    for (int i = 0; i < 5; ++i)
+    {
+        dryWet->setValueNotifyingHost (0.1f * (float) i);
+        pump (20);
+    }
+
+    EXPECT_EQ (p.presetNameValue.toString(), "Preset");
+    pump (450);
+    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+
+    dryWet->setValueNotifyingHost (0.9f);
+    pump (450);
+    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+}
+
+TEST (QvtarvexAudioProcessor, AutomationFromAnotherThreadReachesTheTimersThroughTheMessageThread)
+{
+    QvtarvexAudioProcessor p;
+    pump (150);
+    auto* dryWet = p.getValueTreeState().getParameter ("filt_dw");
+
+    std::thread audio ([dryWet] { dryWet->setValueNotifyingHost (0.25f); });
+    audio.join();
+
+    pump (500);
+    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+}
+
+TEST (QvtarvexAudioProcessor, ChangesDuringAStateLoadStartNoTimers)
+{
+    QvtarvexAudioProcessor p;
+    pump (150);
+    p.loadingState = true;
+    p.getValueTreeState().getParameter ("filt_dw")->setValueNotifyingHost (0.25f);
+    p.loadingState = false;
+    pump (450);
+    EXPECT_EQ (p.presetNameValue.toString(), "Preset");
+}
+
+TEST (QvtarvexAudioProcessor, CreatesEveryTableRowAsAParameterWithItsFlags)
+{
+    QvtarvexAudioProcessor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ (params.size(), 610);
+
+    for (int i = 0; i < 610; ++i)
+    {
+        auto* param = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (param, nullptr);
+        SCOPED_TRACE (param->getParameterID());
+        EXPECT_EQ (param->getParameterID(), p.table->paramIds[i]);
+        EXPECT_EQ (param->isMetaParameter(), p.table->isMeta (i));
+        EXPECT_EQ (param->isAutomatable(), p.table->isAutomatable (i));
+        EXPECT_EQ (param->getNormalisableRange().end, p.table->getRangeEnd (i));
+        EXPECT_EQ (p.paramIdList[i], p.table->paramIds[i]);
+    }
+
+    EXPECT_EQ (p.getValueTreeState().state.getType().toString(), "QV-Tarvex");
+    EXPECT_EQ (p.getBypassParameter(), p.getValueTreeState().getParameter ("out_byp"));
+
+    // A stepped value snaps to its step; the listener hears the raw step.
+    auto* mode = p.getValueTreeState().getParameter ("filt_mode");
+    mode->setValueNotifyingHost (0.6f);
+    EXPECT_FLOAT_EQ (mode->getValue(), 0.5f);
+    EXPECT_FLOAT_EQ (p.getValueTreeState().getRawParameterValue ("filt_mode")->load(), 2.0f);
+}

@@ -48,3 +48,10 @@ juce::Value QvTarvex_MainEngine::getModSlotDisplayValue (int)
 {
     return juce::Value (fallbackValue);
 }
+
+juce::String QvTarvex_MainEngine::getMpEnvTableString (int) const
+{
+    return {};
+}
+
+void QvTarvex_MainEngine::setMpEnvTableString (int, const juce::String&) {}

@@ -23,6 +23,10 @@ public:
     void setModDepExp (bool on) { modDepExp.store (on); }
     void startStateLoadFade() { stateLoadRequest.store (true); }
 
+    // The multi-point envelope tables in their text form, for the plug-in state.
+    juce::String getMpEnvTableString (int slot) const;
+    void setMpEnvTableString (int slot, const juce::String& text);
+
     juce::Value getModUnitValue (int slot, int unit);
     juce::Value getModSlotDisplayValue (int slot);
 

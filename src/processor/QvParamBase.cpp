@@ -1,6 +1,9 @@
 #include "QvParamBase.h"
 
-QvParamBase::QvParamBase() = default;
+QvParamBase::QvParamBase()
+{
+    randomizer.setSeedRandomly();
+}
 
 QvParamBase::~QvParamBase()
 {
@@ -47,4 +50,299 @@ float QvParamBase::getParameterValue (int paramIndex) const
 float QvParamBase::getDefaultValue (int paramIndex) const
 {
     return table->getRange (paramIndex).convertTo0to1 (table->getDefault (paramIndex));
+}
+
+void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
+{
+    const auto& id = paramIdList[paramIndex];
+    auto* param = parameterState->getParameter (id);
+
+    if (param == nullptr)
+        return;
+
+    // The tree is the message thread's: a set from another thread (a host restoring state on its own
+    // thread) goes to the parameter directly, which is safe there, and is not undoable.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        param->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
+        return;
+    }
+
+    auto node = parameterState->state.getChildWithProperty ("id", id);
+
+    if (! node.isValid())
+        return;
+
+    const auto raw = normalisedValue * rangeEndByIndex[paramIndex];
+    parameterState->getParameterAsValue (id) = raw;
+}
+
+void QvParamBase::setParameterById (const juce::String& id, float normalisedValue)
+{
+    if (auto* param = parameterState->getParameter (id))
+        param->setValueNotifyingHost (normalisedValue);
+}
+
+void QvParamBase::randomizeParameter (int paramIndex, bool reset, float range, float min, float max)
+{
+    float value;
+
+    if (reset)
+    {
+        value = getDefaultValue (paramIndex);
+    }
+    else if (range == 1.0f)
+    {
+        value = min + randomizer.nextFloat() * (max - min);
+    }
+    else
+    {
+        const auto current = getParameterValue (paramIndex);
+        const auto sign = randomizer.nextBool() ? 1.0f : -1.0f;
+        const auto u = randomizer.nextFloat();
+        value = juce::jlimit (min, max, current + sign * u * (max - min) * range);
+    }
+
+    setParameterValue (paramIndex, value);
+}
+
+void QvParamBase::randomizeRows (std::initializer_list<Row> rows, bool reset, float range)
+{
+    for (const auto& r : rows)
+        randomizeParameter (r.index, reset, r.fullRange ? 1.0f : range, r.min, r.max);
+}
+
+int QvParamBase::selectedChoice (int paramIndex, float scale, int maxChoice) const
+{
+    return juce::jlimit (0, maxChoice, (int) (getParameterValue (paramIndex) * scale));
+}
+
+void QvParamBase::randomizeFilterSection (bool reset)
+{
+    const auto range = randomRange[filterSection].load();
+    const bool depths = randomizeModDepths.load();
+    constexpr bool full = true;
+
+    switch (selectedChoice (0, 4.99f, 4))
+    {
+        case 0:
+            randomizeRows ({ { 2, 0, 1 }, { 5, 0, 0.5f }, { 9, 0, 1 }, { 13, 0, 0.97f }, { 16, 0, 1 } }, reset, range);
+
+            if (depths)
+                randomizeRows ({ { 3, 0, 1 }, { 6, 0, 0.7f }, { 10, 0, 1 }, { 14, 0, 1 }, { 17, 0, 1 },
+                                 { 4, 0, 1 }, { 7, 0, 0.7f }, { 11, 0, 1 }, { 15, 0, 1 }, { 18, 0, 1 } }, reset, range);
+            break;
+
+        case 1:
+            randomizeRows ({ { 20, 0, 1 }, { 21, 0, 1 }, { 22, 0, 1 }, { 23, 0, 1 }, { 25, 0, 0.97f },
+                             { 28, 0, 1 }, { 31, 0, 1 }, { 34, 0, 1 }, { 39, 0, 1, full }, { 40, 0, 1 },
+                             { 41, 0, 1, full }, { 43, 0, 1 }, { 44, 0, 1 }, { 45, 0, 1 }, { 46, 0, 1 },
+                             { 38, 0, 0.55f } }, reset, range);
+
+            if (depths)
+                randomizeRows ({ { 26, 0, 1 }, { 29, 0, 1 }, { 32, 0, 1 }, { 35, 0, 1 },
+                                 { 27, 0, 1 }, { 30, 0, 1 }, { 33, 0, 1 }, { 36, 0, 1 } }, reset, range);
+            break;
+
+        case 2:
+            for (int first : { 49, 67, 85 })
+            {
+                randomizeRows ({ { first, 0, 0.8f } }, reset, range);
+
+                if (depths)
+                    randomizeRows ({ { first + 1, 0, 1 }, { first + 2, 0, 1 }, { first + 4, 0, 1 },
+                                     { first + 5, 0, 1 }, { first + 7, 0, 1 }, { first + 8, 0, 1 } }, reset, range);
+
+                randomizeRows ({ { first + 9, 0, 1 } }, reset, range);
+
+                if (depths)
+                    randomizeRows ({ { first + 10, 0, 1 }, { first + 11, 0, 1 } }, reset, range);
+
+                randomizeRows ({ { first + 12, 0, 1 } }, reset, range);
+
+                if (depths)
+                    randomizeRows ({ { first + 13, 0, 1 }, { first + 14, 0, 1 } }, reset, range);
+            }
+            break;
+
+        case 3:
+            randomizeRows ({ { 104, 0, 1 } }, reset, range);
+
+            for (int first : { 106, 124 })
+            {
+                randomizeRows ({ { first + 1, 0, 1, full }, { first + 2, 0, 0.8f, full }, { first + 3, 0.1f, 0.93f },
+                                 { first + 4, 0, 0.6f }, { first + 6, 0, 1 }, { first + 9, 0, 1 }, { first + 12, 0, 1 } },
+                               reset, range);
+
+                if (depths)
+                    randomizeRows ({ { first + 7, 0, 1 }, { first + 8, 0, 1 }, { first + 10, 0, 1 },
+                                     { first + 11, 0, 1 }, { first + 13, 0, 1 }, { first + 14, 0, 1 } }, reset, range);
+            }
+            break;
+
+        default:
+            for (int first : { 142, 155, 168 })
+            {
+                randomizeRows ({ { first + 4, 0, 1 }, { first + 1, 0.1f, 0.9f }, { first + 2, 0, 1 }, { first + 7, 0, 1 } },
+                               reset, range);
+
+                if (depths)
+                    randomizeRows ({ { first + 5, 0, 1 }, { first + 6, 0, 1 }, { first + 8, 0, 1 }, { first + 9, 0, 1 } },
+                                   reset, range);
+            }
+            break;
+    }
+}
+
+void QvParamBase::randomizeAmpSection (bool reset)
+{
+    randomizeRows ({ { 181, 0, 1 }, { 184, 0, 1 }, { 182, 0, 1 }, { 183, 0, 1 }, { 185, 0, 1 }, { 186, 0, 1 } },
+                   reset, randomRange[ampSection].load());
+}
+
+void QvParamBase::randomizeStepWalk (bool reset, float range, int base, int startIndex, int sizeIndex,
+                                     int lockOffset, std::initializer_list<int> stepOffsets, int onOffset)
+{
+    const auto start = selectedChoice (startIndex, 15.99f, 15);
+    const auto size = selectedChoice (sizeIndex, 15.99f, 15);
+
+    // The walk covers size + 1 steps from start and wraps from step 16 to step 1.
+    for (int i = 0; i <= size; ++i)
+    {
+        const auto u = (start + i) % 16;
+
+        if (getParameterValue (base + lockOffset + u) > 0.0f)
+            continue;
+
+        for (auto offset : stepOffsets)
+            randomizeParameter (base + offset + u, reset, range, 0.0f, 1.0f);
+
+        // Randomizing never switches steps off; clearing switches them back on.
+        if (reset)
+            randomizeParameter (base + onOffset + u, true, range, 0.0f, 1.0f);
+    }
+}
+
+void QvParamBase::randomizeModSection (bool reset, int slot)
+{
+    slot = juce::jlimit (0, 1, slot);
+    const auto range = randomRange[mod1Section + slot].load();
+    const int base = slot == 0 ? 195 : 380;
+
+    switch (selectedChoice (base, 4.99f, 4))
+    {
+        case 0:
+            randomizeRows ({ { base + 2, 0, 1 }, { base + 3, 0, 1 }, { base + 4, 0, 1 }, { base + 5, 0, 1 } }, reset, range);
+            break;
+
+        case 1:
+            randomizeRows ({ { base + 10, 0, 1 } }, reset, range);
+            randomizeStepWalk (reset, range, base, base + 8, base + 9, 43, { 11, 27, 75, 91 }, 59);
+            break;
+
+        case 2:
+            randomizeRows ({ { base + 108, 0, 1 } }, reset, range);
+            randomizeStepWalk (reset, range, base, base + 110, base + 111, 144, { 112, 128 }, 160);
+            break;
+
+        case 3:
+            randomizeRows ({ { base + 176, 0, 0.5f }, { base + 177, 0.5f, 1 }, { base + 178, 0, 1 }, { base + 179, 0, 1 } },
+                           reset, range);
+            break;
+
+        default:
+            // The drawn envelope belongs to the editor's page; the -1 makes a repeated command a change.
+            mpEnvRequestValue = -1;
+            mpEnvRequestValue = (reset ? 1 : 0) + 2 * slot;
+            break;
+    }
+}
+
+void QvParamBase::randomizeFxSection (bool reset, int slot)
+{
+    slot = juce::jlimit (0, 1, slot);
+    const auto range = randomRange[fx1Section + slot].load();
+    const int typeIndex = slot == 0 ? 568 : 579;
+
+    if (randomizeFxType.load())
+        randomizeParameter (typeIndex, reset, 1.0f, 0.0f, 1.0f);
+
+    for (int j = 0; j < 4; ++j)
+    {
+        randomizeParameter (typeIndex + 2 + j, reset, range, 0.0f, 1.0f);   // knob j + 1
+        randomizeParameter (typeIndex + 6 + j, reset, range, 0.0f, 1.0f);   // button j + 1
+    }
+}
+
+void QvParamBase::randomizeSection (bool reset, int section)
+{
+    switch (section)
+    {
+        case filterSection: randomizeFilterSection (reset); break;
+        case ampSection:    randomizeAmpSection (reset); break;
+        case mod1Section:   randomizeModSection (reset, 0); break;
+        case mod2Section:   randomizeModSection (reset, 1); break;
+        case fx1Section:    randomizeFxSection (reset, 0); break;
+        case fx2Section:    randomizeFxSection (reset, 1); break;
+        default: break;
+    }
+}
+
+void QvParamBase::initialiseAllParameters()
+{
+    const bool keepInput = inLock.load();
+    const bool keepOutput = outLock.load();
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+    {
+        if ((keepInput && (i == 589 || i == 590)) || (keepOutput && i >= 591 && i <= 594))
+            continue;
+
+        setParameterValue (i, getDefaultValue (i));
+    }
+}
+
+void QvParamBase::undo()
+{
+    if (undoManager.canUndo())
+        undoManager.undo();
+}
+
+void QvParamBase::redo()
+{
+    if (undoManager.canRedo())
+        undoManager.redo();
+}
+
+void QvParamBase::beginNewTransaction()
+{
+    undoManager.beginNewTransaction();
+}
+
+void QvParamBase::applyXoverSolo (int band, bool on)
+{
+    if (band < 0 || band > 2)
+        return;
+
+    const int others[2] = { band == 0 ? 1 : 0, band == 2 ? 1 : 2 };
+
+    if (on)
+    {
+        setParameterById (xoverMuteIds[band], 0.0f);
+        setParameterById (xoverSoloIds[others[0]], 0.0f);
+        setParameterById (xoverSoloIds[others[1]], 0.0f);
+        setParameterById (xoverMuteIds[others[0]], 1.0f);
+        setParameterById (xoverMuteIds[others[1]], 1.0f);
+    }
+    else
+    {
+        setParameterById (xoverMuteIds[others[0]], 0.0f);
+        setParameterById (xoverMuteIds[others[1]], 0.0f);
+    }
+}
+
+void QvParamBase::clearXoverSolo (int band, bool muted)
+{
+    if (muted && band >= 0 && band <= 2)
+        setParameterById (xoverSoloIds[band], 0.0f);
 }

@@ -149,7 +149,11 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (! paramsReady)
         return;
 
-    if (id == "rndopt_m")
+    if (id == xoverSoloIds[0] || id == xoverSoloIds[1] || id == xoverSoloIds[2])
+        applyXoverSolo (id == xoverSoloIds[0] ? 0 : (id == xoverSoloIds[1] ? 1 : 2), value > 0.0f);
+    else if (id == xoverMuteIds[0] || id == xoverMuteIds[1] || id == xoverMuteIds[2])
+        clearXoverSolo (id == xoverMuteIds[0] ? 0 : (id == xoverMuteIds[1] ? 1 : 2), value > 0.0f);
+    else if (id == "rndopt_m")
         randomizeModDepths = value > 0.0f;
     else if (id == "rndopt_f")
         randomizeFxType = value > 0.0f;
@@ -208,8 +212,18 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
 
 void QvtarvexAudioProcessor::setModSlotTree (const juce::ValueTree& tree, int slot)
 {
-    if (slot == 0 || slot == 1)
-        modSlotTrees[slot] = tree.createCopy();
+    if (slot != 0 && slot != 1)
+        return;
+
+    auto copy = tree.createCopy();
+    const juce::ScopedLock sl (instanceFieldsLock);
+    modSlotTrees[slot] = copy;
+}
+
+juce::ValueTree QvtarvexAudioProcessor::getModSlotTree (int slot) const
+{
+    const juce::ScopedLock sl (instanceFieldsLock);
+    return slot == 0 || slot == 1 ? modSlotTrees[slot].createCopy() : juce::ValueTree();
 }
 
 void QvtarvexAudioProcessor::setModDepExp (bool on)
@@ -221,19 +235,6 @@ void QvtarvexAudioProcessor::setModDepExp (bool on)
 juce::AudioProcessorEditor* QvtarvexAudioProcessor::createEditor()
 {
     return new QvtarvexAudioProcessorEditor (*this);
-}
-
-void QvtarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameterState->copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameterState->state.getType()))
-            parameterState->replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -36,8 +36,15 @@ public:
     const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
+    // The whole state travels as one element: in the host chunk ("VC2!", byte count, the element as
+    // one line of UTF-8, a zero byte), in preset files and as clipboard text.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void writeStateToXml (juce::XmlElement& xml);
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void setStateFromXml (const juce::XmlElement* xml);
+    juce::String getStateAsXmlString();
+    void setStateFromXmlString (const juce::String& text);
 
     // The host's bypass switch is the plug-in's own "Output Bypass", which crossfades with latency.
     juce::AudioProcessorParameter* getBypassParameter() const override;
@@ -48,6 +55,7 @@ public:
     juce::Value getModUnitValue (int slot, int unit) { return engine->getModUnitValue (slot, unit); }
     juce::Value getModSlotValue (int slot) { return engine->getModSlotDisplayValue (slot); }
     void setModSlotTree (const juce::ValueTree& tree, int slot);
+    juce::ValueTree getModSlotTree (int slot) const;
     void setModDepExp (bool on);
     void requestCaptureBlock() { captureRequested.store (true, std::memory_order_release); }
     bool isCaptureBlockReady() const { return ! captureRequested.load (std::memory_order_acquire); }
@@ -55,8 +63,7 @@ public:
     int getCapturedSampleCount() const { return capturedSampleCount; }
 
     std::unique_ptr<QvTarvex_MainEngine> engine;
-    juce::ValueTree modSlotTrees[2];
-    bool modDepExp = false;
+    std::atomic<bool> modDepExp { false };
 
 private:
     enum TimerIds { undoGroupTimer = 0, automationPollTimer = 1, presetModifiedTimer = 2, clearUndoTimer = 3 };
@@ -64,6 +71,10 @@ private:
     void timerCallback (int timerID) override;
     void restartChangeTimers();
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
+
+    // The envelope pages' trees; a state load may write them on a host thread while the editor
+    // copies them on the message thread, so both go through instanceFieldsLock.
+    juce::ValueTree modSlotTrees[2];
 
     juce::uint32 maxBlockSize = 0;
     int preparedBlockSize = 0;   // the engine's block limit since the last prepare

@@ -1,0 +1,143 @@
+// The plug-in state: one XML element written to and read from the host chunk, preset files and the
+// clipboard.
+#include "QvtarvexAudioProcessor.h"
+
+namespace
+{
+constexpr juce::uint32 chunkMagic = 0x21324356;   // "VC2!" read as a little-endian number
+constexpr int firstInputLockIndex = 589, lastInputLockIndex = 590;
+constexpr int firstOutputLockIndex = 591, lastOutputLockIndex = 594;
+constexpr int resoModeIndex = 20;
+
+juce::XmlElement::TextFormat oneLine()
+{
+    return juce::XmlElement::TextFormat().singleLine().withoutHeader();
+}
+
+// Numbers from outside may be anything; a parameter takes only a finite value within 0..1.
+float readNormalised (const juce::XmlElement& xml, const juce::String& name)
+{
+    const auto v = (float) xml.getDoubleAttribute (name, 0.0);
+    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+}
+} // namespace
+
+void QvtarvexAudioProcessor::writeStateToXml (juce::XmlElement& xml)
+{
+    // The version reads as a number up to its second point: "1.1.11" is stored as 1.1.
+    xml.setAttribute ("pluginVersion", (double) (float) juce::String (JucePlugin_VersionString).getDoubleValue());
+    xml.setAttribute ("presetName", getPresetName());
+    xml.setAttribute ("lastPresetFolder", getLastPresetFolder());
+    xml.setAttribute ("moddepexp", modDepExp.load() ? 1 : 0);
+
+    for (int i = 0; i < paramIdList.size(); ++i)
+        xml.setAttribute (paramIdList[i], (double) getParameterValue (i));
+
+    // Both slots always get a child, so that a reader never takes MOD2's tree for MOD1's.
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        auto tree = getModSlotTree (slot);
+        auto child = tree.isValid() ? tree.createXml() : nullptr;
+        xml.addChildElement (child != nullptr ? child.release() : new juce::XmlElement ("parent"));
+    }
+
+    xml.setAttribute ("mpenv_table1", engine->getMpEnvTableString (0));
+    xml.setAttribute ("mpenv_table2", engine->getMpEnvTableString (1));
+}
+
+std::unique_ptr<juce::XmlElement> QvtarvexAudioProcessor::createStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (stateTag);
+    writeStateToXml (*xml);
+    return xml;
+}
+
+juce::String QvtarvexAudioProcessor::getStateAsXmlString()
+{
+    return createStateXml()->toString (oneLine());
+}
+
+void QvtarvexAudioProcessor::setStateFromXmlString (const juce::String& text)
+{
+    if (auto xml = juce::parseXML (text))
+        setStateFromXml (xml.get());
+}
+
+void QvtarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Written by hand: the framework's writer would put an XML declaration in front of the element.
+    const auto text = createStateXml()->toString (oneLine()).toStdString();
+    juce::MemoryOutputStream out (destData, false);
+    out.writeInt ((int) chunkMagic);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+}
+
+void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != chunkMagic)
+        return;
+
+    const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declared <= 0)
+        return;
+
+    const auto length = juce::jmin (declared, sizeInBytes - 8);
+
+    if (auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, length)))
+        setStateFromXml (xml.get());
+}
+
+void QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
+{
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+        return;
+
+    loadingState = true;
+    engine->startStateLoadFade();
+
+    setPresetName (xml->getStringAttribute ("presetName"));
+    setLastPresetFolder (xml->getStringAttribute ("lastPresetFolder"));
+    modDepExp = xml->getBoolAttribute ("moddepexp", false);
+
+    for (int slot = 0; slot < 2; ++slot)
+        if (auto* child = xml->getChildElement (slot))
+            setModSlotTree (juce::ValueTree::fromXml (*child), slot);
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const auto table = xml->getStringAttribute (slot == 0 ? "mpenv_table1" : "mpenv_table2");
+
+        if (table.isNotEmpty())
+            engine->setMpEnvTableString (slot, table);
+    }
+
+    // The locks as they were before this load hold for the whole load.
+    const bool keepInput = inLock.load();
+    const bool keepOutput = outLock.load();
+    const auto resoModeId = paramIdList[resoModeIndex];
+
+    setParameterValue (resoModeIndex, 0.0001f);
+
+    for (int i = 0; i < paramIdList.size(); ++i)
+    {
+        const bool lockedInput = keepInput && i >= firstInputLockIndex && i <= lastInputLockIndex;
+        const bool lockedOutput = keepOutput && i >= firstOutputLockIndex && i <= lastOutputLockIndex;
+
+        if (restoreLocked || ! (lockedInput || lockedOutput))
+            setParameterValue (i, readNormalised (*xml, paramIdList[i]));
+
+        setParameterValue (resoModeIndex, readNormalised (*xml, resoModeId));
+        engine->setModDepExp (modDepExp.load());
+    }
+
+    restoreLocked = false;
+    loadingState = false;
+}

@@ -59,7 +59,7 @@ void PluginSettingState::loadSettings()
     const auto width = file->getIntValue ("window_width", 838);
     const auto height = file->getIntValue ("window_height", 497);
     const auto scale = file->getDoubleValue ("window_scalefactor", 1.0);
-    scaleFactor = std::isfinite (scale) ? (float) juce::jlimit ((double) minScale, (double) maxScale, scale) : 1.0f;
+    scaleFactor = std::isnan (scale) ? 1.0f : (float) juce::jlimit ((double) minScale, (double) maxScale, scale);
     cornerResizer = file->getBoolValue ("resize_rightcorner", true);
 
     // The editor keeps its aspect ratio: a stored size counts only when its width differs.
@@ -87,7 +87,7 @@ void PluginSettingState::saveSettings()
     file->setValue ("openglonoff", openGlOn);
     file->setValue ("window_width", hasSize ? savedWindowSize.first : defaultWindowSize.first);
     file->setValue ("window_height", hasSize ? savedWindowSize.second : defaultWindowSize.second);
-    file->setValue ("window_scalefactor", std::isfinite (scaleFactor) ? (double) juce::jlimit (minScale, maxScale, scaleFactor) : 1.0);
+    file->setValue ("window_scalefactor", std::isnan (scaleFactor) ? 1.0 : (double) juce::jlimit (minScale, maxScale, scaleFactor));
     file->setValue ("resize_rightcorner", cornerResizer);
     file->setValue ("basecolor", baseColourValue.toString());
     file->saveIfNeeded();

@@ -73,8 +73,15 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     if (! node.isValid())
         return;
 
-    const auto raw = normalisedValue * rangeEndByIndex[paramIndex];
-    parameterState->getParameterAsValue (id) = raw;
+    // The tree follows host automation only on the parameter state's timer; bring it up to date first,
+    // or a set to the value the tree still shows would be taken as no change.
+    const auto rangeEnd = rangeEndByIndex[paramIndex];
+    const auto current = param->getValue() * rangeEnd;
+
+    if (! juce::approximatelyEqual ((float) node.getProperty ("value"), current))
+        node.setProperty ("value", current, nullptr);
+
+    parameterState->getParameterAsValue (id) = normalisedValue * rangeEnd;
 }
 
 void QvParamBase::setParameterById (const juce::String& id, float normalisedValue)

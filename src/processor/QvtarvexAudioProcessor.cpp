@@ -149,10 +149,16 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (! paramsReady)
         return;
 
-    if (id == xoverSoloIds[0] || id == xoverSoloIds[1] || id == xoverSoloIds[2])
-        applyXoverSolo (id == xoverSoloIds[0] ? 0 : (id == xoverSoloIds[1] ? 1 : 2), value > 0.0f);
-    else if (id == xoverMuteIds[0] || id == xoverMuteIds[1] || id == xoverMuteIds[2])
-        clearXoverSolo (id == xoverMuteIds[0] ? 0 : (id == xoverMuteIds[1] ? 1 : 2), value > 0.0f);
+    if (const auto band = xoverSoloIds[0] == id ? 0 : xoverSoloIds[1] == id ? 1 : xoverSoloIds[2] == id ? 2 : -1; band >= 0)
+    {
+        if (xoverSwitchChanged (band, value))
+            applyXoverSolo (band, value > 0.0f);
+    }
+    else if (const auto muted = xoverMuteIds[0] == id ? 0 : xoverMuteIds[1] == id ? 1 : xoverMuteIds[2] == id ? 2 : -1; muted >= 0)
+    {
+        if (xoverSwitchChanged (3 + muted, value))
+            clearXoverSolo (muted, value > 0.0f);
+    }
     else if (id == "rndopt_m")
         randomizeModDepths = value > 0.0f;
     else if (id == "rndopt_f")
@@ -173,6 +179,13 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
         restartChangeTimers();
     else
         changeTimersPending.store (true);
+}
+
+bool QvtarvexAudioProcessor::xoverSwitchChanged (int index, float value)
+{
+    // The parameter state reports a parameter's first set even when its value stays; the interlock
+    // must act on real changes only, or a state load would unmute bands as it restores them.
+    return ! juce::approximatelyEqual (lastXoverSwitch[index].exchange (value), value);
 }
 
 void QvtarvexAudioProcessor::restartChangeTimers()

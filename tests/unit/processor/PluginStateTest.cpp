@@ -342,3 +342,22 @@ TEST (PluginState, FuzzedChunksAndTextsNeverBreakThePlugin)
     for (int i = 0; i < 610; ++i)
         EXPECT_TRUE (std::isfinite (p.getParameterValue (i)));
 }
+
+TEST (PluginState, MutesAndSolosComeBackAsSaved)
+{
+    struct Case { float lowMute, midMute, highMute, midSolo; };
+    const Case cases[] = { { 1, 1, 1, 0 }, { 1, 0, 1, 1 }, { 0, 1, 0, 0 } };
+
+    for (auto c : cases)
+    {
+        QvtarvexAudioProcessor fresh;
+        fresh.setStateFromXmlString (juce::String ("<QVTARVEX xover_low_mute=\"") + juce::String (c.lowMute)
+                                     + "\" xover_mid_mute=\"" + juce::String (c.midMute)
+                                     + "\" xover_high_mute=\"" + juce::String (c.highMute)
+                                     + "\" xover_mid_solo=\"" + juce::String (c.midSolo) + "\"/>");
+        EXPECT_EQ (value (fresh, "xover_low_mute"), c.lowMute);
+        EXPECT_EQ (value (fresh, "xover_mid_mute"), c.midMute);
+        EXPECT_EQ (value (fresh, "xover_high_mute"), c.highMute);
+        EXPECT_EQ (value (fresh, "xover_mid_solo"), c.midSolo);
+    }
+}

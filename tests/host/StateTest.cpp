@@ -1,0 +1,132 @@
+// The plug-in's state as hosts keep it: saved, restored and swapped between the builds.
+#include "support/PluginFixture.h"
+#include "processor/QvParamTable.h"
+
+using namespace qvtest;
+
+namespace
+{
+// Values a host could set: every row, stepped rows on their steps.
+std::vector<float> randomValues (juce::Random& r)
+{
+    const QvParamTable table;
+    std::vector<float> v;
+
+    for (int i = 0; i < 610; ++i)
+    {
+        const auto end = table.getRangeEnd (i);
+        v.push_back (table.isStepped (i) ? (float) r.nextInt ((int) end + 1) / end : r.nextFloat());
+
+        // A solo sets the other bands' mutes; keeping solos off makes every value the host's own.
+        if (table.paramIds[i].endsWith ("_solo"))
+            v.back() = 0.0f;
+    }
+
+    return v;
+}
+
+// Sets the values and reads back what the plug-in made of them (the crossover solos set the mutes).
+std::vector<float> applyValues (qvhost::HostedPlugin& p, const std::vector<float>& values)
+{
+    for (int i = 0; i < 610; ++i)
+        p.setParameter (i, values[(size_t) i]);
+
+    p.pumpMessages (50);
+    std::vector<float> actual;
+
+    for (int i = 0; i < 610; ++i)
+        actual.push_back (p.getParameter (i));
+
+    return actual;
+}
+
+void expectValues (qvhost::HostedPlugin& p, const std::vector<float>& expected)
+{
+    const QvParamTable table;
+
+    for (int i = 0; i < 610; ++i)
+        EXPECT_NEAR (p.getParameter (i), expected[(size_t) i], 1e-6f) << table.paramIds[i];
+}
+} // namespace
+
+class PluginStateInHost : public EachFormat {};
+
+TEST_P (PluginStateInHost, EveryValueComesBack)
+{
+    juce::Random r (11);
+    auto a = load();
+    ASSERT_NE (a, nullptr);
+    const auto values = applyValues (*a, randomValues (r));
+    const auto state = a->getState();
+    ASSERT_GT (state.getSize(), 1000u);
+
+    auto b = load();
+    ASSERT_NE (b, nullptr);
+    b->setState (state);
+    b->pumpMessages (50);
+    expectValues (*b, values);
+
+    // Saved again, the state says the same.
+    auto c = load();
+    c->setState (b->getState());
+    expectValues (*c, values);
+}
+
+TEST_P (PluginStateInHost, HostileChunksChangeNothingAndAudioStaysFinite)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    p->setParameter (1, 0.25f);   // filt_dw
+
+    juce::Random r (5);
+    const auto good = p->getState();
+
+    for (int round = 0; round < 60; ++round)
+    {
+        juce::MemoryBlock bad (good);
+        auto* data = static_cast<char*> (bad.getData());
+
+        switch (round % 4)
+        {
+            case 0: bad.setSize ((size_t) r.nextInt (10)); break;                        // too short to hold anything
+            case 1: data[r.nextInt (8)] ^= 0x5a; break;                                   // broken header
+            case 2: for (int k = 0; k < 20; ++k) data[r.nextInt ((int) bad.getSize())] = (char) r.nextInt (256); break;
+            default: std::memcpy (data + bad.getSize() / 2, "\"/><x a=\"", 9); break;  // torn text
+        }
+
+        if (bad.getSize() > 0)
+            p->setState (bad);
+    }
+
+    p->setState (good);
+    EXPECT_NEAR (p->getParameter (1), 0.25f, 1e-6f);
+
+    qvhost::RenderSettings settings;
+    const auto out = qvhost::render (*p, qvhost::makeSignal ("noise", 44100.0, 8192), 44100.0, settings);
+    EXPECT_EQ (qvhost::measure (out).nonFinite, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginStateInHost, ::testing::Values (Format::vst3, Format::vst2), formatName);
+
+TEST (PluginStateSwap, TheVst3BuildTakesOverAVst2Project)
+{
+    juce::Random r (3);
+    auto vst2 = loadPlugin (Format::vst2);
+    ASSERT_NE (vst2, nullptr);
+    const auto values = applyValues (*vst2, randomValues (r));
+
+    const auto chunk = vst2->getState();
+    const auto bank = qvhost::wrapInVst2Bank (chunk, qvhost::vst2UniqueId (*vst2), qvhost::vst2EffectVersion (*vst2));
+
+    auto vst3 = loadPlugin (Format::vst3);
+    ASSERT_NE (vst3, nullptr);
+    vst3->setState (bank);
+    expectValues (*vst3, values);
+
+    // What the VST3 build then saves is the same bank record around the same chunk.
+    const auto saved = vst3->getState();
+    ASSERT_GT (saved.getSize(), 16u + 160u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (saved.getData()), 4), "VstW");
+    EXPECT_EQ (juce::String (static_cast<const char*> (saved.getData()) + 16, 4), "CcnK");
+    EXPECT_EQ (juce::String (static_cast<const char*> (saved.getData()) + 16 + 160, 4), "VC2!");
+}

@@ -1,0 +1,266 @@
+#include "processor/QvtarvexAudioProcessor.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+float value (QvtarvexAudioProcessor& p, const juce::String& id)
+{
+    return p.getValueTreeState().getParameter (id)->getValue();
+}
+
+void set (QvtarvexAudioProcessor& p, const juce::String& id, float v)
+{
+    p.getValueTreeState().getParameter (id)->setValueNotifyingHost (v);
+}
+
+std::vector<float> snapshot (QvtarvexAudioProcessor& p)
+{
+    std::vector<float> v;
+    for (int i = 0; i < 610; ++i)
+        v.push_back (p.getParameterValue (i));
+    return v;
+}
+
+std::vector<int> changedIndices (const std::vector<float>& before, const std::vector<float>& after)
+{
+    std::vector<int> changed;
+    for (int i = 0; i < 610; ++i)
+        if (std::abs (before[(size_t) i] - after[(size_t) i]) > 1e-7f)
+            changed.push_back (i);
+    return changed;
+}
+} // namespace
+
+TEST (QvParamBase, CrossoverSoloAndMuteInterlock)
+{
+    QvtarvexAudioProcessor p;
+    auto bands = [&p]
+    {
+        juce::String s;
+        for (auto* b : { "low", "mid", "high" })
+            s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
+              << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
+        return s.trim();
+    };
+
+    set (p, "xover_low_solo", 1.0f);
+    EXPECT_EQ (bands(), "S- -M -M");
+    set (p, "xover_mid_solo", 1.0f);
+    EXPECT_EQ (bands(), "-M S- -M");
+    set (p, "xover_mid_solo", 0.0f);
+    EXPECT_EQ (bands(), "-- -- --");
+
+    // Muting a soloed band clears its solo, which unmutes the other two.
+    set (p, "xover_high_solo", 1.0f);
+    EXPECT_EQ (bands(), "-M -M S-");
+    set (p, "xover_high_mute", 1.0f);
+    EXPECT_EQ (bands(), "-- -- -M");
+
+    // Unmuting leaves solos alone.
+    set (p, "xover_high_mute", 0.0f);
+    EXPECT_EQ (bands(), "-- -- --");
+}
+
+TEST (QvParamBase, RandomizeStaysWithinEachRowsInterval)
+{
+    QvtarvexAudioProcessor p;
+
+    for (int round = 0; round < 40; ++round)
+    {
+        p.randomizeSection (false, QvParamBase::filterSection);
+        EXPECT_LE (value (p, "svf_reso"), 0.97f + 1e-6f);
+        EXPECT_LE (value (p, "svf_drive"), 0.5f + 1e-6f);
+
+        set (p, "filt_mode", 0.75f);   // dual filter
+        p.randomizeSection (false, QvParamBase::filterSection);
+        EXPECT_GE (value (p, "dual_f1_reso"), 0.1f - 1e-6f);
+        EXPECT_LE (value (p, "dual_f1_reso"), 0.93f + 1e-6f);
+        set (p, "filt_mode", 0.0f);
+
+        set (p, "m1_typ", 0.75f);      // envelope follower
+        p.randomizeSection (false, QvParamBase::mod1Section);
+        EXPECT_LE (value (p, "m1_envf_hp"), 0.5f + 1e-6f);
+        EXPECT_GE (value (p, "m1_envf_lp"), 0.5f - 1e-6f);
+    }
+}
+
+TEST (QvParamBase, ARangeBelowOneMovesValuesByAtMostThatShare)
+{
+    QvtarvexAudioProcessor p;
+    set (p, "rndrg_f", 0.5f);   // range 0.25
+    set (p, "svf_cf", 0.5f);
+    set (p, "svf_mode", 0.1f);
+
+    for (int round = 0; round < 30; ++round)
+    {
+        const auto cf = value (p, "svf_cf");
+        const auto mode = value (p, "svf_mode");
+        p.randomizeFilterSection (false);
+        EXPECT_LE (std::abs (value (p, "svf_cf") - cf), 0.25f + 1e-6f);
+        EXPECT_LE (std::abs (value (p, "svf_mode") - mode), 0.25f + 1e-6f);
+        EXPECT_GE (value (p, "svf_mode"), 0.0f);
+    }
+
+    // A range of 0 keeps values but pulls an out-of-interval value to its limit.
+    set (p, "rndrg_f", 0.0f);
+    set (p, "svf_reso", 1.0f);
+    const auto cf = value (p, "svf_cf");
+    p.randomizeFilterSection (false);
+    EXPECT_NEAR (value (p, "svf_cf"), cf, 1e-6f);
+    EXPECT_NEAR (value (p, "svf_reso"), 0.97f, 1e-6f);
+}
+
+TEST (QvParamBase, ClearingSetsExactlyWhatRandomizingTouches)
+{
+    struct Case { const char* name; int section; std::vector<std::pair<const char*, float>> setup; };
+    const Case cases[] = {
+        { "svf", QvParamBase::filterSection, { { "rndopt_m", 1.0f } } },
+        { "reso", QvParamBase::filterSection, { { "filt_mode", 0.25f } } },
+        { "xover", QvParamBase::filterSection, { { "filt_mode", 0.5f }, { "rndopt_m", 1.0f } } },
+        { "dual", QvParamBase::filterSection, { { "filt_mode", 0.75f } } },
+        { "vowel", QvParamBase::filterSection, { { "filt_mode", 1.0f }, { "rndopt_m", 1.0f } } },
+        { "amp", QvParamBase::ampSection, {} },
+        { "lfo", QvParamBase::mod2Section, {} },
+        { "steplfo", QvParamBase::mod1Section, { { "m1_typ", 0.25f } } },
+        { "stepseq", QvParamBase::mod1Section, { { "m1_typ", 0.5f } } },
+        { "envf", QvParamBase::mod1Section, { { "m1_typ", 0.75f } } },
+        { "fx", QvParamBase::fx2Section, { { "rndopt_f", 1.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QvtarvexAudioProcessor p;
+
+        for (auto& [id, v] : c.setup)
+            set (p, id, v);
+
+        const auto initial = snapshot (p);
+        p.randomizeSection (false, c.section);
+        const auto randomized = snapshot (p);
+        const auto touched = changedIndices (initial, randomized);
+        EXPECT_FALSE (touched.empty());
+
+        p.randomizeSection (true, c.section);
+        const auto cleared = snapshot (p);
+
+        for (int i = 0; i < 610; ++i)
+        {
+            const bool wasTouched = std::find (touched.begin(), touched.end(), i) != touched.end();
+
+            if (wasTouched)
+                EXPECT_NEAR (cleared[(size_t) i], p.getDefaultValue (i), 1e-6f) << p.paramIdList[i];
+            else if (std::abs (initial[(size_t) i] - p.getDefaultValue (i)) < 1e-7f)
+                EXPECT_NEAR (cleared[(size_t) i], initial[(size_t) i], 1e-6f) << p.paramIdList[i];
+        }
+
+        // Nothing outside the section moved.
+        for (int i : touched)
+        {
+            const auto& id = p.paramIdList[i];
+            const juce::String prefix = juce::String (c.name) == "amp" ? "filt_" : juce::String (c.name) == "fx" ? "fx2_"
+                                      : c.section == QvParamBase::mod1Section ? "m1_" : c.section == QvParamBase::mod2Section ? "m2_"
+                                      : juce::String (c.name) + "_";
+            EXPECT_TRUE (id.startsWith (prefix)) << id;
+        }
+    }
+}
+
+TEST (QvParamBase, StepWalkWrapsAndSkipsLockedSteps)
+{
+    QvtarvexAudioProcessor p;
+    set (p, "m1_typ", 0.25f);
+    set (p, "m1_slfo_start", 14.0f / 15.0f);   // step 15
+    set (p, "m1_slfo_size", 3.0f / 15.0f);     // four steps: 15, 16, 1, 2
+    set (p, "m1_slfo_lk16", 1.0f);
+
+    const auto before = snapshot (p);
+    p.randomizeModSection (false, 0);
+    const auto after = snapshot (p);
+
+    juce::StringArray changedSteps;
+    for (int i : changedIndices (before, after))
+        if (p.paramIdList[i].startsWith ("m1_slfo_vl"))
+            changedSteps.add (p.paramIdList[i].fromLastOccurrenceOf ("vl", false, false));
+
+    changedSteps.sort (true);
+    EXPECT_EQ (changedSteps.joinIntoString (","), "1,15,2");
+
+    // Randomizing never switches steps off; clearing switches the walked steps back on.
+    set (p, "m1_slfo_on1", 0.0f);
+    set (p, "m1_slfo_on5", 0.0f);
+    p.randomizeModSection (true, 0);
+    EXPECT_EQ (value (p, "m1_slfo_on1"), 1.0f);
+    EXPECT_EQ (value (p, "m1_slfo_on5"), 0.0f);
+}
+
+TEST (QvParamBase, MultiPointEnvelopeCommandsGoToTheEditor)
+{
+    QvtarvexAudioProcessor p;
+    set (p, "m2_typ", 1.0f);
+
+    struct Listener : juce::Value::Listener
+    {
+        void valueChanged (juce::Value& v) override { seen.add (v.getValue()); }
+        juce::Array<juce::var> seen;
+    } listener;
+
+    p.mpEnvRequestValue.addListener (&listener);
+    const auto before = snapshot (p);
+    p.randomizeModSection (false, 1);
+    EXPECT_EQ ((int) p.mpEnvRequestValue.getValue(), 2);
+    p.randomizeModSection (true, 1);
+    EXPECT_EQ ((int) p.mpEnvRequestValue.getValue(), 3);
+    EXPECT_TRUE (changedIndices (before, snapshot (p)).empty());
+    p.mpEnvRequestValue.removeListener (&listener);
+}
+
+TEST (QvParamBase, InitialiseAllRespectsTheLocks)
+{
+    QvtarvexAudioProcessor p;
+    set (p, "in_lock", 1.0f);
+    set (p, "in_lev", 0.9f);
+    set (p, "out_lev", 0.9f);
+    set (p, "filt_dw", 0.2f);
+    set (p, "rndrg_a", 0.3f);
+    p.initialiseAllParameters();
+
+    EXPECT_EQ (value (p, "in_lock"), 1.0f);
+    EXPECT_NEAR (value (p, "in_lev"), 0.9f, 1e-6f);
+    EXPECT_NEAR (value (p, "out_lev"), 0.5f, 1e-6f);
+    EXPECT_EQ (value (p, "filt_dw"), 1.0f);
+    EXPECT_EQ (value (p, "rndrg_a"), 1.0f);
+}
+
+TEST (QvParamBase, UndoRestoresARandomizeAsOneStep)
+{
+    QvtarvexAudioProcessor p;
+    qvtest::pumpMessages (150);   // the creation is not undoable
+
+    set (p, "filt_mode", 0.0f);
+    const auto before = snapshot (p);
+    p.beginNewTransaction();
+    p.randomizeFilterSection (false);
+    const auto randomized = snapshot (p);
+    ASSERT_FALSE (changedIndices (before, randomized).empty());
+    qvtest::pumpMessages (150);
+
+    p.undo();
+    EXPECT_TRUE (changedIndices (before, snapshot (p)).empty());
+    p.redo();
+    EXPECT_TRUE (changedIndices (randomized, snapshot (p)).empty());
+
+    // Changes closer than 60 ms form one step; a pause starts the next one.
+    p.setParameterValue (1, 0.1f);
+    qvtest::pumpMessages (20);
+    p.setParameterValue (1, 0.2f);
+    qvtest::pumpMessages (150);
+    p.setParameterValue (1, 0.3f);
+    qvtest::pumpMessages (150);
+    p.undo();
+    EXPECT_NEAR (value (p, "filt_dw"), 0.2f, 1e-6f);
+    p.undo();
+    EXPECT_NEAR (value (p, "filt_dw"), randomized[1], 1e-6f);
+}

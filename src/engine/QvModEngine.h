@@ -57,6 +57,22 @@ public:
     juce::Value getModSlotDisplayValue (int slot);
 
 private:
+    // A second-order Butterworth low-pass (Q = 1 / sqrt 2) in double precision. The smoothing cutoffs
+    // sit at 2..100 Hz, where single-precision coefficients put the poles so close to 1 that the
+    // filter's gain at DC lands anywhere between 0.3 and 1.5 (or the filter blows up) depending on the
+    // sample rate.
+    struct SmoothingLowPass
+    {
+        void design (double sampleRate, double cutoff) noexcept;
+        void makeInactive() noexcept { active = false; }
+        void reset() noexcept { z1 = z2 = 0.0; }
+        void process (float* samples, int numSamples) noexcept;
+
+        bool active = false;
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double z1 = 0.0, z2 = 0.0;
+    };
+
     struct Slot
     {
         std::array<std::unique_ptr<QvModEngine_UnitBase>, numKinds> units;
@@ -64,7 +80,7 @@ private:
         std::atomic<float> smoothingTarget { 0.0f };
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothingValue;
         float appliedSmoothing = 0.0f;
-        juce::SingleThreadedIIRFilter smoothingFilter;
+        SmoothingLowPass smoothingFilter;
     };
 
     // Where a routed ID goes: slot and kind.

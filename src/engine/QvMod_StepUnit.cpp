@@ -88,26 +88,28 @@ void QvMod_StepUnit::applySpeed() noexcept
 float QvMod_StepUnit::startPlayingBlock (float ppq) noexcept
 {
     const auto increment = (double) sequenceClock.increment;
-    auto position = (double) sequenceClock.samplesPerBeat * increment * (double) ppq;
+    const auto cyclesPerBeat = (double) sequenceClock.samplesPerBeat * increment;
+    auto position = cyclesPerBeat * (double) ppq;
 
     if (! std::isfinite (position))
         position = 0.0;
+
+    if (awaitingFirstBlock)
+    {
+        startPpq = std::isfinite (ppq) ? (double) ppq : 0.0;
+        awaitingFirstBlock = false;
+    }
 
     // A host position a sample or two behind where the last block ended is rounding of the host's
     // clock, not a jump: stepping back over a step boundary would restart the step.
     if (positionKnown && position < expectedPosition && expectedPosition - position <= 2.0 * increment)
         position = expectedPosition;
 
+    // Cycles count from the one in which the transport started, at the speed now set.
     position = juce::jlimit (-1.0e15, 1.0e15, position);
     const auto cycle = std::floor (position);
-
-    if (awaitingFirstBlock)
-    {
-        baseCycle = cycle;
-        awaitingFirstBlock = false;
-    }
-
-    cycleCount = (juce::int64) (cycle - baseCycle);
+    const auto startCycle = std::floor (juce::jlimit (-1.0e15, 1.0e15, cyclesPerBeat * startPpq));
+    cycleCount = std::isfinite (startCycle) ? (juce::int64) (cycle - startCycle) : 0;
     expectedPosition = position;
 
     swingApplied = swing > 0.5f;

@@ -83,7 +83,7 @@ protected:
     juce::int64 cycleCount = 0;
 
 private:
-    double baseCycle = 0.0;
+    double startPpq = 0.0;
     bool awaitingFirstBlock = true;
     double expectedPosition = 0.0;
     bool positionKnown = false;

@@ -5,12 +5,23 @@
 // renders the block, while the fake play head advances with the rendered samples.
 #include "engine/QvModEngine.h"
 #include "processor/QvParamTable.h"
+#include "support/MessagePump.h"
 
 #include <functional>
 #include <vector>
 
 namespace qvtest
 {
+// Runs the message loop until the condition holds or two seconds have passed; true if it holds.
+template <typename Condition>
+bool pumpUntil (Condition condition)
+{
+    for (int i = 0; i < 50 && ! condition(); ++i)
+        pumpMessages (40);
+
+    return condition();
+}
+
 class FakePlayHead : public juce::AudioPlayHead
 {
 public:

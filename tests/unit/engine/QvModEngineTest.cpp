@@ -1,8 +1,6 @@
 #include "ModBankDriver.h"
 #include "ModTestSignals.h"
 
-#include "support/MessagePump.h"
-
 #include <gtest/gtest.h>
 
 namespace
@@ -210,9 +208,9 @@ TEST (QvModEngine, DisplayValuesReachTheMessageThreadOnly)
     EXPECT_TRUE (running.getValue().isVoid());
     EXPECT_EQ (held.getValue(), startHeld);
 
-    qvtest::pumpMessages (120);
+    EXPECT_TRUE (qvtest::pumpUntil ([&] { return ! running.getValue().isVoid() && held.getValue() != startHeld; }));
     d.render (4800, 480);
-    qvtest::pumpMessages (120);
+    EXPECT_TRUE (qvtest::pumpUntil ([&] { return ! phase.getValue().isVoid(); }));
     EXPECT_EQ ((int) running.getValue(), 5);
     EXPECT_TRUE (phase.getValue().isDouble());
     EXPECT_GT ((double) phase.getValue(), 0.0);
@@ -223,6 +221,5 @@ TEST (QvModEngine, DisplayValuesReachTheMessageThreadOnly)
     d.set ("m1_sseq_size", 3.0f);
     d.play (0.5);
     d.render (480, 480);
-    qvtest::pumpMessages (120);
-    EXPECT_EQ ((int) running.getValue(), 7);
+    EXPECT_TRUE (qvtest::pumpUntil ([&] { return (int) running.getValue() == 7; }));
 }

@@ -1,8 +1,6 @@
 #include "ModBankDriver.h"
 #include "ModTestSignals.h"
 
-#include "support/MessagePump.h"
-
 #include <gtest/gtest.h>
 
 namespace
@@ -162,6 +160,5 @@ TEST (QvMod_StepLFO, ShowsTheStartStepWhileStopped)
     d.prepare (48000.0, 512);
     auto running = d.bank.getModUnitValue (0, 1);
     d.render (512, 512);
-    qvtest::pumpMessages (120);
-    EXPECT_EQ ((int) running.getValue(), 9);
+    EXPECT_TRUE (qvtest::pumpUntil ([&] { return (int) running.getValue() == 9; }));
 }

@@ -231,6 +231,8 @@ void QvtarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    engine->startStateLoadFade();
+
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
         if (xml->hasTagName (parameterState->state.getType()))
             parameterState->replaceState (juce::ValueTree::fromXml (*xml));

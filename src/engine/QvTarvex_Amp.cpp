@@ -13,11 +13,32 @@ QvTarvex_Amp::QvTarvex_Amp()
     reset();
 }
 
+void QvTarvex_Amp::SmoothingFilter::setLowPass (double sampleRate, double frequency) noexcept
+{
+    const auto c = juce::dsp::IIR::ArrayCoefficients<double>::makeLowPass (sampleRate, frequency);
+    b0 = c[0] / c[3];
+    b1 = c[1] / c[3];
+    b2 = c[2] / c[3];
+    a1 = c[4] / c[3];
+    a2 = c[5] / c[3];
+}
+
+void QvTarvex_Amp::SmoothingFilter::process (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = (double) samples[i];
+        const auto y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        samples[i] = (float) y;
+    }
+}
+
 void QvTarvex_Amp::setSmoothingFilters (double sampleRate)
 {
-    const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, smoothingCutoff);
-    levelSmoothingFilter.coefficients = new juce::dsp::IIR::Coefficients<float> (coefficients);
-    panSmoothingFilter.coefficients = new juce::dsp::IIR::Coefficients<float> (coefficients);
+    levelSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
+    panSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
 }
 
 void QvTarvex_Amp::setParameter (const juce::String& id, float value)
@@ -77,8 +98,7 @@ void QvTarvex_Amp::process (const juce::dsp::ProcessContextReplacing<float>& con
     {
         auto* gains = modBuffer.getWritePointer (0);
         mixModulation (mod1, mod2, gains, depth.depth1, depth.depth2, numSamples);
-        juce::dsp::AudioBlock<float> gainBlock (&gains, 1, (size_t) numSamples);
-        levelSmoothingFilter.process (juce::dsp::ProcessContextReplacing<float> (gainBlock));
+        levelSmoothingFilter.process (gains, numSamples);
         juce::FloatVectorOperations::add (gains, currentLevel, numSamples);
         juce::FloatVectorOperations::clip (gains, gains, 0.0f, 1.05f, numSamples);
         juce::FloatVectorOperations::multiply (left, gains, numSamples);
@@ -99,8 +119,7 @@ void QvTarvex_Amp::process (const juce::dsp::ProcessContextReplacing<float>& con
         mixModulation (mod1, mod2, positions, depth.depth1, depth.depth2, numSamples);
         juce::FloatVectorOperations::add (positions, p, numSamples);
         juce::FloatVectorOperations::clip (positions, positions, 0.0f, 1.0f, numSamples);
-        juce::dsp::AudioBlock<float> positionBlock (&positions, 1, (size_t) numSamples);
-        panSmoothingFilter.process (juce::dsp::ProcessContextReplacing<float> (positionBlock));
+        panSmoothingFilter.process (positions, numSamples);
 
         auto* leftGains = panGainBuffer.getWritePointer (0);
         auto* rightGains = panGainBuffer.getWritePointer (1);

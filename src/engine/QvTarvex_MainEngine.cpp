@@ -7,10 +7,6 @@
 
 namespace
 {
-// Some hosts report playing several blocks before their position is valid; the transport start is held
-// back for this many samples of play in them.
-constexpr int transportHoldSamples = 7900;
-
 // The dry path holds at most this many samples; a longer mode latency is delayed by this much.
 constexpr int dryDelayCapacity = 1024;
 
@@ -208,11 +204,8 @@ void QvTarvex_MainEngine::updateLatency (int total) noexcept
         setLatencySamples (total);
 }
 
-void QvTarvex_MainEngine::handlePlayHead (float& ppq, bool& isPlaying, int numSamples) noexcept
+TransportFollower::Block QvTarvex_MainEngine::handlePlayHead (int numSamples) noexcept
 {
-    ppq = 0.0f;
-    isPlaying = false;
-
     auto* head = getPlayHead();
 
     // The slots follow the engine's play head, also when the host hands over a new one.
@@ -245,40 +238,17 @@ void QvTarvex_MainEngine::handlePlayHead (float& ppq, bool& isPlaying, int numSa
         }
     }
 
-    if (! position.hasValue() || ! position->getIsPlaying())
+    const auto block = transport.update (position, numSamples, holdTransportStart);
+
+    if (block.started)
     {
-        transportStopped = true;
-        playSampleCount = 0;
-        return;
-    }
-
-    ppq = juce::jmax (0.0f, (float) position->getPpqPosition().orFallback (0.0));
-
-    if (holdTransportStart)
-    {
-        if (playSampleCount < transportHoldSamples)
-        {
-            playSampleCount = juce::jmin (transportHoldSamples, playSampleCount + numSamples);
-
-            if (playSampleCount < transportHoldSamples)
-                return;
-        }
-        else if (playSampleCount < std::numeric_limits<int>::max())
-        {
-            ++playSampleCount;
-        }
-    }
-
-    isPlaying = true;
-
-    if (transportStopped)
-    {
-        transportStopped = false;
         modEngine->retrigger();
 
         for (auto& slot : fxSlots)
             slot->clearDelayBuffers();
     }
+
+    return block;
 }
 
 void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<float>& context,
@@ -323,9 +293,9 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
         stateLoadFade.setTargetValue (1.0f);
     }
 
-    float ppq = 0.0f;
-    bool isPlaying = false;
-    handlePlayHead (ppq, isPlaying, n);
+    const auto host = handlePlayHead (n);
+    const auto ppq = host.ppq;
+    const auto isPlaying = host.isPlaying;
 
     // The raw input, before the input gain, delayed by the plug-in's latency so that the bypass
     // crossfade lines up with the processed signal. It runs in every block, so that a crossfade finds

@@ -6,6 +6,7 @@
 #include "QvTarvex_Amp.h"
 #include "QvTarvex_Eq.h"
 #include "SampleDelayLine.h"
+#include "TransportFollower.h"
 #include "../effects/QvFxLib_FxSlotUnit.h"
 #include "../filters/QvTarvex_FilterMode_Base.h"
 
@@ -69,7 +70,7 @@ private:
     void setMainParameter (const juce::String& id, float value);
     void updateLatency (int total) noexcept;
     int selectedModeForBlock() const noexcept;
-    void handlePlayHead (float& ppq, bool& isPlaying, int numSamples) noexcept;
+    TransportFollower::Block handlePlayHead (int numSamples) noexcept;
 
     bool prepared = false;
     std::atomic<bool> stateLoadRequest { false };
@@ -80,7 +81,7 @@ private:
     std::unique_ptr<QvModEngine> modEngine;
     std::array<std::unique_ptr<QvFxLib_FxSlotUnit>, 2> fxSlots;
     std::atomic<int> fxRouting { 0 };
-    bool transportStopped = true;
+    TransportFollower transport;
     std::unique_ptr<QvTarvex_Eq> eq;
     std::atomic<bool> eqOn { false };
     std::atomic<bool> eqResetRequest { false };
@@ -107,7 +108,6 @@ private:
     std::atomic<float> dryWetTarget { 1.0f };
     SampleDelayLine dryDelay;
     juce::SmoothedValue<float> stateLoadFade;
-    int playSampleCount = 0;
     juce::AudioPlayHead* sharedPlayHead = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_MainEngine)

@@ -250,4 +250,35 @@ TEST_P (EngineChain, LoadingAStateFadesTheOutputIn)
     }
 }
 
+TEST_P (EngineChain, TempoAndTransportLeaveAnUnmodulatedSoundAlone)
+{
+    constexpr double rate = 44100.0;
+    const auto input = qvhost::makeSignal ("noise", rate, 64 * blockSize);
+    juce::AudioBuffer<float> reference;
+
+    for (const auto withTransport : { false, true })
+    {
+        auto p = loadLinear (GetParam(), rate);
+        ASSERT_NE (p, nullptr);
+
+        qvhost::RenderSettings settings;
+        settings.blockSize = 300;   // blocks that cut across beats
+        settings.withTransport = withTransport;
+        settings.transport.playing = true;
+        settings.transport.bpm = 97.0;
+        settings.transport.ppqPosition = -1.0;
+        const auto out = qvhost::render (*p, input, rate, settings);
+
+        if (! withTransport)
+        {
+            reference = out;
+            continue;
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_EQ (out.getSample (ch, i), reference.getSample (ch, i)) << ch << " " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, EngineChain, ::testing::Values (Format::vst3, Format::vst2), formatName);

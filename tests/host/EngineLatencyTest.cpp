@@ -85,24 +85,28 @@ TEST_P (EngineLatency, ReportedLatencyIsTheDelayOfADryImpulse)
 
         std::map<juce::String, int> latency;
 
+        // After a change while running.
         for (const auto& c : configs)
         {
             SCOPED_TRACE (c.name);
-
-            // After a change while running.
             apply (*p, c);
             applyChanges (*p, r.rate, blockSize);
-            const auto afterChange = p->getLatencySamples();
-            EXPECT_EQ (measureDelay (*p, r.rate), afterChange);
+            latency[c.name] = p->getLatencySamples();
+            EXPECT_EQ (measureDelay (*p, r.rate), latency[c.name]);
+        }
 
-            // Right after prepare, before any block.
+        // Right after prepare, before any block: each configuration is set while nothing runs and
+        // differs from the one before it.
+        for (auto c = std::rbegin (configs); c != std::rend (configs); ++c)
+        {
+            SCOPED_TRACE (testing::Message() << c->name << " at prepare");
+            apply (*p, *c);
             p->prepare (r.rate, blockSize);
+            p->pumpMessages (30);
             const auto afterPrepare = p->getLatencySamples();
-            EXPECT_EQ (afterPrepare, afterChange);
             settle (*p, r.rate, blockSize);
             EXPECT_EQ (measureDelay (*p, r.rate), afterPrepare);
-
-            latency[c.name] = afterChange;
+            EXPECT_EQ (afterPrepare, latency[c->name]);
         }
 
         // The limiter adds its look-ahead of int (rate x 0.003) samples; the modes add their own.

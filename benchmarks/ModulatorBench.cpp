@@ -10,15 +10,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// The units start message-thread timers, which need the framework's message manager.
-void ensureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
 
 void renderKind (benchmark::State& state, int kind, std::initializer_list<std::pair<const char*, float>> params)
 {
-    ensureFramework();
 
     QvModEngine bank;
     const QvParamTable table;

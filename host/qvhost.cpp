@@ -38,6 +38,9 @@ int findParameterIndex (const juce::String& key)
 
 int runInfo (qvhost::HostedPlugin& p)
 {
+    // A VST3 plug-in announces its latency through a restart request handled on the message thread.
+    p.pumpMessages (50);
+
     std::cout << "format:     " << p.getFormatName() << "\n"
               << "name:       " << p.getName() << "\n"
               << "vendor:     " << p.getVendor() << "\n"
@@ -137,6 +140,7 @@ int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double ra
 
     const auto output = qvhost::render (p, input, rate, settings);
     const auto levels = qvhost::measure (output);
+    p.pumpMessages (50);   // lets a VST3 plug-in's latency announcement reach the host
 
     std::cout << "latency: " << p.getLatencySamples() << " samples\n"
               << juce::String::formatted ("input:  peak %.2f dBFS  rms %.2f dBFS\n",

@@ -1,14 +1,44 @@
 #pragma once
 
+#include "QvLimiter.h"
+#include "QvModEngine.h"
 #include "QvProcBase.h"
+#include "QvTarvex_Amp.h"
+#include "QvTarvex_Eq.h"
+#include "SampleDelayLine.h"
+#include "TransportFollower.h"
+#include "../effects/QvFxLib_FxSlotUnit.h"
+#include "../filters/QvTarvex_FilterMode_Base.h"
 
 // The DSP core. The processor owns exactly one engine, forwards every parameter change to it, prepares
-// it and hands it every block. The engine receives parameters as raw values by ID; receivers only store
-// them (atomically where the audio thread reads them), so nothing on the parameter path locks.
-// The audio chain is built up stage by stage; until then a block passes through unchanged.
+// it and hands it every block of at most the prepared size, two channels, in place.
+//
+// One block runs: play head and transport (a tempo change goes to the filter modes and modulators; the
+// transport starting restarts the step modulators and clears the effect slots' delay memory), a copy of
+// the raw input for bypass, the modulator bank's render into modSourceBuffer, input gain, the input
+// capture, a dry copy delayed by the selected filter mode's latency, the selected filter mode, the
+// dry/wet mix, the equaliser, amp/pan, the two effect slots in the order "fx_rout" sets, output gain,
+// the look-ahead limiter, the bypass crossfade, the fade-in after a state load and the output capture.
+// The reported latency is the selected mode's latency plus the limiter's look-ahead while it is on;
+// the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time.
+//
+// The engine's own ramps (bypass, dry/wet, state-load fade) advance once per block, so their lengths
+// are counted in blocks; the input and output gains ramp per sample.
+//
+// Threads: parameterChanged runs on whichever thread changed the parameter (the audio thread for host
+// automation, the message thread otherwise). It routes the ID through fixed lists to its receiver,
+// which only stores atomics; the audio thread reads each value once at the start of its next block and
+// turns it into a smoother target there. Request flags are atomics that the audio thread clears. No
+// lock is taken on the audio or parameter path, and process allocates nothing.
 class QvTarvex_MainEngine : public QvProcBase
 {
 public:
+    static constexpr int numFilterModes = 5;
+    static constexpr int numModTargetChannels = 10;
+
+    // Who receives a parameter ID; the first list holding the ID wins, the modulator bank takes the rest.
+    enum class Receiver { svf, reso, xover, dual, vowel, eq, amp, main, fxRouting, fx1, fx2, modulators };
+
     QvTarvex_MainEngine();
     ~QvTarvex_MainEngine() override;
 
@@ -17,26 +47,68 @@ public:
     void reset() override;
 
     // Processes the block in place and writes the input (channels 0-1) and output (2-3) into capture.
-    void process (const juce::dsp::ProcessContextReplacing<float>& context, juce::AudioBuffer<float>& capture) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context, juce::AudioBuffer<float>& capture) noexcept override;
     void parameterChanged (const juce::String& id, float value) override;
+    Receiver findReceiver (const juce::String& id) const noexcept;
+    const juce::StringArray& getParameterIds (Receiver receiver) const noexcept;
 
-    void setModDepExp (bool on) { modDepExp.store (on); }
-    void startStateLoadFade() { stateLoadRequest.store (true); }
+    void setModDepExp (bool on);
+    void startStateLoadFade();
 
-    // The multi-point envelope tables in their text form, for the plug-in state.
-    juce::String getMpEnvTableString (int slot) const;
     void setMpEnvTableString (int slot, const juce::String& text);
-
-    juce::Value getModUnitValue (int slot, int unit);
+    juce::String getMpEnvTableString (int slot) const;
+    QvFxLib_FxSlotUnit* getFxSlot (int index) const noexcept;
+    QvMod_MPEnv* getMpEnvUnit (int slot) const noexcept;
     juce::Value getModSlotDisplayValue (int slot);
+    juce::Value getModUnitValue (int slot, int unit);
 
+    // Set once by the processor right after construction, for hosts that report playing too early.
     bool holdTransportStart = false;
 
 private:
+    void buildParameterIdLists();
+    void setMainParameter (const juce::String& id, float value);
+    void updateLatency (int total) noexcept;
+    int selectedModeForBlock() const noexcept;
+    TransportFollower::Block handlePlayHead (int numSamples) noexcept;
+
     bool prepared = false;
     std::atomic<bool> stateLoadRequest { false };
-    std::atomic<bool> modDepExp { false };
+    std::atomic<int> selectedMode { 0 };
+    std::atomic<bool> modeChanged { true };
+    int activeMode = 0;
+    std::array<std::unique_ptr<QvTarvex_FilterMode_Base>, numFilterModes> filterModes;
+    std::unique_ptr<QvModEngine> modEngine;
+    std::array<std::unique_ptr<QvFxLib_FxSlotUnit>, 2> fxSlots;
+    std::atomic<int> fxRouting { 0 };
+    TransportFollower transport;
+    std::unique_ptr<QvTarvex_Eq> eq;
+    std::atomic<bool> eqOn { false };
+    std::atomic<bool> eqResetRequest { false };
+    std::unique_ptr<QvTarvex_Amp> amp;
+    std::atomic<float> inputGainDb { 0.0f };
+    std::atomic<float> outputGainDb { 0.0f };
+    juce::dsp::Gain<float> inputGain, outputGain;
+    juce::AudioBuffer<float> modSourceBuffer;
+    juce::AudioBuffer<float> modTargetBuffer;
+    std::atomic<bool> limiterOn { false };
+    std::atomic<bool> limiterResetRequest { false };
+    QvLimiter limiter;
     juce::Value fallbackValue;
+
+    juce::StringArray svfIds, resoIds, xoverIds, dualIds, vowelIds, eqIds, ampIds, mainIds, fx1Ids, fx2Ids;
+
+    juce::SmoothedValue<float> bypassSmoother;
+    std::atomic<float> bypassTarget { 0.0f };
+    juce::AudioBuffer<float> bypassDryBuffer;
+    SampleDelayLine bypassDelay;
+    juce::dsp::Gain<float> wetGain;
+    juce::AudioBuffer<float> dryBlock;
+    juce::SmoothedValue<float> dryWetSmoother;
+    std::atomic<float> dryWetTarget { 1.0f };
+    SampleDelayLine dryDelay;
+    juce::SmoothedValue<float> stateLoadFade;
+    juce::AudioPlayHead* sharedPlayHead = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_MainEngine)
 };

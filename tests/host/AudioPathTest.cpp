@@ -37,9 +37,11 @@ TEST_P (AudioPath, MonoInputReachesBothOutputs)
     ASSERT_TRUE (p->setLayout (1, 2));
     p->prepare (44100.0, 256);
 
-    // A VST2 effect keeps two input pointers; the second must be ignored.
-    auto input = ramp (2, 1024, 0.5f);
-    input.applyGain (1, 0, 1024, -0.3f);
+    // A VST2 effect keeps two input pointers; the second must be ignored. The render is long enough for
+    // the fade-in after prepare to finish.
+    constexpr int length = 32768;
+    auto input = ramp (2, length, 0.5f);
+    input.applyGain (1, 0, length, -0.3f);
     qvhost::RenderSettings settings;
     settings.blockSize = 256;
     const auto out = qvhost::render (*p, input, 44100.0, settings);
@@ -47,11 +49,11 @@ TEST_P (AudioPath, MonoInputReachesBothOutputs)
     const auto latency = p->getLatencySamples();
     ASSERT_LT (latency, 512);
 
-    for (int i = 0; i + latency < 1024; ++i)
+    for (int i = 0; i + latency < length; ++i)
         ASSERT_FLOAT_EQ (out.getSample (0, i + latency), out.getSample (1, i + latency)) << i;
 
-    EXPECT_GT (out.getMagnitude (1, 512, 512), 0.1f);
-    EXPECT_GT (out.getSample (1, 700 + latency) * input.getSample (0, 700), 0.0f);
+    EXPECT_GT (out.getMagnitude (1, length - 512, 512), 0.1f);
+    EXPECT_GT (out.getSample (1, length - 700 + latency) * input.getSample (0, length - 700), 0.0f);
 }
 
 TEST_P (AudioPath, NoInputBusGivesSilence)
@@ -106,10 +108,12 @@ TEST_P (AudioPath, PassesAudioAndClipsAt24)
         ASSERT_NE (p, nullptr);
         p->setParameter (593, 0.0f);   // limiter off: the raw clip is what remains
 
-        auto input = ramp (2, 8192, 40.0f);   // peaks of +-40 must leave at +-24
+        // Peaks of +-40 must leave at +-24, once the fade-in after prepare has finished.
+        const auto length = (int) rate;
+        auto input = ramp (2, length, 40.0f);
         const auto out = qvhost::render (*p, input, rate, {});
         expectFiniteAndWithin (out, 24.0f);
-        EXPECT_FLOAT_EQ (out.getMagnitude (0, 4096, 4096), 24.0f);
+        EXPECT_FLOAT_EQ (out.getMagnitude (0, length - 4096, 4096), 24.0f);
     }
 }
 

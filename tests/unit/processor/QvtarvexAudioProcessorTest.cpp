@@ -21,12 +21,33 @@ juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
 
     return b;
 }
+
+// The gain of the default chain in the crossover mode, which has no latency: amp/pan centred, x 1.2.
+const float chainGain = 1.2f * std::sqrt (0.5f);
+
+// Selects the mode without latency, switches the limiter off and runs blocks until the fades and gain
+// ramps after prepare have finished.
+void settle (QvtarvexAudioProcessor& p, int blockSize)
+{
+    auto& state = p.getValueTreeState();
+    state.getParameter ("filt_mode")->setValueNotifyingHost (0.5f);
+    state.getParameter ("out_lim")->setValueNotifyingHost (0.0f);
+
+    juce::MidiBuffer midi;
+
+    for (int done = 0; done < 44100; done += blockSize)
+    {
+        auto block = constantBlock (2, blockSize, 0.0f);
+        p.processBlock (block, midi);
+    }
+}
 } // namespace
 
 TEST (QvtarvexAudioProcessor, ClipsOutputAndSilencesNonFiniteSamples)
 {
     QvtarvexAudioProcessor p;
     p.prepareToPlay (44100.0, 64);
+    settle (p, 64);
 
     auto buffer = constantBlock (2, 8, 0.25f);
     buffer.setSample (0, 0, 30.0f);
@@ -43,7 +64,13 @@ TEST (QvtarvexAudioProcessor, ClipsOutputAndSilencesNonFiniteSamples)
     EXPECT_EQ (buffer.getSample (0, 2), 0.0f);
     EXPECT_EQ (buffer.getSample (1, 3), 0.0f);
     EXPECT_EQ (buffer.getSample (1, 4), 0.0f);
-    EXPECT_EQ (buffer.getSample (1, 5), 0.25f);
+    EXPECT_NEAR (buffer.getSample (1, 5), 0.25f * chainGain, 1.0e-4f);
+
+    // A non-finite input leaves no trace in the following blocks.
+    auto next = constantBlock (2, 8, 0.25f);
+    p.processBlock (next, midi);
+    EXPECT_NEAR (next.getSample (0, 7), 0.25f * chainGain, 1.0e-4f);
+    EXPECT_NEAR (next.getSample (1, 7), 0.25f * chainGain, 1.0e-4f);
 }
 
 TEST (QvtarvexAudioProcessor, IgnoresInvalidPrepareAndEmptyBlocks)
@@ -68,26 +95,30 @@ TEST (QvtarvexAudioProcessor, HandsTheEditorOneCapturedBlockPerRequest)
     QvtarvexAudioProcessor p;
     p.prepareToPlay (48000.0, 512);
     p.prepareToPlay (48000.0, 256);   // the capture buffers keep their larger size
+    settle (p, 256);
     juce::MidiBuffer midi;
 
+    p.requestCaptureBlock();
     auto first = constantBlock (2, 300, 0.5f);
     p.processBlock (first, midi);
     ASSERT_TRUE (p.isCaptureBlockReady());
     EXPECT_EQ (p.getCapturedSampleCount(), 256);   // the first piece of a block longer than announced
-    EXPECT_EQ (p.getCaptureChannel (0)[0], 0.5f);
+    EXPECT_EQ (p.getCaptureChannel (0)[0], 0.5f);  // the input after the input gain
 
     // Without a new request no further block is copied.
     auto second = constantBlock (2, 100, 0.125f);
     p.processBlock (second, midi);
     EXPECT_EQ (p.getCapturedSampleCount(), 256);
-    EXPECT_EQ (p.getCaptureChannel (2)[0], 0.5f);
+    EXPECT_NEAR (p.getCaptureChannel (2)[0], 0.5f * chainGain, 1.0e-4f);
 
     p.requestCaptureBlock();
     EXPECT_FALSE (p.isCaptureBlockReady());
-    p.processBlock (second, midi);
+    auto third = constantBlock (2, 100, 0.125f);
+    p.processBlock (third, midi);
     EXPECT_TRUE (p.isCaptureBlockReady());
     EXPECT_EQ (p.getCapturedSampleCount(), 100);
-    EXPECT_EQ (p.getCaptureChannel (3)[99], 0.125f);
+    EXPECT_EQ (p.getCaptureChannel (1)[99], 0.125f);
+    EXPECT_NEAR (p.getCaptureChannel (3)[99], 0.125f * chainGain, 1.0e-4f);
 }
 
 TEST (QvtarvexAudioProcessor, KeepsRandomizerSettingsAndLocksCurrent)

@@ -1,0 +1,181 @@
+#include "QvLimiter.h"
+
+EnvDetectorForLimiter::EnvDetectorForLimiter (float timeSeconds, float rate)
+    : sampleRate (rate > 0.0f ? rate : 44100.0f), time (timeSeconds)
+{
+    const auto c = std::exp (-1.0 / ((double) time * (double) sampleRate));
+    coefficient = std::isfinite (c) ? (float) c : 0.97f;
+}
+
+void EnvDetectorForLimiter::setTime (float seconds)
+{
+    time = seconds;
+    updateCoefficient();
+}
+
+void EnvDetectorForLimiter::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    updateCoefficient();
+}
+
+void EnvDetectorForLimiter::updateCoefficient()
+{
+    const auto c = std::exp (-1.0 / ((double) time * (double) sampleRate));
+    coefficient = std::isfinite (c) ? (float) c : 0.97f;
+}
+
+void QvLimiter::FastEnvelope::updateCoefficient()
+{
+    const auto c = std::pow (0.01, 1.0 / ((double) time * (double) sampleRate));
+    coefficient = std::isfinite (c) ? (float) c : 0.009f;
+}
+
+QvLimiter::QvLimiter()
+{
+    attackEnvelope.updateCoefficient();
+    releaseEnvelope.updateCoefficient();
+    processSpec = { 1000.0, 10, 2 };
+    attackEnvelope.setSampleRate (1000.0f);
+    releaseEnvelope.setSampleRate (1000.0f);
+    attackEnvelope.setTime (0.001f);
+    releaseEnvelope.setTime (0.01f);
+    lookahead = (int) (attackEnvelope.getSampleRate() * 0.001f);
+    allocate ((int) processSpec.maximumBlockSize);
+    reset();
+}
+
+void QvLimiter::allocate (int blockSize)
+{
+    // The ring holds the look-ahead and one more sample, in a power-of-two size so that its index wraps
+    // with a mask; at least 1024 samples.
+    const auto ringSize = (int) juce::nextPowerOfTwo (juce::jmax (1024, lookahead + 1));
+    const auto length = juce::jmax (1024, blockSize);
+
+    ringMask = ringSize - 1;
+    inputCopy.setSize (2, length);
+    ring.setSize (2, ringSize);
+    gainBuffer.setSize (1, length);
+    peakBuffer.setSize (1, length);
+    magnitudeBuffer.setSize (2, length);
+}
+
+void QvLimiter::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+
+    if (! (processSpec.sampleRate > 0.0))
+        processSpec.sampleRate = 44100.0;
+
+    attackEnvelope.setSampleRate ((float) processSpec.sampleRate);
+    releaseEnvelope.setSampleRate ((float) processSpec.sampleRate);
+    allocate ((int) processSpec.maximumBlockSize);
+    reset();
+}
+
+void QvLimiter::setAttack (float seconds)
+{
+    lookahead = juce::jmax (0, (int) (attackEnvelope.getSampleRate() * seconds));
+    attackEnvelope.setTime (seconds);
+
+    if (lookahead > ringMask)
+    {
+        allocate ((int) processSpec.maximumBlockSize);
+        reset();
+    }
+}
+
+void QvLimiter::setRelease (float seconds)
+{
+    releaseEnvelope.setTime (seconds);
+}
+
+void QvLimiter::setCeiling (float dB)
+{
+    ceilingDb = dB;
+    ceilingGain = dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+}
+
+void QvLimiter::reset() noexcept
+{
+    for (auto* b : { &inputCopy, &ring, &gainBuffer, &peakBuffer, &magnitudeBuffer })
+        b->clear();
+
+    heldPeak = envelope = ceilingGain;
+    holdCounter = 0;
+    writeIndex = 0;
+}
+
+void QvLimiter::process (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const auto channels = juce::jmin ((int) block.getNumChannels(), 2);
+    numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), inputCopy.getNumSamples());
+
+    if (channels <= 0 || numSamples <= 0)
+        return;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        inputCopy.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), numSamples);
+        juce::FloatVectorOperations::abs (magnitudeBuffer.getWritePointer (ch), inputCopy.getReadPointer (ch), numSamples);
+    }
+
+    auto* peak = peakBuffer.getWritePointer (0);
+
+    if (channels == 2)
+        juce::FloatVectorOperations::max (peak, magnitudeBuffer.getReadPointer (0), magnitudeBuffer.getReadPointer (1), numSamples);
+    else
+        juce::FloatVectorOperations::copy (peak, magnitudeBuffer.getReadPointer (0), numSamples);
+
+    // A non-finite value must not leave the detector at 0 (which would turn into a huge boost) or stuck
+    // at infinity: it restarts at the ceiling, where the gain is 1.
+    if (! std::isfinite (envelope) || ! std::isfinite (heldPeak))
+    {
+        envelope = heldPeak = ceilingGain;
+        holdCounter = 0;
+    }
+
+    auto* gain = gainBuffer.getWritePointer (0);
+    auto* ring0 = ring.getWritePointer (0);
+    auto* ring1 = ring.getWritePointer (1);
+    const auto* in0 = inputCopy.getReadPointer (0);
+    const auto* in1 = inputCopy.getReadPointer (1);
+    auto* out0 = block.getChannelPointer (0);
+    auto* out1 = channels == 2 ? block.getChannelPointer (1) : nullptr;
+    const auto attack = attackEnvelope.getCoefficient();
+    const auto release = releaseEnvelope.getCoefficient();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto magnitude = std::isfinite (peak[i]) ? peak[i] : 0.0f;
+        const auto x = juce::jmax (ceilingGain, magnitude);
+
+        if (++holdCounter >= lookahead || x > heldPeak)
+        {
+            heldPeak = x;
+            holdCounter = 0;
+        }
+
+        const auto k = heldPeak > envelope ? attack : release;
+        envelope = heldPeak + (envelope - heldPeak) * k;
+        gain[i] = envelope > 0.0f ? ceilingGain / envelope : 0.0f;
+
+        const auto r = (writeIndex - lookahead) & ringMask;
+        const auto y0 = ring0[r];
+        const auto y1 = ring1[r];
+        ring0[writeIndex] = in0[i];
+
+        if (out1 != nullptr)
+            ring1[writeIndex] = in1[i];
+
+        writeIndex = (writeIndex + 1) & ringMask;
+        out0[i] = y0;
+
+        if (out1 != nullptr)
+            out1[i] = y1;
+    }
+
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::multiply (block.getChannelPointer ((size_t) ch), gain, numSamples);
+}

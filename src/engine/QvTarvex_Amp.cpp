@@ -1,0 +1,143 @@
+#include "QvTarvex_Amp.h"
+
+QvTarvex_Amp::QvTarvex_Amp()
+    : panLaw ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 256)
+{
+    levelGain.setRampDurationSeconds (0.02);
+    levelGain.setGainLinear (0.0f);
+    panSmoother.reset ((int) std::floor (44100.0 * 0.0004));
+    panSmoother.setCurrentAndTargetValue (0.5f);
+    modBuffer.setSize (2, 512);
+    panGainBuffer.setSize (2, 512);
+    setSmoothingFilters (44100.0);
+    reset();
+}
+
+void QvTarvex_Amp::SmoothingFilter::setLowPass (double sampleRate, double frequency) noexcept
+{
+    const auto c = juce::dsp::IIR::ArrayCoefficients<double>::makeLowPass (sampleRate, frequency);
+    b0 = c[0] / c[3];
+    b1 = c[1] / c[3];
+    b2 = c[2] / c[3];
+    a1 = c[4] / c[3];
+    a2 = c[5] / c[3];
+}
+
+void QvTarvex_Amp::SmoothingFilter::process (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = (double) samples[i];
+        const auto y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        samples[i] = (float) y;
+    }
+}
+
+void QvTarvex_Amp::setSmoothingFilters (double sampleRate)
+{
+    levelSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
+    panSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
+}
+
+void QvTarvex_Amp::setParameter (const juce::String& id, float value)
+{
+    if (id == "filt_amp")
+        level.store (value, std::memory_order_relaxed);
+    else if (id == "filt_amp_m1")
+        levelDepth.setFromParameter (0, value);
+    else if (id == "filt_amp_m2")
+        levelDepth.setFromParameter (1, value);
+    else if (id == "filt_pan")
+        pan.store (value, std::memory_order_relaxed);
+    else if (id == "filt_pan_m1")
+        panDepth.setFromParameter (0, value);
+    else if (id == "filt_pan_m2")
+        panDepth.setFromParameter (1, value);
+}
+
+void QvTarvex_Amp::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    levelGain.prepare (spec);
+    modBuffer.setSize (juce::jmax (2, (int) spec.numChannels), (int) spec.maximumBlockSize);
+    panGainBuffer.setSize (juce::jmax (2, (int) spec.numChannels), (int) spec.maximumBlockSize);
+    panSmoother.reset ((int) std::floor (spec.sampleRate * 0.0004));
+    panSmoother.setCurrentAndTargetValue (pan.load (std::memory_order_relaxed));
+    setSmoothingFilters (spec.sampleRate);
+    reset();
+}
+
+void QvTarvex_Amp::reset() noexcept
+{
+    levelSmoothingFilter.reset();
+    panSmoothingFilter.reset();
+    modBuffer.clear();
+    panGainBuffer.clear();
+    levelGain.reset();
+}
+
+void QvTarvex_Amp::process (const juce::dsp::ProcessContextReplacing<float>& context,
+                            const juce::AudioBuffer<float>& modSource, int numSamples) noexcept
+{
+    auto block = context.getOutputBlock();
+    numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), modBuffer.getNumSamples(), modSource.getNumSamples());
+
+    if (block.getNumChannels() < 2 || numSamples <= 0)
+        return;
+
+    block = block.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getChannelPointer (1);
+    const auto* mod1 = modSource.getReadPointer (0);
+    const auto* mod2 = modSource.getReadPointer (1);
+    const auto currentLevel = level.load (std::memory_order_relaxed);
+
+    if (const auto depth = levelDepth.load(); depth.active)
+    {
+        auto* gains = modBuffer.getWritePointer (0);
+        mixModulation (mod1, mod2, gains, depth.depth1, depth.depth2, numSamples);
+        levelSmoothingFilter.process (gains, numSamples);
+        juce::FloatVectorOperations::add (gains, currentLevel, numSamples);
+        juce::FloatVectorOperations::clip (gains, gains, 0.0f, 1.05f, numSamples);
+        juce::FloatVectorOperations::multiply (left, gains, numSamples);
+        juce::FloatVectorOperations::multiply (right, gains, numSamples);
+    }
+    else
+    {
+        levelGain.setGainDecibels (24.0f * std::sqrt (juce::jmax (0.0f, currentLevel)) - 24.0f);
+        levelGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    panSmoother.setTargetValue (pan.load (std::memory_order_relaxed));
+    const auto p = juce::jlimit (0.0f, 1.0f, panSmoother.getNextValue());
+
+    if (const auto depth = panDepth.load(); depth.active)
+    {
+        auto* positions = modBuffer.getWritePointer (1);
+        mixModulation (mod1, mod2, positions, depth.depth1, depth.depth2, numSamples);
+        juce::FloatVectorOperations::add (positions, p, numSamples);
+        juce::FloatVectorOperations::clip (positions, positions, 0.0f, 1.0f, numSamples);
+        panSmoothingFilter.process (positions, numSamples);
+
+        auto* leftGains = panGainBuffer.getWritePointer (0);
+        auto* rightGains = panGainBuffer.getWritePointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftGains[i] = panLaw (1.0f - positions[i]);
+            rightGains[i] = panLaw (positions[i]);
+        }
+
+        juce::FloatVectorOperations::multiply (left, leftGains, numSamples);
+        juce::FloatVectorOperations::multiply (right, rightGains, numSamples);
+    }
+    else
+    {
+        juce::FloatVectorOperations::multiply (left, panLaw (1.0f - p), numSamples);
+        juce::FloatVectorOperations::multiply (right, panLaw (p), numSamples);
+    }
+
+    block.multiplyBy (1.2f);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "../filters/QvMod_ModBufHandler.h"
+
+// The level and pan stage after the equaliser; both can follow MOD1 and MOD2 per sample.
+//
+// Level: unmodulated, the gain is 24 x sqrt (level) - 24 dB (0 dB at 1, -24 dB at 0, never silent),
+// ramping per sample over 20 ms. With a level depth set, the gain is linear instead:
+// clip (level + lowpass20Hz (modulation), 0, 1.05).
+// Pan: left = sqrt (1 - p), right = sqrt (p) from a 256-point table, the pan ramping over
+// floor (rate x 0.0004) blocks; with a pan depth set, p + modulation is clipped to 0..1 and then
+// low-passed at 20 Hz per sample. Both channels then leave multiplied by 1.2.
+//
+// setParameter runs on whichever thread changed the parameter and only stores atomics; the audio
+// thread applies them at the start of each block.
+class QvTarvex_Amp : public QvMod_ModBufHandler
+{
+public:
+    QvTarvex_Amp();
+
+    void setParameter (const juce::String& id, float value);
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void process (const juce::dsp::ProcessContextReplacing<float>& context,
+                  const juce::AudioBuffer<float>& modSource, int numSamples) noexcept;
+    void reset() noexcept;
+
+private:
+    void setSmoothingFilters (double sampleRate);
+
+    // The 20 Hz Butterworth low-pass over the modulation, run in double precision: in single precision
+    // its poles sit so close to 1 that it misses unity gain at DC by more than a percent.
+    struct SmoothingFilter
+    {
+        void setLowPass (double sampleRate, double frequency) noexcept;
+        void reset() noexcept { s1 = s2 = 0.0; }
+        void process (float* samples, int numSamples) noexcept;
+
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    std::atomic<float> level { 1.0f };
+    ModTargetDepth levelDepth;
+    std::atomic<float> pan { 0.5f };
+    ModTargetDepth panDepth;
+    juce::dsp::Gain<float> levelGain;
+    juce::AudioBuffer<float> modBuffer;       // channel 0 level modulation, channel 1 pan modulation
+    juce::AudioBuffer<float> panGainBuffer;   // channel 0 left gains, channel 1 right gains
+    juce::SmoothedValue<float> panSmoother { 0.5f };
+    juce::dsp::LookupTableTransform<float> panLaw;
+    SmoothingFilter levelSmoothingFilter, panSmoothingFilter;
+    const float smoothingCutoff = 20.0f;
+};

@@ -1,0 +1,124 @@
+#include "QvTarvex_Eq.h"
+#include "../processor/ValueCurves.h"
+
+namespace
+{
+int rampBlocks (double sampleRate)
+{
+    return (int) std::floor (sampleRate * 0.0004);
+}
+} // namespace
+
+QvTarvex_Eq::Band::Band (Shape s, float bandQ, float lo, float hi)
+    : shape (s), q (bandQ), lowest (lo), highest (hi),
+      coefficients (new juce::dsp::IIR::Coefficients<float>()),
+      frequencyTarget (curveLogRange (0.5f, lo, hi))
+{
+    for (auto& filter : filters)
+        filter.coefficients = coefficients;
+}
+
+void QvTarvex_Eq::Band::installCoefficients (double sampleRate) noexcept
+{
+    using Array = juce::dsp::IIR::ArrayCoefficients<float>;
+    const auto f = juce::jlimit (2.0f, (float) (sampleRate * 0.48), frequency.getCurrentValue());
+    const auto g = juce::jmax (1.0e-4f, gain.getCurrentValue());
+
+    if (shape == Shape::peak)
+        *coefficients = Array::makePeakFilter (sampleRate, f, q, g);
+    else
+        *coefficients = Array::makeHighShelf (sampleRate, f, q, g);
+}
+
+QvTarvex_Eq::QvTarvex_Eq()
+    : bands { { Shape::peak, 0.5f, 20.0f, 300.0f },
+              { Shape::peak, 0.73f, 160.0f, 10000.0f },
+              { Shape::highShelf, 0.71f, 1000.0f, 20000.0f } }
+{
+    initialise();
+}
+
+void QvTarvex_Eq::initialise()
+{
+    eqSampleRate = 44100.0;
+
+    for (auto& band : bands)
+    {
+        // Flat at the centre frequency until the first prepare.
+        band.gain.reset (rampBlocks (eqSampleRate));
+        band.frequency.reset (rampBlocks (eqSampleRate));
+        band.gain.setCurrentAndTargetValue (1.0f);
+        band.frequency.setCurrentAndTargetValue (band.frequencyTarget.load());
+        band.installCoefficients (eqSampleRate);
+    }
+
+    reset();
+}
+
+void QvTarvex_Eq::prepare (double sampleRate)
+{
+    eqSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+
+    for (auto& band : bands)
+    {
+        band.gain.reset (rampBlocks (eqSampleRate));
+        band.frequency.reset (rampBlocks (eqSampleRate));
+        band.gain.setCurrentAndTargetValue (band.gainTarget.load (std::memory_order_relaxed));
+        band.frequency.setCurrentAndTargetValue (band.frequencyTarget.load (std::memory_order_relaxed));
+        band.installCoefficients (eqSampleRate);
+    }
+
+    reset();
+}
+
+void QvTarvex_Eq::setParameter (const juce::String& id, float value)
+{
+    constexpr const char* gainIds[numBands] { "eq_low_g", "eq_mid_g", "eq_hi_g" };
+    constexpr const char* frequencyIds[numBands] { "eq_low_f", "eq_mid_f", "eq_hi_f" };
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto& band = bands[b];
+
+        if (id == gainIds[b])
+            band.gainTarget.store (juce::Decibels::decibelsToGain (24.0f * value - 12.0f), std::memory_order_relaxed);
+        else if (id == frequencyIds[b])
+            band.frequencyTarget.store (curveLogRange (value, band.lowest, band.highest), std::memory_order_relaxed);
+    }
+}
+
+void QvTarvex_Eq::updateCoefficients() noexcept
+{
+    for (auto& band : bands)
+    {
+        band.gain.setTargetValue (band.gainTarget.load (std::memory_order_relaxed));
+        band.frequency.setTargetValue (band.frequencyTarget.load (std::memory_order_relaxed));
+
+        if (! band.gain.isSmoothing() && ! band.frequency.isSmoothing())
+            continue;
+
+        band.gain.getNextValue();
+        band.frequency.getNextValue();
+        band.installCoefficients (eqSampleRate);
+    }
+}
+
+void QvTarvex_Eq::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
+
+    for (auto& band : bands)
+        for (size_t ch = 0; ch < channels; ++ch)
+        {
+            auto channelBlock = block.getSingleChannelBlock (ch);
+            band.filters[ch].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+        }
+}
+
+void QvTarvex_Eq::reset() noexcept
+{
+    for (auto& band : bands)
+        for (auto& filter : band.filters)
+            filter.reset();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+// The three-band equaliser after the dry/wet mix: a low peak (Q 0.5, 20 to 300 Hz), a mid peak (Q 0.73,
+// 160 Hz to 10 kHz) and a high shelf (Q 0.71, 1 to 20 kHz), each -12 to +12 dB. Gains and frequencies
+// ramp over floor (rate x 0.0004) blocks, and only in blocks in which the equaliser runs; a band's
+// coefficients are rebuilt only while it ramps, into the band's existing coefficient set (no allocation).
+//
+// The filters are designed at the host's rate, and every design frequency is kept below Nyquist (the
+// 20 kHz shelf top lies above half of any rate under 40 kHz).
+//
+// setParameter runs on whichever thread changed the parameter and only stores targets; the audio thread
+// applies them in updateCoefficients.
+class QvTarvex_Eq
+{
+public:
+    QvTarvex_Eq();
+
+    void initialise();
+    void prepare (double sampleRate);
+    void setParameter (const juce::String& id, float value);
+    void updateCoefficients() noexcept;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+    void reset() noexcept;
+
+    static constexpr int numBands = 3;
+
+private:
+    enum class Shape { peak, highShelf };
+
+    struct Band
+    {
+        Band (Shape, float q, float lowest, float highest);
+
+        void installCoefficients (double sampleRate) noexcept;
+
+        const Shape shape;
+        const float q;
+        const float lowest, highest;
+        juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
+        juce::dsp::IIR::Filter<float> filters[2];
+        juce::SmoothedValue<float> gain { 0.0f };
+        juce::SmoothedValue<float> frequency { 100.0f };
+        std::atomic<float> gainTarget { 1.0f };
+        std::atomic<float> frequencyTarget;
+    };
+
+    double eqSampleRate = 44100.0;
+    Band bands[numBands];   // low, mid, high
+};

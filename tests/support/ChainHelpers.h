@@ -1,0 +1,92 @@
+#pragma once
+
+// Helpers for host-level tests of the sound path: parameters by ID and raw value, settling the ramps
+// after prepare, and level measurements.
+#include "PluginFixture.h"
+#include "processor/QvParamTable.h"
+
+namespace qvtest
+{
+inline const QvParamTable& paramTable()
+{
+    static const QvParamTable table;
+    return table;
+}
+
+inline int paramIndex (const juce::String& id)
+{
+    const auto index = paramTable().paramIds.indexOf (id);
+    EXPECT_GE (index, 0) << id;
+    return index;
+}
+
+// Sets a parameter by its raw value (0..1, or a step number for stepped parameters).
+inline void setRaw (qvhost::HostedPlugin& plugin, const juce::String& id, float raw)
+{
+    const auto index = paramIndex (id);
+    plugin.setParameter (index, raw / paramTable().getRangeEnd (index));
+}
+
+// The gain of amp/pan at its defaults (centre pan, level 1): 1.2 x sqrt (0.5).
+inline float centreGain()
+{
+    return 1.2f * std::sqrt (0.5f);
+}
+
+inline juce::AudioBuffer<float> renderSilence (qvhost::HostedPlugin& plugin, double rate, int blockSize, int samples)
+{
+    juce::AudioBuffer<float> silence (2, samples);
+    silence.clear();
+    qvhost::RenderSettings settings;
+    settings.blockSize = blockSize;
+    return qvhost::render (plugin, silence, rate, settings);
+}
+
+// Runs silence until every ramp after prepare (state-load fade, gains, dry/wet, pan, equaliser) is done
+// and the latency the engine computed has reached the host.
+inline void settle (qvhost::HostedPlugin& plugin, double rate, int blockSize)
+{
+    const auto fadeBlocks = (int) std::floor (rate * 0.0015) + 4;
+    renderSilence (plugin, rate, blockSize, fadeBlocks * blockSize + (int) (rate * 0.15));
+    plugin.pumpMessages (30);
+}
+
+// Lets parameter changes take effect (VST3 applies them with the next block) and the new latency
+// reach the host.
+inline void applyChanges (qvhost::HostedPlugin& plugin, double rate, int blockSize)
+{
+    renderSilence (plugin, rate, blockSize, 3 * blockSize);
+    plugin.pumpMessages (30);
+}
+
+inline juce::AudioBuffer<float> sine (double rate, double hz, float amplitude, int samples)
+{
+    juce::AudioBuffer<float> b (2, samples);
+
+    for (int i = 0; i < samples; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            b.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+
+    return b;
+}
+
+inline float rms (const juce::AudioBuffer<float>& b, int channel, int start, int length)
+{
+    return b.getRMSLevel (channel, start, length);
+}
+
+inline float gainDb (float ratio)
+{
+    return 20.0f * std::log10 (ratio);
+}
+
+inline void expectFiniteWithin (const juce::AudioBuffer<float>& b, float limit)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            const auto x = b.getSample (ch, i);
+            ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= limit) << "channel " << ch << " sample " << i << " = " << x;
+        }
+}
+} // namespace qvtest

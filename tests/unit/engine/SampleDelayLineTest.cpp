@@ -1,0 +1,75 @@
+#include "engine/SampleDelayLine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Runs a counting ramp through the line in blocks of the given size; returns both output channels.
+std::vector<std::vector<float>> run (SampleDelayLine& line, int total, int blockSize)
+{
+    std::vector<std::vector<float>> out (2);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, total - start);
+
+        for (int i = 0; i < n; ++i)
+        {
+            buffer.setSample (0, i, (float) (start + i + 1));
+            buffer.setSample (1, i, -(float) (start + i + 1));
+        }
+
+        juce::dsp::AudioBlock<float> block (buffer);
+        line.process (juce::dsp::ProcessContextReplacing<float> (block), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            out[0].push_back (buffer.getSample (0, i));
+            out[1].push_back (buffer.getSample (1, i));
+        }
+    }
+
+    return out;
+}
+} // namespace
+
+TEST (SampleDelayLine, DelaysEveryChannelByWholeSamplesWithZerosBeforeTheFirstWrite)
+{
+    struct Case { int capacity, delay, blockSize; };
+
+    for (const auto c : { Case { 1024, 1, 64 }, Case { 1024, 16, 1 }, Case { 1024, 1023, 512 }, Case { 1024, 1024, 100 },
+                          Case { 8, 8, 3 } })
+    {
+        SCOPED_TRACE (testing::Message() << "capacity " << c.capacity << " delay " << c.delay << " block " << c.blockSize);
+        SampleDelayLine line;
+        line.prepare (c.capacity, 2, c.delay);
+        const auto total = 3 * c.capacity + 17;
+        const auto out = run (line, total, c.blockSize);
+
+        for (int i = 0; i < total; ++i)
+        {
+            const auto expected = i < c.delay ? 0.0f : (float) (i - c.delay + 1);
+            ASSERT_EQ (out[0][(size_t) i], expected) << i;
+            ASSERT_EQ (out[1][(size_t) i], -expected) << i;
+        }
+    }
+}
+
+TEST (SampleDelayLine, ADelayOfZeroPassesAudioAndForgetsThePast)
+{
+    SampleDelayLine line;
+    line.prepare (64, 2, 10);
+    run (line, 100, 32);
+
+    line.delaySamples = 0;
+    const auto passed = run (line, 20, 20);
+    EXPECT_EQ (passed[0][5], 6.0f);
+
+    // Back to a delay: what was written before the pass-through is gone.
+    line.delaySamples = 10;
+    const auto delayed = run (line, 10, 10);
+
+    for (auto x : delayed[0])
+        EXPECT_EQ (x, 0.0f);
+}

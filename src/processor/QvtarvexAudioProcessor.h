@@ -54,6 +54,8 @@ public:
     // Operations for the editor, on the message thread.
     juce::Value getModUnitValue (int slot, int unit) { return engine->getModUnitValue (slot, unit); }
     juce::Value getModSlotValue (int slot) { return engine->getModSlotDisplayValue (slot); }
+    QvFxLib_FxSlotUnit* getFxSlotUnit (int index) const { return engine->getFxSlot (index); }
+    QvMod_MPEnv* getMpEnvUnit (int slot) const { return engine->getMpEnvUnit (slot); }
     void setModSlotTree (const juce::ValueTree& tree, int slot);
     juce::ValueTree getModSlotTree (int slot) const;
     void setModDepExp (bool on);

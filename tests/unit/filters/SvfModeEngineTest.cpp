@@ -153,3 +153,39 @@ TEST (SvfModeEngine, ExponentialDepthShapesTheCutoffDepth)
 
     EXPECT_LT (maxDifference (a, b), 1.0e-3f);
 }
+
+TEST (SvfModeEngine, ATypeChangeTakesTheNextBlockAndRestartsTheCoreLeftBehind)
+{
+    // Both cores wide open pass a 3 kHz tone; a core that starts again glides up from 26 Hz and first
+    // blocks it.
+    const auto tone = [] (int n)
+    {
+        juce::AudioBuffer<float> b (2, n);
+
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                b.setSample (ch, i, 0.1f * (float) std::sin (juce::MathConstants<double>::twoPi * 3000.0 * i / 44100.0));
+
+        return b;
+    };
+
+    auto rig = svfRig (44100.0);
+    auto settle = tone (44100);
+    rig.run (settle, 256);
+    const auto open = settle.getRMSLevel (0, 44100 - 256, 256);
+
+    // Type2 runs one block from its own rest state; Type1, left behind, is restarted after it.
+    rig.set ("svf_ftype", 1.0f);
+    auto switched = tone (256);
+    rig.runBlock (switched, 0, 256);
+    EXPECT_LT (switched.getRMSLevel (0, 128, 128), 0.1f * open);
+
+    rig.set ("svf_ftype", 0.0f);
+    auto back = tone (256);
+    rig.runBlock (back, 0, 256);
+    EXPECT_LT (back.getRMSLevel (0, 128, 128), 0.1f * open);
+
+    auto later = tone (44100);
+    rig.run (later, 256);
+    EXPECT_NEAR (later.getRMSLevel (0, 44100 - 256, 256), open, 0.01f * open);
+}

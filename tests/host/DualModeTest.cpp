@@ -197,7 +197,9 @@ TEST (DualMode, ResponseFollowsTheLadderFormulas)
                 const auto expected = toDb (dualModel (c.setting, g.hz, c.rate, right));
 
                 if (expected > -45.0)
+                {
                     EXPECT_NEAR (toDb (right ? g.right : g.left), expected, 0.15) << (right ? "right " : "left ") << g.hz << " Hz";
+                }
             }
     }
 }

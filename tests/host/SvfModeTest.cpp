@@ -32,13 +32,6 @@ void apply (FilterHost& host, const SvfSetting& s)
     host.set ("svf_drive_prepost", s.post ? 1.0f : 0.0f);
 }
 
-// Small-signal gain of the sine drive: 2 sin (0.5 k x) / sin (clamp k) -> k / sin (clamp k).
-double driveGain (float drive)
-{
-    const auto k = 0.31415927 * (29.0 * drive * drive + 1.0);
-    return k / std::sin (juce::jlimit (0.01, 1.5707964, k));
-}
-
 // The cutoff in Hz each channel's coefficients are computed from.
 double channelCutoffHz (const SvfSetting& s, bool left, double rate)
 {
@@ -75,7 +68,7 @@ Complex svfModel (const SvfSetting& s, double hz, double rate, bool left)
     else if (m < 1.0)    { band = tabulatedSqrt (2.0 - 2.0 * m); high = tabulatedSqrt (2.0 * m - 1.0); }
     else                 high = 1.0;
 
-    return (low + band * p + high * p * p) / (p * p + damping (s) * p + 1.0) * driveGain (s.drive) * ampStageGain();
+    return (low + band * p + high * p * p) / (p * p + damping (s) * p + 1.0) * sineDriveGain (s.drive) * ampStageGain();
 }
 
 juce::String describe (const SvfSetting& s)
@@ -132,8 +125,10 @@ TEST (SvfMode, ResponseFollowsTheFilterFormulas)
 
                 // Far down the skirts the measurement meets the oversampler's own floor.
                 if (expected > -45.0)
+                {
                     EXPECT_NEAR (toDb (left ? g.left : g.right), expected, 0.15)
                         << (left ? "left " : "right ") << g.hz << " Hz";
+                }
             }
         }
     }
@@ -161,7 +156,7 @@ TEST (SvfMode, ResonancePeakSitsAndRisesWhereTheFormulasPutIt)
         const auto top = std::max_element (db.begin(), db.end()) - db.begin();
 
         EXPECT_NEAR (std::log2 (grid[(size_t) top] / peakHz), 0.0, 1.5 / 48.0);
-        EXPECT_NEAR (db[(size_t) top], toDb (driveGain (0.0f) * ampStageGain() / damping (s)), 0.5);
+        EXPECT_NEAR (db[(size_t) top], toDb (sineDriveGain (0.0f) * ampStageGain() / damping (s)), 0.5);
     }
 }
 
@@ -199,7 +194,7 @@ TEST (SvfMode, DriveSetsTheSmallSignalGainBeforeOrAfterTheFilter)
             host.settle();
 
             const auto g = host.measure ({ 150.0 }, 0.002f).front();
-            EXPECT_NEAR (toDb (g.left), toDb (driveGain (drive) * ampStageGain()), 0.1);
+            EXPECT_NEAR (toDb (g.left), toDb (sineDriveGain (drive) * ampStageGain()), 0.1);
             EXPECT_NEAR (toDb (g.right), toDb (g.left), 0.01);
         }
 }

@@ -3,6 +3,7 @@
 // Measures a loaded plug-in's stereo response with stepped sines: one render holds a warm-up and then
 // one segment per frequency; each segment settles and is then read with a Hann-windowed single-bin DFT
 // of input and output. The gains are complex (the phase includes the delay).
+#include "FilterLaws.h"
 #include "PluginFixture.h"
 #include "processor/QvParamTable.h"
 
@@ -155,16 +156,6 @@ public:
 private:
     std::unique_ptr<qvhost::HostedPlugin> plugin;
 };
-
-// The gain of a 128-point linear-interpolated table of sqrt over 0..1, as the pan and balance laws use.
-inline double tabulatedSqrt (double x, int points = 128)
-{
-    const auto position = juce::jlimit (0.0, 1.0, x) * (points - 1);
-    const auto i = std::min ((int) position, points - 2);
-    const auto a = std::sqrt ((double) i / (points - 1));
-    const auto b = std::sqrt ((double) (i + 1) / (points - 1));
-    return a + (b - a) * (position - i);
-}
 
 // The amp/pan stage after every filter mode at its defaults: 0 dB, centre pan (256-point table), x1.2.
 inline double ampStageGain() { return tabulatedSqrt (0.5, 256) * 1.2; }

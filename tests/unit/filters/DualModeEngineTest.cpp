@@ -2,6 +2,7 @@
 // modulation paths (cutoff per sample, offset per block, pan through its smoother, level through its
 // 20 Hz filter), which always mix with linear depths.
 #include "FilterModeRig.h"
+#include "support/FilterLaws.h"
 #include "filters/QvTarvex_FilterModeEngine_Dual.h"
 
 using namespace qvtest;
@@ -11,13 +12,6 @@ namespace
 FilterModeRig dualRig (double rate, int maxBlock = 1024)
 {
     return FilterModeRig (std::make_unique<QvTarvex_FilterModeEngine_Dual>(), "dual_", rate, maxBlock);
-}
-
-double tabulatedSqrt (double x)
-{
-    const auto position = juce::jlimit (0.0, 1.0, x) * 127.0;
-    const auto i = std::min ((int) position, 126);
-    return std::sqrt (i / 127.0) + (std::sqrt ((i + 1) / 127.0) - std::sqrt (i / 127.0)) * (position - i);
 }
 
 bool depthIsActive (float depthRaw) { return depthRaw != 0.5f; }
@@ -164,7 +158,9 @@ TEST (DualModeEngine, ModulatedLevelIsClippedAndSmoothed)
 
         // Smoothed: the filter starts from rest, so 1 ms in the gain is still far below its target.
         if (depthIsActive (c.depthRaw) && c.expectedGain > 0.0)
+        {
             EXPECT_LT (audio.getSample (0, 44) / unity, 0.5 * c.expectedGain);
+        }
     }
 }
 

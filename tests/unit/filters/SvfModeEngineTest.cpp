@@ -1,5 +1,6 @@
 // The state-variable filter mode driven directly: latency, block-counted ramps, modulation paths.
 #include "FilterModeRig.h"
+#include "support/FilterLaws.h"
 #include "filters/QvTarvex_FilterModeEngine_SVF.h"
 
 using namespace qvtest;
@@ -9,19 +10,6 @@ namespace
 FilterModeRig svfRig (double rate, int maxBlock = 1024)
 {
     return FilterModeRig (std::make_unique<QvTarvex_FilterModeEngine_SVF>(), "svf_", rate, maxBlock);
-}
-
-double driveGain (double drive)
-{
-    const auto k = 0.31415927 * (29.0 * drive * drive + 1.0);
-    return k / std::sin (juce::jlimit (0.01, 1.5707964, k));
-}
-
-double tabulatedSqrt (double x)
-{
-    const auto position = juce::jlimit (0.0, 1.0, x) * 127.0;
-    const auto i = std::min ((int) position, 126);
-    return std::sqrt (i / 127.0) + (std::sqrt ((i + 1) / 127.0) - std::sqrt (i / 127.0)) * (position - i);
 }
 } // namespace
 
@@ -43,8 +31,8 @@ TEST (SvfModeEngine, RampsAdvanceOneStepPerBlockWhateverTheBlockSize)
     struct Case { const char* id; double seconds; std::function<double (double)> gainAt; };
 
     const Case cases[] = {
-        { "svf_drive", 0.0004, [] (double v) { return driveGain (v); } },
-        { "svf_mode", 0.0007, [] (double m) { return m < 0.5 ? tabulatedSqrt (1.0 - 2.0 * m) * driveGain (0.0) : 0.0; } },
+        { "svf_drive", 0.0004, [] (double v) { return sineDriveGain (v); } },
+        { "svf_mode", 0.0007, [] (double m) { return m < 0.5 ? tabulatedSqrt (1.0 - 2.0 * m) * sineDriveGain (0.0) : 0.0; } },
     };
 
     for (const auto& c : cases)

@@ -1,32 +1,194 @@
 #include "QvDual_UnitProcess.h"
 
-QvDual_UnitProcess::QvDual_UnitProcess (int factorLog2, int index) : unitIndex (index)
+QvDual_UnitProcess::QvDual_UnitProcess (int factorLog2, int index)
+    : unitIndex (index),
+      panLawTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128)
 {
     oversamplingFactorLog2 = factorLog2;
+    useTargetDepths (depths);
+
+    const auto prefix = "dual_f" + juce::String (unitIndex + 1);
+    const char* suffixes[numSuffixes] = { "_cf", "_offset", "_pan", "_level", "_reso", "_slope", "_type", "_drive", "_smth" };
+
+    for (int i = 0; i < numSuffixes; ++i)
+        idStrings[i] = prefix + suffixes[i];
+
+    addDepthIds (idStrings[cf], cutoffTarget);
+    addDepthIds (idStrings[offsetSuffix], offsetTarget);
+    addDepthIds (idStrings[pan], panTarget);
+    addDepthIds (idStrings[level], levelTarget);
     initialise();
 }
 
 void QvDual_UnitProcess::initialise()
 {
     setupOversampling (2, oversamplingFactorLog2, false, 512);
-    reset();
+    ladder.setRateFactor ((float) oversampling->getOversamplingFactor());
+    allocateBuffers (512);
+    setRampLengths (26);
+    setLevelFilter (44100.0);
+}
+
+void QvDual_UnitProcess::allocateBuffers (int maxBlockSize)
+{
+    targetBuffer.setSize (numTargets, maxBlockSize);
+    levelBuffer.setSize (1, maxBlockSize);
+    panBuffer.setSize (2, maxBlockSize);
+    targetBuffer.clear();
+    modTargetBlock = juce::dsp::AudioBlock<float> (targetBuffer);
+}
+
+void QvDual_UnitProcess::setRampLengths (int steps) noexcept
+{
+    offsetSmoother.reset (steps);
+    levelSmoother.reset (steps);
+}
+
+void QvDual_UnitProcess::setLevelFilter (double sampleRate) noexcept
+{
+    // Second-order Butterworth low-pass at 20 Hz.
+    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * 20.0 / sampleRate);
+    const auto b0 = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * c + c * c);
+    levelFilter.setCoefficients (juce::IIRCoefficients (b0, 2.0 * b0, b0, 1.0,
+                                                        2.0 * b0 * (1.0 - c * c),
+                                                        b0 * (1.0 - juce::MathConstants<double>::sqrt2 * c + c * c)));
 }
 
 void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
     setupOversampling ((int) spec.numChannels, oversamplingFactorLog2, false, (int) spec.maximumBlockSize);
+    ladder.prepare (spec.sampleRate);
+    allocateBuffers ((int) spec.maximumBlockSize);
+    setRampLengths ((int) std::floor (spec.sampleRate * 0.0006));
+
+    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
+    levelSmoother.setCurrentAndTargetValue (levelGain.load());
+    offsetSmoother.setCurrentAndTargetValue (offsetRange.load() * (2.0f * offset.load() - 1.0f));
+
+    setLevelFilter (spec.sampleRate);
+    panModSmoother.setup (spec.sampleRate);
     reset();
 }
 
 void QvDual_UnitProcess::reset() noexcept
 {
+    ladder.reset();
+    levelFilter.reset();
+    panModSmoother.reset();
+
     if (oversampling != nullptr)
         oversampling->reset();
+
+    levelBuffer.clear();
+    panBuffer.clear();
+}
+
+float QvDual_UnitProcess::levelGainFor (float value) noexcept
+{
+    if (value <= 0.0f)
+        return 0.0f;
+
+    if (value == 0.5f)
+        return 1.0f;
+
+    const auto db = value < 0.5f ? 24.0f * std::pow (value, 0.125f) - 24.0f
+                                 : 24.0f * std::pow (value, 4.0f);
+    return std::pow (10.0f, db / 20.0f);
+}
+
+void QvDual_UnitProcess::parameterChanged (const juce::String& id, float value)
+{
+    const auto* found = std::find (std::begin (idStrings), std::end (idStrings), id);
+
+    switch (found == std::end (idStrings) ? numSuffixes : (int) (found - std::begin (idStrings)))
+    {
+        case cf:           ladder.setBaseCutoff (value); break;
+        case offsetSuffix: offset.store (value); break;
+        case pan:          panPosition.store (value); break;
+        case level:        levelGain.store (levelGainFor (value)); break;
+        case reso:         ladder.setResonance (value); break;
+        case slope:        ladder.setSlope (value); break;
+        case type:         ladder.setType (value); break;
+        case drive:        ladder.setDrive (value); break;
+        case smth:         ladder.setSmoothingTime (value); break;
+        default:           setModDepth (id, value); break;
+    }
+}
+
+void QvDual_UnitProcess::renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept
+{
+    renderTargets (modTargetBlock, modSource, numSamples);
 }
 
 void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float>& context,
-                                  const juce::AudioBuffer<float>&, float, bool, int numSamples) noexcept
+                                  const juce::AudioBuffer<float>& modSource, float, bool, int numSamples) noexcept
 {
-    passThroughOversampling (context, numSamples);
+    const auto& hostBlock = context.getOutputBlock();
+    numSamples = juce::jmin (numSamples, (int) hostBlock.getNumSamples(), targetBuffer.getNumSamples());
+
+    if (oversampling == nullptr || numSamples <= 0 || hostBlock.getNumChannels() < 2)
+        return;
+
+    auto block = hostBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
+    renderModulation (modSource, numSamples);
+
+    const auto* cutoffModulation = targetBuffer.getReadPointer (cutoffTarget);
+    const auto* panModulation = targetBuffer.getReadPointer (panTarget);
+    const auto* levelModulation = targetBuffer.getReadPointer (levelTarget);
+
+    // An inactive target's channel holds zeros, so adding its first sample changes nothing.
+    const auto range = offsetRange.load();
+    const auto o = juce::jlimit (0.0f, 1.0f, offset.load() + targetBuffer.getSample (offsetTarget, 0));
+    offsetSmoother.setTargetValue (range * (2.0f * o - 1.0f));
+    const auto s = juce::jlimit (-range, range, offsetSmoother.getNextValue());
+
+    auto up = oversampling->processSamplesUp (block);
+    ladder.process (up, cutoffModulation, s, (int) up.getNumSamples());
+    oversampling->processSamplesDown (block);
+
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getChannelPointer (1);
+
+    if (depths[panTarget].isActive())
+    {
+        const auto q = juce::jlimit (0.0001f, 0.9999f,
+                                     panPosition.load() + 0.5f * (panModulation[0] + panModulation[numSamples - 1]));
+        auto* leftGains = panBuffer.getWritePointer (0);
+        auto* rightGains = panBuffer.getWritePointer (1);
+        juce::FloatVectorOperations::fill (rightGains, q, numSamples);
+        panModSmoother.process (rightGains, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            leftGains[i] = panLawTable (1.0f - rightGains[i]);
+            rightGains[i] = panLawTable (rightGains[i]);
+        }
+
+        juce::FloatVectorOperations::multiply (left, leftGains, numSamples);
+        juce::FloatVectorOperations::multiply (right, rightGains, numSamples);
+    }
+    else
+    {
+        const auto u = juce::jlimit (0.001f, 0.999f, panPosition.load());
+        juce::FloatVectorOperations::multiply (left, panLawTable (1.0f - u), numSamples);
+        juce::FloatVectorOperations::multiply (right, panLawTable (u), numSamples);
+    }
+
+    levelSmoother.setTargetValue (levelGain.load());
+    const auto g = levelSmoother.getNextValue();
+
+    if (depths[levelTarget].isActive())
+    {
+        auto* gains = levelBuffer.getWritePointer (0);
+        juce::FloatVectorOperations::add (gains, levelModulation, g, numSamples);
+        juce::FloatVectorOperations::clip (gains, gains, 0.0f, 15.0f, numSamples);
+        levelFilter.processSamples (gains, numSamples);
+        juce::FloatVectorOperations::multiply (left, gains, numSamples);
+        juce::FloatVectorOperations::multiply (right, gains, numSamples);
+    }
+    else
+    {
+        block.multiplyBy (g);
+    }
 }

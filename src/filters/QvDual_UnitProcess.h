@@ -1,12 +1,24 @@
 #pragma once
 
+#include "DynamicSmoother.h"
+#include "LadderCore.h"
 #include "QvTarvex_FilterMode_Base.h"
 
-// One of the two 2x-oversampled filter units of the dual mode. For now the block passes through the
-// unit's oversampler untouched, so the unit already has its real latency.
+// One of the two filter units of the dual mode (F1, F2): a 2x-oversampled stereo ladder filter followed
+// by pan and level. The unit renders its own four modulation targets (cutoff, offset, pan, level) into
+// its own buffer, always with linear depths. The cutoff follows its modulation per sample; the offset
+// takes it once per block; the pan moves once per block toward the mean of the block's first and last
+// modulation values, smoothed per sample; the level follows it per sample through a 20 Hz low-pass.
+//
+// Level law from the "_level" value v: silence at 0, 24 v^0.125 - 24 dB below 0.5, exactly unity at 0.5,
+// 24 v^4 dB above (it jumps at 0.5); it ramps over floor (rate x 0.0006) blocks. Offset and pan: the
+// offset shifts the right channel's cutoff by up to the mode's offset range in octaves; the pan is an
+// equal-power square-root law.
 class QvDual_UnitProcess : public QvTarvex_FilterMode_Base
 {
 public:
+    enum Target { cutoffTarget, offsetTarget, panTarget, levelTarget, numTargets };
+
     QvDual_UnitProcess (int factorLog2, int unitIndex);
 
     void initialise() override;
@@ -14,10 +26,37 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String&, float) override {}
+    void parameterChanged (const juce::String& id, float value) override;
     int getLatencySamples() noexcept override { return getOversamplingLatency(); }
-    void renderModulation (const juce::AudioBuffer<float>&, int) noexcept override {}
+    void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
+
+    // From the dual engine's "dual_offset_range": 1..3 octaves.
+    void setOffsetRange (float octaves) noexcept { offsetRange.store (octaves); }
+
+    // The unit's gain for a "_level" value.
+    static float levelGainFor (float value) noexcept;
 
 private:
+    enum Suffix { cf, offsetSuffix, pan, level, reso, slope, type, drive, smth, numSuffixes };
+
+    void setLevelFilter (double sampleRate) noexcept;
+    void allocateBuffers (int maxBlockSize);
+    void setRampLengths (int steps) noexcept;
+
+    std::array<ModTargetDepth, numTargets> depths;
     const int unitIndex;
+    juce::AudioBuffer<float> targetBuffer;
+    LadderCore ladder;
+    std::atomic<float> offset { 0.5f };
+    std::atomic<float> offsetRange { 1.0f };
+    juce::SmoothedValue<float> offsetSmoother;
+    std::atomic<float> levelGain { 0.0f };
+    juce::SmoothedValue<float> levelSmoother;
+    juce::AudioBuffer<float> levelBuffer;
+    std::atomic<float> panPosition { 0.5f };
+    juce::dsp::LookupTableTransform<float> panLawTable;
+    juce::AudioBuffer<float> panBuffer;
+    juce::String idStrings[numSuffixes];
+    juce::SingleThreadedIIRFilter levelFilter;
+    DynamicSmoother panModSmoother;
 };

@@ -1,6 +1,7 @@
 #include "QvTarvex_FilterModeEngine_Dual.h"
 
 QvTarvex_FilterModeEngine_Dual::QvTarvex_FilterModeEngine_Dual()
+    : balanceTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128)
 {
     initialise();
 }
@@ -8,7 +9,15 @@ QvTarvex_FilterModeEngine_Dual::QvTarvex_FilterModeEngine_Dual()
 void QvTarvex_FilterModeEngine_Dual::initialise()
 {
     for (int i = 0; i < 2; ++i)
+    {
         units[i] = std::make_unique<QvDual_UnitProcess> (oversamplingFactorLog2, i);
+        unitIdLists[i].clear();
+
+        for (auto* suffix : { "_onoff", "_slope", "_type", "_reso", "_drive", "_smth", "_cf", "_cf_mod1", "_cf_mod2",
+                              "_offset", "_offset_mod1", "_offset_mod2", "_pan", "_pan_mod1", "_pan_mod2", "_level",
+                              "_level_mod1", "_level_mod2" })
+            unitIdLists[i].add ("dual_f" + juce::String (i + 1) + suffix);
+    }
 }
 
 void QvTarvex_FilterModeEngine_Dual::prepare (const juce::dsp::ProcessSpec& spec)
@@ -17,22 +26,51 @@ void QvTarvex_FilterModeEngine_Dual::prepare (const juce::dsp::ProcessSpec& spec
 
     for (auto& unit : units)
         unit->prepare (spec);
+
+    unit1Buffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    unit2Buffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    reset();
 }
 
 void QvTarvex_FilterModeEngine_Dual::reset() noexcept
 {
     for (auto& unit : units)
         unit->reset();
+
+    unit1Buffer.clear();
+    unit2Buffer.clear();
 }
 
 void QvTarvex_FilterModeEngine_Dual::parameterChanged (const juce::String& id, float value)
 {
     if (id == "dual_route")
-        route.store ((int) value, std::memory_order_relaxed);
+    {
+        route.store ((int) value);
+        routeChanged.store (true);
+    }
+    else if (id == "dual_offset_range")
+    {
+        for (auto& unit : units)
+            unit->setOffsetRange (juce::jlimit (1.0f, 3.0f, value + 1.0f));
+    }
+    else if (id == "dual_route_mixbal")
+    {
+        mixBalance.store (value);
+    }
     else if (id == "dual_f1_onoff")
-        unitOn[0].store (value > 0.0f, std::memory_order_relaxed);
+    {
+        unitOn[0].store (value > 0.0f);
+    }
     else if (id == "dual_f2_onoff")
-        unitOn[1].store (value > 0.0f, std::memory_order_relaxed);
+    {
+        unitOn[1].store (value > 0.0f);
+    }
+    else
+    {
+        for (int i = 0; i < 2; ++i)
+            if (unitIdLists[i].contains (id))
+                units[i]->parameterChanged (id, value);
+    }
 }
 
 void QvTarvex_FilterModeEngine_Dual::setModulationBuffers (float* const* channels, int numSamples, int numChannels)
@@ -43,10 +81,10 @@ void QvTarvex_FilterModeEngine_Dual::setModulationBuffers (float* const* channel
 int QvTarvex_FilterModeEngine_Dual::getLatencySamples() noexcept
 {
     const auto unitLatency = units[0]->getLatencySamples();
-    const auto on1 = unitOn[0].load (std::memory_order_relaxed);
-    const auto on2 = unitOn[1].load (std::memory_order_relaxed);
+    const auto on1 = unitOn[0].load();
+    const auto on2 = unitOn[1].load();
 
-    if (route.load (std::memory_order_relaxed) == 0)
+    if (route.load() == 0)
         return unitLatency * ((on1 ? 1 : 0) + (on2 ? 1 : 0));
 
     return on1 || on2 ? unitLatency : 0;
@@ -56,16 +94,73 @@ void QvTarvex_FilterModeEngine_Dual::process (const juce::dsp::ProcessContextRep
                                               const juce::AudioBuffer<float>& modSource,
                                               float ppqPosition, bool isPlaying, int numSamples) noexcept
 {
-    const bool on[2] = { unitOn[0].load (std::memory_order_relaxed), unitOn[1].load (std::memory_order_relaxed) };
+    const auto& hostBlock = context.getOutputBlock();
+    numSamples = juce::jmin (numSamples, (int) hostBlock.getNumSamples(), unit1Buffer.getNumSamples());
 
-    if (route.load (std::memory_order_relaxed) == 0)
+    if (numSamples <= 0 || hostBlock.getNumChannels() < 2 || unit1Buffer.getNumChannels() < 2)
+        return;
+
+    auto block = hostBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
+    const juce::dsp::ProcessContextReplacing<float> blockContext (block);
+
+    if (routeChanged.exchange (false))
+        for (auto& unit : units)
+            unit->reset();
+
+    const bool on[2] = { unitOn[0].load(), unitOn[1].load() };
+    const auto runUnit = [&] (int i)
     {
-        for (int i = 0; i < 2; ++i)
-            if (on[i])
-                units[i]->process (context, modSource, ppqPosition, isPlaying, numSamples);
-    }
-    else if (on[0] || on[1])
+        if (on[i])
+            units[i]->process (blockContext, modSource, ppqPosition, isPlaying, numSamples);
+        else
+            units[i]->reset();
+    };
+
+    block.multiplyBy (0.5f);
+
+    if (route.load() == 0)
     {
-        units[on[0] ? 0 : 1]->process (context, modSource, ppqPosition, isPlaying, numSamples);
+        block.multiplyBy (0.25f);
+        runUnit (0);
+        runUnit (1);
+        block.multiplyBy (4.0f);
     }
+    else
+    {
+        juce::dsp::AudioBlock<float> saved1 (unit1Buffer), saved2 (unit2Buffer);
+        saved1 = saved1.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
+        saved2 = saved2.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
+
+        // unit2Buffer holds the input until F2 has run on it.
+        saved2.copyFrom (block);
+        runUnit (0);
+
+        if (on[0])
+            saved1.copyFrom (block);
+        else
+            saved1.clear();
+
+        if (on[1])
+        {
+            block.copyFrom (saved2);
+            runUnit (1);
+            saved2.copyFrom (block);
+        }
+        else
+        {
+            runUnit (1);
+            saved2.clear();
+        }
+
+        const auto m = mixBalance.load();
+        block.clear();
+
+        if (on[0])
+            block.addProductOf (saved1, balanceTable (1.0f - m));
+
+        if (on[1])
+            block.addProductOf (saved2, balanceTable (m));
+    }
+
+    block.multiplyBy (2.3f);
 }

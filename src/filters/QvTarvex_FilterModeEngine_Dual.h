@@ -2,10 +2,15 @@
 
 #include "QvDual_UnitProcess.h"
 
-// Filter mode 3: two oversampled filter units F1 and F2, in series (0) or in parallel (1). Its latency
-// follows the routing and the units' switches: in series each unit that is on adds its latency, in
-// parallel the mode has one unit's latency while any unit is on. For now the units pass audio through
-// with exactly that delay.
+// Filter mode 3: two ladder-filter units F1 and F2, in series (0: F1 then F2) or in parallel (1: both
+// on the same input, mixed with the equal-power balance sqrt (1 - m) : sqrt (m)). A unit that is off
+// is skipped and held reset, so it starts again from silence and a low cutoff; every routing message
+// resets both units.
+//
+// Gain staging: the block is halved, in series further scaled by 0.25 around the units (and by 4 after
+// them), and leaves multiplied by 2.3. Latency follows the routing and the switches: in series each unit
+// that is on adds its oversampler's latency; in parallel the mode has one unit's latency while any unit
+// is on. The engine owns no modulation targets: each unit renders its own.
 class QvTarvex_FilterModeEngine_Dual : public QvTarvex_FilterMode_Base
 {
 public:
@@ -23,6 +28,11 @@ public:
 
 private:
     std::unique_ptr<QvDual_UnitProcess> units[2];
-    std::atomic<int> route { 0 };
     std::atomic<bool> unitOn[2] { { true }, { true } };
+    std::atomic<int> route { 0 };
+    std::atomic<float> mixBalance { 0.5f };
+    std::atomic<bool> routeChanged { false };
+    juce::AudioBuffer<float> unit1Buffer, unit2Buffer;
+    juce::StringArray unitIdLists[2];
+    juce::dsp::LookupTableTransform<float> balanceTable;
 };

@@ -1,14 +1,19 @@
 #include "QvTarvex_FilterModeEngine_SVF.h"
+#include "SineDrive.h"
 
 QvTarvex_FilterModeEngine_SVF::QvTarvex_FilterModeEngine_SVF()
 {
     useTargetDepths (depths);
+    useFastSine (driveShaper);
     initialise();
 }
 
 void QvTarvex_FilterModeEngine_SVF::initialise()
 {
     setupOversampling (2, oversamplingFactorLog2, false, 512);
+    core1 = std::make_unique<SvfCoreType1>();
+    core2 = std::make_unique<SvfCoreType2>();
+    setRampLengths (17, 39);
     addDepthIds ("svf_mode", modeTarget);
     addDepthIds ("svf_drive", driveTarget);
     addDepthIds ("svf_cf", cutoffTarget);
@@ -17,15 +22,35 @@ void QvTarvex_FilterModeEngine_SVF::initialise()
     reset();
 }
 
+void QvTarvex_FilterModeEngine_SVF::setRampLengths (int steps, int modeSteps) noexcept
+{
+    driveSmoother.reset (steps);
+    resonanceSmoother.reset (steps);
+    offsetSmoother.reset (steps);
+    modeSmoother.reset (modeSteps);
+}
+
 void QvTarvex_FilterModeEngine_SVF::prepare (const juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
     setupOversampling ((int) spec.numChannels, oversamplingFactorLog2, false, (int) spec.maximumBlockSize);
+    core1->prepare (spec.sampleRate);
+    core2->prepare (spec.sampleRate);
+    setRampLengths ((int) std::floor (spec.sampleRate * 0.0004), (int) std::floor (spec.sampleRate * 0.0007));
+
+    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
+    driveSmoother.setCurrentAndTargetValue (drive.load());
+    resonanceSmoother.setCurrentAndTargetValue (resonance.load());
+    modeSmoother.setCurrentAndTargetValue (mode.load());
+    offsetSmoother.setCurrentAndTargetValue (offsetRange.load() * (2.0f * offset.load() - 1.0f));
     reset();
 }
 
 void QvTarvex_FilterModeEngine_SVF::reset() noexcept
 {
+    core1->reset();
+    core2->reset();
+
     if (oversampling != nullptr)
         oversampling->reset();
 }
@@ -34,13 +59,99 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
                                              const juce::AudioBuffer<float>& modSource,
                                              float, bool, int numSamples) noexcept
 {
+    const auto& hostBlock = context.getOutputBlock();
+    numSamples = juce::jmin (numSamples, (int) hostBlock.getNumSamples(), (int) modTargetBlock.getNumSamples());
+
+    if (oversampling == nullptr || numSamples <= 0 || hostBlock.getNumChannels() < 2
+        || modTargetBlock.getNumChannels() < (size_t) numTargets)
+        return;
+
+    auto block = hostBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) numSamples);
     renderModulation (modSource, numSamples);
-    passThroughOversampling (context, numSamples);
+
+    // An inactive target's channel holds zeros, so adding its first sample changes nothing.
+    const auto blockModulation = [this] (Target t) { return modTargetBlock.getSample ((int) t, 0); };
+
+    block.multiplyBy (0.5f);
+    auto up = oversampling->processSamplesUp (block);
+    const juce::dsp::ProcessContextReplacing<float> upContext (up);
+
+    driveSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, drive.load() + blockModulation (driveTarget)));
+    const auto d = driveSmoother.getNextValue();
+    const auto driveAmount = 29.0f * d * d + 1.0f;
+    const auto post = drivePost.load();
+
+    if (! post)
+        applySineDrive (driveShaper, upContext, driveAmount);
+
+    resonanceSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, resonance.load() + blockModulation (resonanceTarget)));
+    const auto r = juce::jlimit (0.0f, 1.0f, resonanceSmoother.getNextValue());
+
+    modeSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, mode.load() + blockModulation (modeTarget)));
+    const auto m = juce::jlimit (0.0f, 1.0f, modeSmoother.getNextValue());
+
+    const auto range = offsetRange.load();
+    const auto o = juce::jlimit (0.0f, 1.0f, offset.load() + blockModulation (offsetTarget));
+    offsetSmoother.setTargetValue (range * (2.0f * o - 1.0f));
+    const auto s = juce::jlimit (-range, range, offsetSmoother.getNextValue());
+
+    // The type is taken once for the whole block; a change that arrives meanwhile waits for the next.
+    const auto typeChanged = filterTypeChanged.exchange (false);
+    const auto type = filterType.load();
+    const auto* cutoffModulation = modTargetBlock.getChannelPointer ((size_t) cutoffTarget);
+    const auto upSamples = (int) up.getNumSamples();
+
+    if (type == 0)
+    {
+        core1->setBaseCutoff (cutoff.load());
+        core1->setSmoothingTime (cutoffSmoothingTime.load());
+        core1->process (up, cutoffModulation, r, m, s, upSamples);
+
+        if (typeChanged)
+            core2->reset();
+    }
+    else
+    {
+        core2->setBaseCutoff (cutoff.load());
+        core2->setSmoothingTime (cutoffSmoothingTime.load());
+        core2->process (up, cutoffModulation, r, m, s, upSamples);
+
+        if (typeChanged)
+            core1->reset();
+    }
+
+    if (post)
+        applySineDrive (driveShaper, upContext, driveAmount);
+
+    oversampling->processSamplesDown (block);
+    block.multiplyBy (2.0f);
 }
 
 void QvTarvex_FilterModeEngine_SVF::parameterChanged (const juce::String& id, float value)
 {
-    setModDepth (id, value);
+    if (id == "svf_cf")
+        cutoff.store (value);
+    else if (id == "svf_reso")
+        resonance.store (value);
+    else if (id == "svf_mode")
+        mode.store (value);
+    else if (id == "svf_drive")
+        drive.store (value);
+    else if (id == "svf_offset")
+        offset.store (value);
+    else if (id == "svf_drive_prepost")
+        drivePost.store (value > 0.0f);
+    else if (id == "svf_cf_smth")
+        cutoffSmoothingTime.store (cutoffSmoothingSeconds (value, 1.9f));
+    else if (id == "svf_offset_range")
+        offsetRange.store (juce::jlimit (1.0f, 3.0f, value + 1.0f));
+    else if (id == "svf_ftype")
+    {
+        filterType.store ((int) value);
+        filterTypeChanged.store (true);
+    }
+    else
+        setModDepth (id, value);
 }
 
 void QvTarvex_FilterModeEngine_SVF::setModulationBuffers (float* const* channels, int numSamples, int numChannels)

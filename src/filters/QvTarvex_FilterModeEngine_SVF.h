@@ -1,9 +1,18 @@
 #pragma once
 
 #include "QvTarvex_FilterMode_Base.h"
+#include "SvfCoreType1.h"
+#include "SvfCoreType2.h"
 
-// Filter mode 0, the 2x-oversampled state-variable filter. For now the block passes through the
-// oversampler untouched, so the mode already has its real latency and modulation targets.
+// Filter mode 0: a stereo state-variable filter at twice the host rate that morphs from low-pass
+// through band-pass to high-pass, with a cutoff offset of the left channel against the right, a sine
+// drive before ("Pre") or after ("Post") the filter, and two cores ("svf_ftype") of which only the
+// selected one runs.
+//
+// Per block: the block is halved, up-sampled, driven, filtered, driven, down-sampled and doubled, so
+// the passband leaves at the drive's small-signal gain. Drive, resonance, mode and offset take their
+// modulation once per block (the first sample of their target channel) and glide through linear ramps
+// that advance one step per host block; only the cutoff follows its modulation per sample.
 class QvTarvex_FilterModeEngine_SVF : public QvTarvex_FilterMode_Base
 {
 public:
@@ -22,5 +31,21 @@ public:
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
 
 private:
+    void setRampLengths (int steps, int modeSteps) noexcept;
+
+    std::atomic<int> filterType { 0 };
+    std::atomic<bool> filterTypeChanged { false };
+    std::unique_ptr<SvfCoreType1> core1;
+    std::unique_ptr<SvfCoreType2> core2;
+    juce::dsp::WaveShaper<float> driveShaper;
+    std::atomic<bool> drivePost { false };
+    std::atomic<float> drive { 0.0f };
+    std::atomic<float> resonance { 0.0f };
+    std::atomic<float> mode { 0.0f };
+    std::atomic<float> offset { 0.5f };
+    std::atomic<float> offsetRange { 1.0f };
+    std::atomic<float> cutoff { 1.0f };
+    std::atomic<float> cutoffSmoothingTime { 0.015f };
+    juce::SmoothedValue<float> driveSmoother, resonanceSmoother, modeSmoother, offsetSmoother;
     std::array<ModTargetDepth, numTargets> depths;
 };

@@ -1,5 +1,6 @@
 // Audio through the built plug-in: bus handling, odd blocks and the output clip.
 #include "support/PluginFixture.h"
+#include "processor/QvParamTable.h"
 
 using namespace qvtest;
 
@@ -107,6 +108,9 @@ TEST_P (AudioPath, PassesAudioAndClipsAt24)
         auto p = load (rate, 512);
         ASSERT_NE (p, nullptr);
         p->setParameter (593, 0.0f);   // limiter off: the raw clip is what remains
+
+        // The filter saturates and bounds its own output; the dry path carries the peaks to the clip.
+        p->setParameter (QvParamTable().paramIds.indexOf ("filt_dw"), 0.0f);
 
         // Peaks of +-40 must leave at +-24, once the fade-in after prepare has finished.
         const auto length = (int) rate;

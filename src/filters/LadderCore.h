@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+// The stereo four-stage ladder filter inside each unit of the dual filter mode, run on the unit's
+// 2x-oversampled block.
+//
+// Each stage is a one-pole section whose pole p is a rational (Pade) approximation of
+// e^(-2 pi f / host rate), with its zero split 10:3 between this and the previous input, so its gain at
+// 0 Hz is exactly 1. Input and resonance feedback pass through a tabulated fast tanh. Two switches pick
+// the response by mixing the stage input and the four stage outputs: 2- or 4-pole ("_slope"), low- or
+// high-pass ("_type"). The low-pass responses feed part of the input forward into the feedback path so
+// that resonance costs less level. The cutoff (knob plus per-sample modulation) glides exponentially
+// per oversampled sample; the right channel's cutoff is shifted by the offset in octaves; the poles
+// follow every 32 samples.
+//
+// The setters run on the parameter thread and only store; process (audio thread) picks the values up
+// at the start of the block.
+class LadderCore
+{
+public:
+    LadderCore();
+
+    void prepare (double hostRate) noexcept;
+    void reset() noexcept;
+
+    // Raw parameter values 0..1 (the slope and type switches: value > 0 means on).
+    void setBaseCutoff (float value) noexcept { baseCutoff.store (value); }
+    void setSmoothingTime (float value) noexcept;
+    void setDrive (float value) noexcept { driveValue.store (value); }
+    void setResonance (float value) noexcept;
+    void setSlope (float value) noexcept;
+    void setType (float value) noexcept;
+
+    // The unit's oversampling factor; it only scales the cutoff glide.
+    void setRateFactor (float factor) noexcept { rateFactor = factor; }
+
+    // block: the oversampled stereo block; cutoffModulation: one value per host sample (numSamples / 2);
+    // offset in octaves for the right channel.
+    void process (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
+                  float offsetOctaves, int numSamples) noexcept;
+
+    static constexpr float minCutoffHz = 26.0f;
+    static constexpr float maxCutoffHz = 20060.0f;
+
+private:
+    void applyDrive (float value) noexcept;
+    void selectResponse() noexcept;
+    void updatePoles (float offset) noexcept;
+
+    float sampleRate = 1000.0f;
+    float rateFactor = 2.0f;
+    float drive = 6.0f, feedbackDrive = 1.2f, inputGain = 1.0f, feedbackGain = 1.0f;
+    float compensation = 0.5f;
+    std::atomic<float> baseCutoff { 0.5f };
+    std::atomic<float> driveValue { 1.0f };
+    float appliedDriveValue = -1.0f;
+    float stageStates[2][5] {};   // per channel: stage input u, then the outputs y1..y4
+    float mix[5] {};
+    std::atomic<float> resonance { 0.1f };
+    juce::dsp::LookupTableTransform<float> tanhTable;
+    float smoothedCutoff = 0.0f;
+    float smoothingCoefficient = 0.0f;
+    std::atomic<float> smoothingTime { 0.015f };
+    float radiansPerHz = -juce::MathConstants<float>::twoPi / 1000.0f;
+    float poles[2] { 0.0f, 0.0f };
+    int coefficientCountdown = 0;
+    std::atomic<bool> slopeFour { false };
+    std::atomic<bool> typeHighPass { false };
+    std::atomic<bool> responseChanged { true };
+    float maxCutoff = 1000.0f;
+};

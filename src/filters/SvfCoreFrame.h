@@ -1,0 +1,146 @@
+#pragma once
+
+#include "CutoffSmoothing.h"
+#include "../processor/ValueCurves.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// What the two state-variable filter cores share, around their own coefficients and filter step.
+//
+// A core runs on the mode's 2x-oversampled stereo block but computes its coefficients from the host
+// rate, so the two cores place one cutoff setting at different real frequencies; that is part of their
+// sound. Per oversampled sample the normalised cutoff (knob plus per-sample modulation, each host-rate
+// value serving two oversampled samples) glides exponentially towards its target; every 32 samples the
+// coefficients of both channels follow it: the left channel at the cutoff shifted by the stereo offset,
+// the right one at the plain cutoff. The output is a square-root weighted morph of the low-pass,
+// band-pass and high-pass outputs.
+//
+// Core supplies: mapResonance (r), updateCoefficients (channel, hz), tick (channel, x) -> Outputs,
+// clearStates(), flushStates(). Audio thread only; the owning mode hands in the knob values per block.
+struct SvfOutputs
+{
+    float low, band, high;
+};
+
+template <typename Core>
+class SvfCoreFrame
+{
+public:
+    static constexpr float minCutoffHz = 26.0f;
+    static constexpr float maxCutoffHz = 20065.0f;
+
+    void prepare (double rate) noexcept
+    {
+        sampleRate = juce::jmax (1000.0f, (float) rate);
+        core().rateChanged();
+        reset();
+    }
+
+    void reset() noexcept
+    {
+        smoothedCutoff = 0.0f;
+        core().clearStates();
+    }
+
+    void setBaseCutoff (float value) noexcept { baseCutoff = value; }
+    void setSmoothingTime (float seconds) noexcept { smoothingTime = seconds; }
+
+    // block: the oversampled stereo block; cutoffModulation: one value per host sample (numSamples / 2);
+    // resonance and mode 0..1; offset in octaves.
+    void process (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
+                  float resonance, float mode, float offsetOctaves, int numSamples) noexcept
+    {
+        numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
+
+        if (block.getNumChannels() < 2 || numSamples <= 0)
+            return;
+
+        // The count uses the host rate while the glide runs per oversampled sample.
+        smoothingCoefficient = 0.693147f / juce::jmax (1.0f, sampleRate * smoothingTime);
+        coefficientCountdown = 0;
+        core().mapResonance (resonance);
+        setMix (mode);
+
+        const auto offset = octaveFactor (offsetOctaves);
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+        auto modulation = 0.0f;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if ((i & 1) == 0 && cutoffModulation != nullptr)
+                modulation = cutoffModulation[i / 2];
+
+            cutoffTarget = juce::jlimit (0.0f, 1.0f, baseCutoff + modulation);
+            smoothedCutoff += (cutoffTarget - smoothedCutoff) * smoothingCoefficient;
+
+            if (--coefficientCountdown <= 0)
+            {
+                coefficientCountdown = 32;
+                const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
+                core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
+                core().updateCoefficients (1, hz);
+            }
+
+            left[i] = mixed (core().tick (0, left[i]));
+            right[i] = mixed (core().tick (1, right[i]));
+        }
+
+        flush (smoothedCutoff);
+        core().flushStates();
+    }
+
+protected:
+    SvfCoreFrame() : sqrtTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128) {}
+
+    static void flush (float& state) noexcept
+    {
+        if (std::abs (state) <= 1.0e-8f)
+            state = 0.0f;
+    }
+
+    float sampleRate = 44100.0f;
+    float baseCutoff = 1.0f;
+    float cutoffTarget = 0.0f;
+    int coefficientCountdown = 0;
+    float mixLow = 1.0f, mixBand = 0.0f, mixHigh = 0.0f;
+    float smoothedCutoff = 0.0f;
+    float smoothingCoefficient = 0.0f;
+    float smoothingTime = 0.015f;
+    juce::dsp::LookupTableTransform<float> sqrtTable;
+
+private:
+    Core& core() noexcept { return static_cast<Core&> (*this); }
+
+    float mixed (SvfOutputs y) const noexcept { return mixLow * y.low + mixBand * y.band + mixHigh * y.high; }
+
+    // 0 low-pass, 0.5 band-pass, 1 high-pass, with equal-power blends between them.
+    void setMix (float m) noexcept
+    {
+        if (m <= 0.0f)
+        {
+            mixLow = 1.0f; mixBand = 0.0f; mixHigh = 0.0f;
+        }
+        else if (m < 0.5f)
+        {
+            mixLow = sqrtTable (1.0f - 2.0f * m);
+            mixBand = juce::jlimit (0.0f, 1.0f, sqrtTable (2.0f * m));
+            mixHigh = 0.0f;
+        }
+        else if (m == 0.5f)
+        {
+            mixLow = 0.0f; mixBand = 1.0f; mixHigh = 0.0f;
+        }
+        else if (m < 1.0f)
+        {
+            const auto x = 2.0f * (m - 0.5f);
+            mixLow = 0.0f;
+            mixBand = sqrtTable (1.0f - x);
+            mixHigh = sqrtTable (x);
+        }
+        else
+        {
+            mixLow = 0.0f; mixBand = 0.0f; mixHigh = 1.0f;
+        }
+    }
+};

@@ -1,0 +1,114 @@
+// Random automation of every parameter of the state-variable and dual modes through the built plug-in,
+// at host rates from 22.05 to 192 kHz and random block sizes: afterwards, set to a fixed setting, the
+// mode answers exactly like a freshly loaded plug-in, so no state was left broken (a non-finite state
+// would leave the plug-in silent, its output guard turning every sample into 0).
+#include "support/ResponseMeasurement.h"
+
+using namespace qvtest;
+
+namespace
+{
+struct Mode
+{
+    const char* prefix;
+    float filtMode;
+    std::vector<std::pair<const char*, float>> fixedSetting;
+};
+
+const Mode modes[] = {
+    { "svf_", 0.0f, { { "svf_cf", 0.5f }, { "svf_reso", 0.5f }, { "svf_mode", 0.3f }, { "svf_offset", 0.7f } } },
+    { "dual_", 3.0f, { { "dual_f2_onoff", 1.0f }, { "dual_f1_slope", 1.0f }, { "dual_f1_cf", 0.6f }, { "dual_f1_reso", 0.5f },
+                       { "dual_f2_type", 1.0f }, { "dual_f2_cf", 0.3f }, { "dual_f2_pan", 0.3f } } },
+};
+
+std::vector<int> parametersOf (const QvParamTable& table, const char* prefix)
+{
+    std::vector<int> indices;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        if (table.paramIds[i].startsWith (prefix))
+            indices.push_back (i);
+
+    return indices;
+}
+
+void applyFixedSetting (FilterHost& host, const Mode& mode)
+{
+    for (auto i : parametersOf (host.table, mode.prefix))
+        host.get().setParameter (i, host.table.getDefault (i) / host.table.getRangeEnd (i));
+
+    // "filt_mode" is not sent again: it would reset the mode and hide a broken state.
+
+    for (auto& [id, value] : mode.fixedSetting)
+        host.set (id, value);
+}
+} // namespace
+
+TEST (FilterModeAutomation, RandomAutomationLeavesEveryModeIntact)
+{
+    juce::Random random (20240611);
+
+    for (const auto rate : { 22050.0, 32000.0, 44100.0, 96000.0, 192000.0 })
+    {
+        for (const auto& mode : modes)
+        {
+            SCOPED_TRACE (juce::String (mode.prefix) + " at " + juce::String (rate));
+            constexpr int maxBlock = 1024;
+            FilterHost automated (rate, maxBlock), fresh (rate, maxBlock);
+            ASSERT_TRUE (automated.loaded() && fresh.loaded());
+            automated.set ("filt_mode", mode.filtMode);
+            fresh.set ("filt_mode", mode.filtMode);
+
+            const auto parameters = parametersOf (automated.table, mode.prefix);
+            const auto length = (int) (0.6 * rate);
+            juce::AudioBuffer<float> in (2, maxBlock), out (2, maxBlock);
+
+            for (int done = 0; done < length;)
+            {
+                const auto n = juce::jmin (length - done, 1 + random.nextInt (maxBlock));
+
+                // A third of the values at each end of the range, where filters are most fragile.
+                for (int k = 0; k < 4; ++k)
+                {
+                    const auto end = random.nextInt (3);
+                    automated.get().setParameter (parameters[(size_t) random.nextInt ((int) parameters.size())],
+                                                  end == 0 ? 0.0f : end == 1 ? 1.0f : random.nextFloat());
+                }
+
+                // Loud noise, sometimes far beyond full scale.
+                const auto level = random.nextInt (8) == 0 ? 8.0f : 0.5f;
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        in.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
+
+                automated.get().process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), n, nullptr);
+                done += n;
+            }
+
+            for (auto* host : { &automated, &fresh })
+            {
+                applyFixedSetting (*host, mode);
+                host->settle (1.5);
+            }
+
+            std::vector<double> grid;
+
+            for (auto hz : { 100.0, 400.0, 1000.0, 3000.0, 8000.0 })
+                if (hz < 0.4 * rate)
+                    grid.push_back (hz);
+
+            const auto after = automated.measure (grid);
+            const auto reference = fresh.measure (grid);
+
+            // The cutoff glides stop within a few float steps of their target, on the side they came
+            // from, which moves a steep skirt by a few hundredths of a decibel.
+            for (size_t k = 0; k < grid.size(); ++k)
+            {
+                EXPECT_GT (std::abs (reference[k].left), 1.0e-3) << grid[k];
+                EXPECT_NEAR (toDb (after[k].left), toDb (reference[k].left), 0.15) << grid[k] << " Hz";
+                EXPECT_NEAR (toDb (after[k].right), toDb (reference[k].right), 0.15) << grid[k] << " Hz";
+            }
+        }
+    }
+}

@@ -59,7 +59,7 @@ TEST (FilterModeLatency, OversampledModesReportTheFrameworkOversamplersLatency)
 
     // The oversampled modes' audio is late by about their reported latency (the framework's figure has
     // a fractional part that the report truncates).
-    EXPECT_NEAR (impulseDelay (svf), l, 1);
+    EXPECT_NEAR (impulseDelay (reso), l, 1);
     EXPECT_EQ (impulseDelay (xover), 0);
 
     struct DualCase { float route, f1, f2; int units; };

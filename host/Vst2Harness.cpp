@@ -238,7 +238,7 @@ VstIntPtr hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void*
 }
 } // namespace
 
-std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& error)
+std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& error, const char* entryPoint)
 {
     auto library = std::make_unique<juce::DynamicLibrary>();
 
@@ -248,14 +248,14 @@ std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& er
         return {};
     }
 
-    auto entry = (EntryPoint) library->getFunction ("VSTPluginMain");
+    auto entry = (EntryPoint) library->getFunction (entryPoint != nullptr ? entryPoint : "VSTPluginMain");
 
-    if (entry == nullptr)
+    if (entry == nullptr && entryPoint == nullptr)
         entry = (EntryPoint) library->getFunction ("main");
 
     if (entry == nullptr)
     {
-        error = "no VST2 entry point in " + file.getFullPathName();
+        error = juce::String ("no VST2 entry point ") + (entryPoint != nullptr ? entryPoint : "") + " in " + file.getFullPathName();
         return {};
     }
 

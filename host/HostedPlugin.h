@@ -71,6 +71,11 @@ public:
 
     // Runs the host's message loop for a while so that the plug-in's timers can fire.
     virtual void pumpMessages (int milliseconds) = 0;
+
+    // Opens the plug-in's editor in a window of its own and returns the editor's size, or an empty
+    // rectangle when there is none. The editor stays open until closeEditor() or the plug-in goes.
+    virtual juce::Rectangle<int> openEditor() = 0;
+    virtual void closeEditor() = 0;
 };
 
 // Loads a VST3 bundle (".vst3") through JUCE's hosting classes or a VST2 library through direct calls

@@ -35,6 +35,8 @@ public:
 
     ~Vst2Plugin() override
     {
+        closeEditor();
+
         if (running)
             dispatch (effMainsChanged, 0, 0);
 
@@ -160,8 +162,52 @@ public:
 
     void pumpMessages (int milliseconds) override
     {
-        // The plug-in runs its own message thread under a VST2 host on Linux; the host only waits.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        // A VST2 host gives an open editor idle calls from its own loop; the plug-in's JUCE runs its
+        // message loop from them on Linux.
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        do
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            if (editorWindow != nullptr)
+                dispatch (effEditIdle);
+        }
+        while (juce::Time::getMillisecondCounter() < end);
+    }
+
+    juce::Rectangle<int> openEditor() override
+    {
+        closeEditor();
+
+        if (! hasEditor())
+            return {};
+
+        editorWindow = std::make_unique<juce::Component>();
+        editorWindow->setSize (400, 300);
+        editorWindow->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editorWindow->setVisible (true);
+        dispatch (effEditOpen, 0, 0, editorWindow->getWindowHandle());
+
+        // Plug-ins may know their size only once the editor is open.
+        ERect* rect = nullptr;
+        dispatch (effEditGetRect, 0, 0, &rect);
+
+        if (rect == nullptr)
+            return {};
+
+        const juce::Rectangle<int> bounds (rect->right - rect->left, rect->bottom - rect->top);
+        editorWindow->setSize (bounds.getWidth(), bounds.getHeight());
+        return bounds;
+    }
+
+    void closeEditor() override
+    {
+        if (editorWindow == nullptr)
+            return;
+
+        dispatch (effEditClose);
+        editorWindow.reset();
     }
 
     VstIntPtr handleHostCall (int opcode, VstIntPtr, void* ptr)
@@ -222,6 +268,7 @@ private:
 
     std::unique_ptr<juce::DynamicLibrary> library;
     AEffect* effect = nullptr;
+    std::unique_ptr<juce::Component> editorWindow;
     double rate = 44100.0;
     int blockSize = 512;
     bool running = false;

@@ -62,6 +62,7 @@ public:
 
     ~Vst3Plugin() override
     {
+        closeEditor();
         instance->releaseResources();
         instance.reset();
 
@@ -185,8 +186,23 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    juce::Rectangle<int> openEditor() override
+    {
+        editor.reset (instance->createEditorIfNeeded());
+
+        if (editor == nullptr)
+            return {};
+
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        return editor->getLocalBounds();
+    }
+
+    void closeEditor() override { editor.reset(); }
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::File temporaryFolderToDelete;
     FixedPlayHead playHead;
     juce::AudioBuffer<float> buffer;

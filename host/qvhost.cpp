@@ -14,6 +14,7 @@ void printUsage()
         "       qvhost params PLUGIN\n"
         "       qvhost render PLUGIN [options]\n"
         "       qvhost smoke PLUGIN [--state-in FILE] [--expect ID=VALUE ...] [--set ID=VALUE ...] [--state-out FILE]\n"
+        "                           [--editor]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
         "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
@@ -28,7 +29,8 @@ void printUsage()
         "  --state-out FILE       save the state after rendering\n"
         "  --out FILE.wav         write the output (default qvhost-out.wav)\n"
         "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
-        "checks parameter values, renders a sine and checks that the output is finite and audible.\n";
+        "checks parameter values, renders a sine and checks that the output is finite and audible;\n"
+        "--editor also opens the editor in a window for a moment.\n";
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -197,6 +199,7 @@ int runSmoke (qvhost::HostedPlugin& p, const juce::StringArray& args, double rat
 
     juce::String stateIn, stateOut;
     juce::StringArray expects, sets;
+    const auto withEditor = args.contains ("--editor");
 
     for (int i = 0; i + 1 < args.size(); ++i)
     {
@@ -241,6 +244,14 @@ int runSmoke (qvhost::HostedPlugin& p, const juce::StringArray& args, double rat
     check (levels.nonFinite == 0, "finite output (" + juce::String (levels.nonFinite) + " non-finite samples)");
     check (levels.peakDb[0] > -40.0f && levels.peakDb[1] > -40.0f,
            juce::String::formatted ("audible output for a -6 dBFS sine: peak L %.1f R %.1f dBFS", levels.peakDb[0], levels.peakDb[1]));
+
+    if (withEditor)
+    {
+        const auto bounds = p.openEditor();
+        p.pumpMessages (500);
+        p.closeEditor();
+        check (! bounds.isEmpty(), "editor opened at " + juce::String (bounds.getWidth()) + " x " + juce::String (bounds.getHeight()));
+    }
 
     if (stateOut.isNotEmpty())
     {

@@ -116,6 +116,10 @@ run_chain_step() {
     if [ -n "$previous" ]; then
         extra+=(--state-in "$states/$previous.state" --expect "rndrg_f=$(cat "$states/$previous.value")")
     fi
+    # The editor opens in a window of the Windows host tool under wine. On Linux the two copies of JUCE
+    # in the host process (the tool's and the plug-in's) leave an X error unhandled when a window opens
+    # under a display without a window manager, so the Linux editor is not opened here.
+    case "$target" in windows-*) extra+=(--editor) ;; esac
     if run_smoke "$target" "$plugin" "${extra[@]}" --set "rndrg_f=$value" --state-out "$states/$step.state"; then
         echo "$value" > "$states/$step.value"
         previous=$step

@@ -266,6 +266,13 @@ int runSmoke (qvhost::HostedPlugin& p, const juce::StringArray& args, double rat
 
 int main (int argc, char** argv)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE readies Xlib for threads and installs its X error handlers only in a program it counts as a
+    // stand-alone application. A host needs both: the plug-in runs a message thread of its own, and an
+    // editor opened without a window manager meets X errors that are harmless.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+   #endif
+
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
 

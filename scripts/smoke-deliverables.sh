@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke-tests the collected deliverables of the given targets (default: all four) with the host tool
-# built for each platform: identity, 610 parameters, finite and audible output for a sine, and a state
-# handed on from build to build (VST2 into VST3, 64-bit into 32-bit and back, Linux into Windows and back).
+# built for each platform: identity, 610 parameters, finite and audible output for a sine, the editor
+# opening in a window, and a state handed on from build to build (VST2 into VST3, 64-bit into 32-bit and back, Linux into Windows and back).
 # Windows files are also checked for their architecture, exports and system-only DLL imports.
 # Runs under a virtual X display; called by deliverables.sh and ci-windows-smoke.sh after their builds.
 #   smoke-deliverables.sh [TARGET ...]
@@ -116,11 +116,7 @@ run_chain_step() {
     if [ -n "$previous" ]; then
         extra+=(--state-in "$states/$previous.state" --expect "rndrg_f=$(cat "$states/$previous.value")")
     fi
-    # The editor opens in a window of the Windows host tool under wine. On Linux the two copies of JUCE
-    # in the host process (the tool's and the plug-in's) leave an X error unhandled when a window opens
-    # under a display without a window manager, so the Linux editor is not opened here.
-    case "$target" in windows-*) extra+=(--editor) ;; esac
-    if run_smoke "$target" "$plugin" "${extra[@]}" --set "rndrg_f=$value" --state-out "$states/$step.state"; then
+    if run_smoke "$target" "$plugin" "${extra[@]}" --editor --set "rndrg_f=$value" --state-out "$states/$step.state"; then
         echo "$value" > "$states/$step.value"
         previous=$step
     fi

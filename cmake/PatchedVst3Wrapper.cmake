@@ -3,11 +3,11 @@
 # two length checks added; everything else is JUCE's own code.
 
 set(_qv_client_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
-set(_qv_client_copy "${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client")
+set(_qv_client_copy "${CMAKE_BINARY_DIR}/juce-vst3-wrapper/juce_audio_plugin_client")
 set(_qv_wrapper "${_qv_client_copy}/VST3/juce_VST3_Wrapper.cpp")
 
 file(REMOVE_RECURSE "${_qv_client_copy}")
-file(COPY "${_qv_client_src}" DESTINATION "${CMAKE_BINARY_DIR}/juce-patched")
+file(COPY "${_qv_client_src}" DESTINATION "${CMAKE_BINARY_DIR}/juce-vst3-wrapper")
 file(READ "${_qv_wrapper}" _qv_text)
 
 set(_qv_vstw_old "    bool loadVST2VstWBlock (const char* data, int size)\n    {\n")

@@ -71,6 +71,11 @@ public:
 
     // Runs the host's message loop for a while so that the plug-in's timers can fire.
     virtual void pumpMessages (int milliseconds) = 0;
+
+    // Opens the plug-in's editor in a window of its own and returns the editor's size, or an empty
+    // rectangle when there is none. The editor stays open until closeEditor() or the plug-in goes.
+    virtual juce::Rectangle<int> openEditor() = 0;
+    virtual void closeEditor() = 0;
 };
 
 // Loads a VST3 bundle (".vst3") through JUCE's hosting classes or a VST2 library through direct calls
@@ -78,13 +83,19 @@ public:
 std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, double sampleRate, int blockSize, juce::String& error);
 
 std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error);
-std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& library, juce::String& error);
+// entryPoint: the exported function to call; by default "VSTPluginMain", else "main".
+std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& library, juce::String& error, const char* entryPoint = nullptr);
 
 // Wraps a VST2 chunk in the VST2 bank record, as a host does when it hands a VST2 project's state
 // to the VST3 build that replaces it.
 juce::MemoryBlock wrapInVst2Bank (const juce::MemoryBlock& chunk, juce::int32 uniqueId, juce::int32 version);
 
 juce::int32 fourCharCode (const char* code);
+
+// A state saved by any build of the plug-in, in the form the target build loads, as a host that swaps
+// one build for another hands it over: a VST2 chunk goes to a VST3 inside a VST2 bank record, and a
+// VST2 gets the chunk out of a VST3 state.
+juce::MemoryBlock stateForFormat (const juce::MemoryBlock& saved, HostedPlugin& target, juce::int32 uniqueId);
 } // namespace qvhost
 
 namespace qvhost

@@ -35,6 +35,8 @@ public:
 
     ~Vst2Plugin() override
     {
+        closeEditor();
+
         if (running)
             dispatch (effMainsChanged, 0, 0);
 
@@ -160,8 +162,52 @@ public:
 
     void pumpMessages (int milliseconds) override
     {
-        // The plug-in runs its own message thread under a VST2 host on Linux; the host only waits.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        // A VST2 host gives an open editor idle calls from its own loop; the plug-in's JUCE runs its
+        // message loop from them on Linux.
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        do
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            if (editorWindow != nullptr)
+                dispatch (effEditIdle);
+        }
+        while (juce::Time::getMillisecondCounter() < end);
+    }
+
+    juce::Rectangle<int> openEditor() override
+    {
+        closeEditor();
+
+        if (! hasEditor())
+            return {};
+
+        editorWindow = std::make_unique<juce::Component>();
+        editorWindow->setSize (400, 300);
+        editorWindow->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editorWindow->setVisible (true);
+        dispatch (effEditOpen, 0, 0, editorWindow->getWindowHandle());
+
+        // Plug-ins may know their size only once the editor is open.
+        ERect* rect = nullptr;
+        dispatch (effEditGetRect, 0, 0, &rect);
+
+        if (rect == nullptr)
+            return {};
+
+        const juce::Rectangle<int> bounds (rect->right - rect->left, rect->bottom - rect->top);
+        editorWindow->setSize (bounds.getWidth(), bounds.getHeight());
+        return bounds;
+    }
+
+    void closeEditor() override
+    {
+        if (editorWindow == nullptr)
+            return;
+
+        dispatch (effEditClose);
+        editorWindow.reset();
     }
 
     VstIntPtr handleHostCall (int opcode, VstIntPtr, void* ptr)
@@ -222,6 +268,7 @@ private:
 
     std::unique_ptr<juce::DynamicLibrary> library;
     AEffect* effect = nullptr;
+    std::unique_ptr<juce::Component> editorWindow;
     double rate = 44100.0;
     int blockSize = 512;
     bool running = false;
@@ -238,7 +285,7 @@ VstIntPtr hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void*
 }
 } // namespace
 
-std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& error)
+std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& error, const char* entryPoint)
 {
     auto library = std::make_unique<juce::DynamicLibrary>();
 
@@ -248,14 +295,14 @@ std::unique_ptr<HostedPlugin> loadVst2 (const juce::File& file, juce::String& er
         return {};
     }
 
-    auto entry = (EntryPoint) library->getFunction ("VSTPluginMain");
+    auto entry = (EntryPoint) library->getFunction (entryPoint != nullptr ? entryPoint : "VSTPluginMain");
 
-    if (entry == nullptr)
+    if (entry == nullptr && entryPoint == nullptr)
         entry = (EntryPoint) library->getFunction ("main");
 
     if (entry == nullptr)
     {
-        error = "no VST2 entry point in " + file.getFullPathName();
+        error = juce::String ("no VST2 entry point ") + (entryPoint != nullptr ? entryPoint : "") + " in " + file.getFullPathName();
         return {};
     }
 

@@ -24,18 +24,50 @@ public:
     const Transport* transport = nullptr;
 };
 
+#if JUCE_LINUX && JUCE_32BIT && JUCE_INTEL
+// JUCE's VST3 host picks the bundle's binary folder by the kernel's machine name, which a 64-bit kernel
+// gives a 32-bit process too. The 32-bit host loads a stand-in bundle whose folders for each x86
+// machine name lead to the real bundle's i386 binary.
+juce::File makeStandInBundle (const juce::File& bundle)
+{
+    const auto binaryName = bundle.getFileNameWithoutExtension() + ".so";
+    const auto binary = bundle.getChildFile ("Contents").getChildFile ("i386-linux").getChildFile (binaryName);
+
+    if (! binary.existsAsFile())
+        return {};
+
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qvhost-bundle", {});
+    const auto standIn = root.getChildFile (bundle.getFileName());
+
+    for (auto* machine : { "i386", "i686", "x86_64" })
+    {
+        const auto folder = standIn.getChildFile ("Contents").getChildFile (juce::String (machine) + "-linux");
+
+        if (! folder.createDirectory() || ! binary.createSymbolicLink (folder.getChildFile (binaryName), true))
+            return {};
+    }
+
+    return root;
+}
+#endif
+
 class Vst3Plugin final : public HostedPlugin
 {
 public:
-    explicit Vst3Plugin (std::unique_ptr<juce::AudioPluginInstance> p) : instance (std::move (p))
+    Vst3Plugin (std::unique_ptr<juce::AudioPluginInstance> p, juce::File temporaryFolder)
+        : instance (std::move (p)), temporaryFolderToDelete (std::move (temporaryFolder))
     {
         instance->setPlayHead (&playHead);
     }
 
     ~Vst3Plugin() override
     {
+        closeEditor();
         instance->releaseResources();
         instance.reset();
+
+        if (temporaryFolderToDelete != juce::File())
+            temporaryFolderToDelete.deleteRecursively();
     }
 
     juce::String getFormatName() const override { return "VST3"; }
@@ -154,8 +186,24 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    juce::Rectangle<int> openEditor() override
+    {
+        editor.reset (instance->createEditorIfNeeded());
+
+        if (editor == nullptr)
+            return {};
+
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        return editor->getLocalBounds();
+    }
+
+    void closeEditor() override { editor.reset(); }
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::File temporaryFolderToDelete;
     FixedPlayHead playHead;
     juce::AudioBuffer<float> buffer;
     double rate = 44100.0;
@@ -164,22 +212,39 @@ private:
 
 std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
+    auto toLoad = bundle;
+    juce::File temporaryFolder;
+
+   #if JUCE_LINUX && JUCE_32BIT && JUCE_INTEL
+    if (bundle.isDirectory())
+    {
+        temporaryFolder = makeStandInBundle (bundle);
+
+        if (temporaryFolder != juce::File())
+            toLoad = temporaryFolder.getChildFile (bundle.getFileName());
+    }
+   #endif
+
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
+    format.findAllTypesForFile (found, toLoad.getFullPathName());
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
 
     if (found.isEmpty())
-    {
         error = "no VST3 plug-in found in " + bundle.getFullPathName();
+    else
+        instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+    {
+        if (temporaryFolder != juce::File())
+            temporaryFolder.deleteRecursively();
+
         return {};
     }
 
-    auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
-
-    if (instance == nullptr)
-        return {};
-
-    return std::make_unique<Vst3Plugin> (std::move (instance));
+    return std::make_unique<Vst3Plugin> (std::move (instance), temporaryFolder);
 }
 
 std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, double sampleRate, int blockSize, juce::String& error)

@@ -13,7 +13,10 @@ void printUsage()
         "usage: qvhost info PLUGIN\n"
         "       qvhost params PLUGIN\n"
         "       qvhost render PLUGIN [options]\n"
+        "       qvhost smoke PLUGIN [--state-in FILE] [--expect ID=VALUE ...] [--set ID=VALUE ...] [--state-out FILE]\n"
+        "                           [--editor]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
+        "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
         "  --signal sine:HZ|noise|impulse|silence   generated input (default sine:440)\n"
         "  --in FILE.wav          input file instead of a generated signal\n"
@@ -24,7 +27,15 @@ void printUsage()
         "  --tempo BPM --ppq POS --playing   hand the plug-in a play head\n"
         "  --state-in FILE        load a saved state before rendering\n"
         "  --state-out FILE       save the state after rendering\n"
-        "  --out FILE.wav         write the output (default qvhost-out.wav)\n";
+        "  --out FILE.wav         write the output (default qvhost-out.wav)\n"
+        "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
+        "checks parameter values, renders a sine and checks that the output is finite and audible;\n"
+        "--editor also opens the editor in a window for a moment.\n";
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
 int findParameterIndex (const juce::String& key)
@@ -167,10 +178,105 @@ int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double ra
 
     return levels.nonFinite == 0 ? 0 : 2;
 }
+
+// The checks every build of the plug-in must pass on its own platform; prints one line per check.
+int runSmoke (qvhost::HostedPlugin& p, const juce::StringArray& args, double rate, int block)
+{
+    int failures = 0;
+    auto check = [&failures] (bool ok, const juce::String& what)
+    {
+        std::cout << (ok ? "ok    " : "FAIL  ") << what << std::endl;
+        failures += ok ? 0 : 1;
+    };
+
+    const auto uniqueId = qvhost::fourCharCode ("Qv29");
+    check (p.getName() == "QV-Tarvex", p.getFormatName() + " name \"" + p.getName() + "\"");
+    check (p.getVendor() == "QV-Plugins", "vendor \"" + p.getVendor() + "\"");
+    check (p.getVersion() == "1.1.11", "version " + p.getVersion());
+    check (p.getNumParameters() == QvParamTable::numParams, "parameters: " + juce::String (p.getNumParameters()));
+
+    if (p.getFormatName() == "VST2")
+        check (qvhost::vst2UniqueId (p) == uniqueId, "VST2 unique ID " + juce::String::toHexString (qvhost::vst2UniqueId (p)));
+
+    if (failures > 0)
+        return 1;
+
+    juce::String stateIn, stateOut;
+    juce::StringArray expects, sets;
+    const auto withEditor = args.contains ("--editor");
+
+    for (int i = 0; i + 1 < args.size(); ++i)
+    {
+        if (args[i] == "--state-in") stateIn = args[++i];
+        else if (args[i] == "--state-out") stateOut = args[++i];
+        else if (args[i] == "--expect") expects.add (args[++i]);
+        else if (args[i] == "--set") sets.add (args[++i]);
+    }
+
+    if (stateIn.isNotEmpty())
+    {
+        juce::MemoryBlock saved;
+        check (fileArgument (stateIn).loadFileAsData (saved) && ! saved.isEmpty(), "read state " + stateIn);
+        p.setState (qvhost::stateForFormat (saved, p, uniqueId));
+    }
+
+    auto forEachAssignment = [&] (const juce::StringArray& assignments, auto&& use)
+    {
+        for (auto& kv : assignments)
+        {
+            const auto key = kv.upToFirstOccurrenceOf ("=", false, false);
+            const auto index = findParameterIndex (key);
+
+            if (index < 0 || index >= p.getNumParameters())
+                check (false, "parameter " + key);
+            else
+                use (key, index, kv.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+        }
+    };
+
+    forEachAssignment (expects, [&] (const juce::String& key, int index, float expected)
+    {
+        const auto actual = p.getParameter (index);
+        check (std::abs (actual - expected) < 1.0e-4f, key + " = " + juce::String (actual, 4) + ", expected " + juce::String (expected, 4));
+    });
+
+    forEachAssignment (sets, [&] (const juce::String&, int index, float value) { p.setParameter (index, value); });
+
+    const auto output = qvhost::render (p, qvhost::makeSignal ("sine:440", rate, (int) rate), rate, { block, false, {} });
+    const auto levels = qvhost::measure (output);
+    check (output.getNumChannels() == 2, "stereo output");
+    check (levels.nonFinite == 0, "finite output (" + juce::String (levels.nonFinite) + " non-finite samples)");
+    check (levels.peakDb[0] > -40.0f && levels.peakDb[1] > -40.0f,
+           juce::String::formatted ("audible output for a -6 dBFS sine: peak L %.1f R %.1f dBFS", levels.peakDb[0], levels.peakDb[1]));
+
+    if (withEditor)
+    {
+        const auto bounds = p.openEditor();
+        p.pumpMessages (500);
+        p.closeEditor();
+        check (! bounds.isEmpty(), "editor opened at " + juce::String (bounds.getWidth()) + " x " + juce::String (bounds.getHeight()));
+    }
+
+    if (stateOut.isNotEmpty())
+    {
+        const auto state = p.getState();
+        check (! state.isEmpty() && fileArgument (stateOut).replaceWithData (state.getData(), state.getSize()),
+               "saved state (" + juce::String ((int) state.getSize()) + " bytes) to " + stateOut);
+    }
+
+    return failures == 0 ? 0 : 1;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE readies Xlib for threads and installs its X error handlers only in a program it counts as a
+    // stand-alone application. A host needs both: the plug-in runs a message thread of its own, and an
+    // editor opened without a window manager meets X errors that are harmless.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+   #endif
+
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
 
@@ -184,20 +290,23 @@ int main (int argc, char** argv)
     }
 
     const auto command = args[0];
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
+    const auto file = fileArgument (args[1]);
     args.removeRange (0, 2);
 
     double rate = 44100.0;
     int block = 512;
+    juce::String vst2Entry;
 
     for (int i = 0; i + 1 < args.size(); ++i)
     {
         if (args[i] == "--rate") rate = args[i + 1].getDoubleValue();
         if (args[i] == "--block") block = args[i + 1].getIntValue();
+        if (args[i] == "--vst2-entry") vst2Entry = args[i + 1];
     }
 
     juce::String error;
-    auto plugin = qvhost::loadPlugin (file, rate, block, error);
+    auto plugin = vst2Entry.isNotEmpty() ? qvhost::loadVst2 (file, error, vst2Entry.toRawUTF8())
+                                         : qvhost::loadPlugin (file, rate, block, error);
 
     if (plugin == nullptr)
     {
@@ -210,6 +319,7 @@ int main (int argc, char** argv)
     if (command == "info")   return runInfo (*plugin);
     if (command == "params") return runParams (*plugin);
     if (command == "render") return runRender (*plugin, args, rate, block);
+    if (command == "smoke")  return runSmoke (*plugin, args, rate, block);
 
     printUsage();
     return 1;

@@ -84,7 +84,7 @@ struct Playing
 };
 
 // Renders the quadrature input with the host playing (or standing) at the given position.
-juce::AudioBuffer<float> renderPlayingOutput (qvhost::HostedPlugin& p, const Playing& play)
+juce::AudioBuffer<float> renderOutputWithPlayHead (qvhost::HostedPlugin& p, const Playing& play)
 {
     const auto input = quadrature (play.rate, (int) (play.seconds * play.rate), [a = play.amplitude] (int) { return a; });
     qvhost::RenderSettings settings;
@@ -97,9 +97,9 @@ juce::AudioBuffer<float> renderPlayingOutput (qvhost::HostedPlugin& p, const Pla
 }
 
 // The same, read as the gain.
-std::vector<double> renderPlaying (qvhost::HostedPlugin& p, const Playing& play)
+std::vector<double> renderWithPlayHead (qvhost::HostedPlugin& p, const Playing& play)
 {
-    return gainOf (renderPlayingOutput (p, play), [a = play.amplitude] (int) { return a; });
+    return gainOf (renderOutputWithPlayHead (p, play), [a = play.amplitude] (int) { return a; });
 }
 
 // The amp's smoothing low-pass (2nd-order Butterworth at 20 Hz, bilinear) at a frequency.
@@ -372,7 +372,7 @@ TEST_P (Modulation, SyncedLfoTakesItsPhaseFromTheHostPosition)
         for (const auto ppq : { c.firstPpq, c.jumpPpq })
         {
             SCOPED_TRACE (testing::Message() << "from ppq " << ppq);
-            const auto g = renderPlaying (*p, { c.rate, c.blockSize, c.bpm, ppq, 0.15 + 1.2 / hz });
+            const auto g = renderWithPlayHead (*p, { c.rate, c.blockSize, c.bpm, ppq, 0.15 + 1.2 / hz });
             const auto fit = fitPhase (g, transient, (int) g.size() - transient, hz, c.rate);
             const auto expected = c.cyclesPerBeat * ppq - std::floor (c.cyclesPerBeat * ppq);
 
@@ -408,7 +408,7 @@ TEST_P (Modulation, FreeLfoRatesGiveTheirPeriodWhateverTheHostDoes)
 
         // 0.01 x 2000^value Hz; the host's tempo and position do not pull a free rate.
         const auto hz = 0.01 * std::pow (2000.0, (double) c.rateValue);
-        const auto g = renderPlaying (*p, { c.rate, c.blockSize, 133.0, 5.3, 0.15 + 3.2 / hz });
+        const auto g = renderWithPlayHead (*p, { c.rate, c.blockSize, 133.0, 5.3, 0.15 + 3.2 / hz });
         EXPECT_NEAR (meanPeriod (g, (int) (0.15 * c.rate)), c.rate / hz, 1.0e-4 * c.rate / hz);
     }
 }
@@ -455,7 +455,7 @@ TEST_P (Modulation, StepSequencerPlaysItsDirectionsInOrderAcrossBars)
             stopTransport (*p, setting.rate);   // stopped: the next render starts the transport
 
             // Three bar lines pass: from beat 2 of bar 1 to the end of bar 3.
-            const auto g = renderPlaying (*p, { setting.rate, setting.blockSize, bpm, firstPpq, 11.0 * 60.0 / bpm });
+            const auto g = renderWithPlayHead (*p, { setting.rate, setting.blockSize, bpm, firstPpq, 11.0 * 60.0 / bpm });
             const auto steps = stepsPlayed (g, samplesPerStep);
             ASSERT_EQ (steps.size(), 44u);
 
@@ -507,7 +507,7 @@ TEST_P (Modulation, StepLfoPlaysItsWindowOfSteps)
         stopTransport (*p, rate);
 
         // Two bars from the song start: steps start, start + 1, ... start + size, wrapping past step 15.
-        const auto g = renderPlaying (*p, { rate, 375, bpm, 0.0, 8.0 * 60.0 / bpm });
+        const auto g = renderWithPlayHead (*p, { rate, 375, bpm, 0.0, 8.0 * 60.0 / bpm });
         const auto steps = stepsPlayed (g, samplesPerStep);
         std::vector<int> expected;
 
@@ -633,7 +633,7 @@ TEST_P (Modulation, DrawnEnvelopeFromTheStateLoopsAtItsRate)
 
         const auto hz = c.sync ? c.cyclesPerBeat * c.bpm / 60.0 : 0.01 * std::pow (1000.0, (double) c.rateValue);
         const auto transient = (int) (0.15 * c.rate);
-        const auto g = renderPlaying (*p, { c.rate, c.blockSize, c.bpm, c.ppq, 0.15 + 3.2 / hz });
+        const auto g = renderWithPlayHead (*p, { c.rate, c.blockSize, c.bpm, c.ppq, 0.15 + 3.2 / hz });
         const auto fit = fitPhase (g, transient, (int) g.size() - transient, hz, c.rate);
 
         EXPECT_NEAR (fit.amplitude, 0.4, 0.002);
@@ -677,14 +677,14 @@ TEST_P (Modulation, ARestoredStateRepeatsTheModulationSampleForSample)
     }
 
     settleQuietly (*a, rate);
-    const auto first = renderPlayingOutput (*a, play);
+    const auto first = renderOutputWithPlayHead (*a, play);
     const auto state = a->getState();
 
     auto b = loadPlugin (GetParam(), rate, maxBlock);
     ASSERT_NE (b, nullptr);
     b->setState (state);
     settleQuietly (*b, rate);
-    const auto second = renderPlayingOutput (*b, play);
+    const auto second = renderOutputWithPlayHead (*b, play);
 
     // Both the level and the pan move: per 20 ms, the level is the pair's magnitude and the pan the
     // right channel's share of the power.
@@ -734,14 +734,14 @@ TEST_P (Modulation, StepUnitsHoldStillWhileTheHostIsStopped)
         setRaw (*p, kind + "_spd", 3.0f);
         stopTransport (*p, rate);
 
-        const auto played = renderPlaying (*p, { rate, maxBlock, 240.0, 0.3, 0.4 });
+        const auto played = renderWithPlayHead (*p, { rate, maxBlock, 240.0, 0.3, 0.4 });
         const auto [low, high] = std::minmax_element (played.begin() + (int) (0.2 * rate), played.end());
         ASSERT_GT (*high - *low, 0.5);
 
         // After the smoothing has settled on the held level: flat to within float rounding.
         Playing standing { rate, maxBlock, 240.0, 0.0, 0.4 };
         standing.playing = false;
-        const auto held = renderPlaying (*p, standing);
+        const auto held = renderWithPlayHead (*p, standing);
         const auto [lowest, highest] = std::minmax_element (held.begin() + (int) (0.2 * rate), held.end());
         EXPECT_LT (*highest - *lowest, 1.0e-4);
     }

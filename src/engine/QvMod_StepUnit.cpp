@@ -100,9 +100,16 @@ float QvMod_StepUnit::startPlayingBlock (float ppq) noexcept
         awaitingFirstBlock = false;
     }
 
-    // A host position a sample or two behind where the last block ended is rounding of the host's
-    // clock, not a jump: stepping back over a step boundary would restart the step.
-    if (positionKnown && position < expectedPosition && expectedPosition - position <= 2.0 * increment)
+    // A host position that differs from where the last block ended by no more than the rounding of the
+    // host's clock and of the float it arrives in (late in a song that is many samples, and several
+    // blocks may report the same position) is no jump: the unit keeps its own count. Following the
+    // rounding back over a step boundary would enter the step just left again.
+    const auto magnitude = std::abs (ppq);
+    const auto ppqRounding = std::isfinite (ppq)
+                                 ? (double) (std::nextafter (magnitude, std::numeric_limits<float>::infinity()) - magnitude)
+                                 : 0.0;
+
+    if (positionKnown && std::abs (position - expectedPosition) <= 2.0 * (increment + cyclesPerBeat * ppqRounding))
         position = expectedPosition;
 
     // Cycles count from the one in which the transport started, at the speed now set.

@@ -244,3 +244,50 @@ TEST (QvMod_StepSEQ, HoldsItsLastValueWhileStopped)
     for (const auto v : d.output[0])
         ASSERT_EQ (v, last);
 }
+
+TEST (QvMod_StepSEQ, LateInTheSongEveryStepIsEnteredOnce)
+{
+    // The host position reaches the units as a float, which late in a song is good only to a fraction
+    // of a block: 1/8192 of a beat from 1024 beats on, 1/512 from 16384 on (there several blocks in a
+    // row may report the same position). Such rounding must not step the pattern back into the step it
+    // just left. Both step kinds, speed "1/32", every step a constant at its own value.
+    struct Case { double rate, bpm, ppq; int blockSize; };
+    const Case cases[] = {
+        { 44100.0, 140.0, 1504.0, 97 },
+        { 44100.0, 60.0, 6004.0, 509 },
+        { 192000.0, 60.0, 1504.0, 97 },
+        { 192000.0, 60.0, 20004.0, 97 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const juce::String unit : { "sseq", "slfo" })
+        {
+            SCOPED_TRACE (testing::Message() << unit << " at " << c.rate << " Hz, " << c.bpm << " bpm, from ppq " << c.ppq);
+            qvtest::ModBankDriver d;
+            stepPattern (d, unit);
+            d.set ("m1_" + unit + "_spd", 0.0f);
+            d.set ("m1_typ", unit == "sseq" ? 2.0f : 1.0f);
+            d.prepare (c.rate, 512);
+            d.head.bpm = c.bpm;
+            d.play (c.ppq);
+
+            const auto samplesPerStep = c.rate * 60.0 / c.bpm / 8.0;
+            d.render ((int) (40 * samplesPerStep), c.blockSize);
+
+            const auto& out = d.output[0];
+            std::vector<size_t> changes;
+
+            for (size_t i = 1; i < out.size(); ++i)
+                if (out[i] != out[i - 1])
+                    changes.push_back (i);
+
+            // One change per step boundary, none in between.
+            EXPECT_GE (changes.size(), 39u);
+            EXPECT_LE (changes.size(), 40u);
+
+            for (size_t k = 1; k < changes.size(); ++k)
+                ASSERT_GT ((double) (changes[k] - changes[k - 1]), 0.9 * samplesPerStep) << "change " << k << " at sample " << changes[k];
+        }
+    }
+}

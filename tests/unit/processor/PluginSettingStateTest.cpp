@@ -129,3 +129,39 @@ TEST (PluginSettingState, PresetModifiedMarkIsAddedOnce)
     EXPECT_EQ (s.getPresetName(), "A*B");
     EXPECT_EQ (s.presetNameValue.toString(), "A*B");
 }
+
+TEST (PluginSettingState, FuzzedSettingsFilesAreReadSafely)
+{
+    SettingsFile f;
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        s.saveSettings();
+    }
+
+    const auto seed = f.file.loadFileAsString();
+    ASSERT_TRUE (seed.isNotEmpty());
+    juce::Random r (99);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        auto text = seed;
+
+        for (int m = 0; m < 1 + r.nextInt (6); ++m)
+        {
+            const auto at = r.nextInt (juce::jmax (1, text.length()));
+            switch (r.nextInt (3))
+            {
+                case 0: text = text.replaceSection (at, 1, juce::String::charToString ((juce::juce_wchar) (1 + r.nextInt (0x2ff)))); break;
+                case 1: text = text.substring (0, at); break;
+                default: text = text.replaceSection (at, 0, juce::String ("\"-1e309\" 99999999999 nan <") + juce::String (r.nextInt())); break;
+            }
+        }
+
+        f.file.replaceWithText (text);
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_TRUE (s.scaleFactor >= 0.4f && s.scaleFactor <= 8.0f) << s.scaleFactor;
+        s.saveSettings();
+    }
+}

@@ -58,10 +58,6 @@ protected:
     // The oversampler's reported latency truncated to whole samples; 0 before it exists.
     int getOversamplingLatency() const noexcept;
 
-    // Runs the block up through the oversampler and back down, untouched at the higher rate: the audio
-    // comes out with exactly the oversampler's delay. Does nothing before the oversampler exists.
-    void passThroughOversampling (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept;
-
     // Each mode points the base at its per-target depth records, indexed by target number.
     template <size_t N>
     void useTargetDepths (std::array<ModTargetDepth, N>& depths) noexcept
@@ -74,7 +70,7 @@ protected:
     void addDepthIds (const juce::String& prefix, int target);
 
     // The pattern of every renderModulation: each target with a depth gets its mixed modulation in its
-    // channel of targets; the channel of a target without depth is cleared.
+    // channel of targets; the channel of a target without depth is cleared (the block's samples only).
     void renderTargets (const juce::dsp::AudioBlock<float>& targets,
                         const juce::AudioBuffer<float>& modSource, int numSamples) const noexcept;
 

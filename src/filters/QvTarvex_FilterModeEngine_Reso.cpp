@@ -64,16 +64,10 @@ void QvTarvex_FilterModeEngine_Reso::allocateBuffers (int maxBlockSize)
 
 void QvTarvex_FilterModeEngine_Reso::setRampLengths (int driveSteps, int spreadSteps, int lfoDepthSteps) noexcept
 {
-    driveSmoother.reset (driveSteps);
-    resoSmoother.reset (driveSteps);
-    spreadSmoother.reset (spreadSteps);
-    lfoDepthSmoother.reset (lfoDepthSteps);
-
-    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
-    driveSmoother.setCurrentAndTargetValue (driveValue.load());
-    resoSmoother.setCurrentAndTargetValue (resoValue.load());
-    spreadSmoother.setCurrentAndTargetValue (spreadValue.load());
-    lfoDepthSmoother.setCurrentAndTargetValue (lfoDepthValue.load());
+    restartRamp (driveSmoother, driveSteps, driveValue.load());
+    restartRamp (resoSmoother, driveSteps, resoValue.load());
+    restartRamp (spreadSmoother, spreadSteps, spreadValue.load());
+    restartRamp (lfoDepthSmoother, lfoDepthSteps, lfoDepthValue.load());
 }
 
 void QvTarvex_FilterModeEngine_Reso::prepare (const juce::dsp::ProcessSpec& spec)
@@ -156,12 +150,6 @@ void QvTarvex_FilterModeEngine_Reso::updateSpreadGains (float spread) noexcept
     spreadGainB = spreadTable (1.0f - p);
 }
 
-float QvTarvex_FilterModeEngine_Reso::blockModulation (Target t, int numSamples) const noexcept
-{
-    const auto* x = modTargetBlock.getChannelPointer ((size_t) t);
-    return numSamples > 0 ? 0.5f * (x[0] + x[numSamples - 1]) : x[0];
-}
-
 void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextReplacing<float>& context,
                                              const juce::AudioBuffer<float>& modSource,
                                              float ppqPosition, bool isPlaying, int numSamples) noexcept
@@ -175,6 +163,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         return;
 
     auto block = hostBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    const auto modulationOf = [this, n] (Target t) { return blockModulation (modTargetBlock.getChannelPointer ((size_t) t), n); };
     applyLfoSettings();
     renderModulation (modSource, n);
 
@@ -196,7 +185,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto lfoDepthTargetValue = lfoDepthValue.load();
 
     if (depths[lfoDepthTarget].isActive())
-        lfoDepthTargetValue = juce::jlimit (0.0f, 1.0f, blockModulation (lfoDepthTarget, n) + lfoDepthTargetValue);
+        lfoDepthTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (lfoDepthTarget) + lfoDepthTargetValue);
 
     lfoDepthSmoother.setTargetValue (lfoDepthTargetValue);
     const auto lfoDepth = juce::jlimit (0.0f, 1.0f, lfoDepthSmoother.getNextValue());
@@ -220,7 +209,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto envDepthTargetValue = envDepthValue.load();
 
     if (depths[envDepthTarget].isActive())
-        envDepthTargetValue = juce::jlimit (-1.0f, 1.0f, blockModulation (envDepthTarget, n) + envDepthTargetValue);
+        envDepthTargetValue = juce::jlimit (-1.0f, 1.0f, modulationOf (envDepthTarget) + envDepthTargetValue);
 
     envDepthSmoother.setTargetValue (envDepthTargetValue);
     const auto envDepth = juce::jlimit (-1.0f, 1.0f, envDepthSmoother.getNextValue());
@@ -274,7 +263,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto resoTargetValue = resoValue.load();
 
     if (depths[resonanceTarget].isActive())
-        resoTargetValue = juce::jlimit (0.0f, 1.0f, blockModulation (resonanceTarget, n) + resoTargetValue);
+        resoTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (resonanceTarget) + resoTargetValue);
 
     resoSmoother.setTargetValue (resoTargetValue);
     const auto reso = juce::jlimit (0.0f, 1.0f, resoSmoother.getNextValue());
@@ -282,7 +271,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto spreadTargetValue = spreadValue.load();
 
     if (depths[spreadTarget].isActive())
-        spreadTargetValue = juce::jlimit (0.0f, 0.9999f, blockModulation (spreadTarget, n) + spreadTargetValue);
+        spreadTargetValue = juce::jlimit (0.0f, 0.9999f, modulationOf (spreadTarget) + spreadTargetValue);
 
     spreadSmoother.setTargetValue (spreadTargetValue);
 

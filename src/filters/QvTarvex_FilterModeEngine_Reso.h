@@ -48,7 +48,6 @@ private:
     void setRampLengths (int driveSteps, int spreadSteps, int lfoDepthSteps) noexcept;
     void applyLfoSettings() noexcept;
     void updateSpreadGains (float spread) noexcept;
-    float blockModulation (Target t, int numSamples) const noexcept;
 
     juce::StringArray parameterIds;
     std::array<ResoBandFilter, 3> bands;

@@ -29,8 +29,7 @@ void QvTarvex_FilterModeEngine_Vowel::setOnOffRamps (int steps) noexcept
 {
     for (int u = 0; u < numUnits; ++u)
     {
-        unitOnOff[u].reset (steps);
-        unitOnOff[u].setCurrentAndTargetValue (unitOn[(size_t) u].load() ? 1.0f : 0.0f);
+        restartRamp (unitOnOff[u], steps, unitOn[(size_t) u].load() ? 1.0f : 0.0f);
     }
 }
 

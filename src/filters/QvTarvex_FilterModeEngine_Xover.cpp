@@ -40,8 +40,7 @@ void QvTarvex_FilterModeEngine_Xover::setMuteRamps (int steps) noexcept
 {
     for (int b = 0; b < numBands; ++b)
     {
-        muteGains[b].reset (steps);
-        muteGains[b].setCurrentAndTargetValue (1.0f - muteValues[(size_t) b].load());
+        restartRamp (muteGains[b], steps, 1.0f - muteValues[(size_t) b].load());
     }
 }
 

@@ -66,6 +66,21 @@ protected:
         numTargetDepths = (int) N;
     }
 
+    // The modulation a block applies to a control that moves once per block: the mean of the target
+    // channel's first and last values (the first alone in an empty block).
+    static float blockModulation (const float* target, int numSamples) noexcept
+    {
+        return numSamples > 0 ? 0.5f * (target[0] + target[numSamples - 1]) : target[0];
+    }
+
+    // Sets a linear ramp's length in steps and puts it at rest on value, where its knob stands, so that
+    // a prepare never glides in from an old setting.
+    static void restartRamp (juce::SmoothedValue<float>& ramp, int steps, float value) noexcept
+    {
+        ramp.reset (steps);
+        ramp.setCurrentAndTargetValue (value);
+    }
+
     // Adds "<prefix>_mod1" and "<prefix>_mod2" for a target to the depth map.
     void addDepthIds (const juce::String& prefix, int target);
 

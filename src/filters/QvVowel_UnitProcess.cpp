@@ -34,21 +34,15 @@ void QvVowel_UnitProcess::initialise()
         gain.setGainLinear (0.0f);
     }
 
-    panSmoother.setCurrentAndTargetValue (0.5f);
     setRampLengths (26);
     prepare ({ 44100.0, 512, 2 });
 }
 
 void QvVowel_UnitProcess::setRampLengths (int steps) noexcept
 {
-    dampingSmoother.reset (steps);
-    levelSmoother.reset (steps);
-    panSmoother.reset (steps);
-
-    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
-    dampingSmoother.setCurrentAndTargetValue (damping.load());
-    levelSmoother.setCurrentAndTargetValue (levelGain.load());
-    panSmoother.setCurrentAndTargetValue (panValue.load());
+    restartRamp (dampingSmoother, steps, damping.load());
+    restartRamp (levelSmoother, steps, levelGain.load());
+    restartRamp (panSmoother, steps, panValue.load());
 }
 
 void QvVowel_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -146,12 +140,7 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     renderModulation (modSource, n);
-
-    const auto blockModulation = [this, n] (Target t)
-    {
-        const auto* x = targetBuffer.getReadPointer ((int) t);
-        return 0.5f * (x[0] + x[n - 1]);
-    };
+    const auto modulationOf = [this, n] (Target t) { return blockModulation (targetBuffer.getReadPointer (t), n); };
 
     dampingSmoother.setTargetValue (damping.load());
     const auto k = dampingSmoother.getNextValue();
@@ -159,7 +148,7 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
     auto vowel = vowelIndex.load();
 
     if (depths[vowelTarget].isActive())
-        vowel = modulatedVowel (vowel, blockModulation (vowelTarget));
+        vowel = modulatedVowel (vowel, modulationOf (vowelTarget));
 
     setFormantTargets (vowel, characterIndex.load());
 
@@ -194,7 +183,7 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
 
         if (depths[panTarget].isActive())
         {
-            panLevel.applyModulatedPan (left, right, panValue.load() + blockModulation (panTarget), n);
+            panLevel.applyModulatedPan (left, right, panValue.load() + modulationOf (panTarget), n);
         }
         else
         {

@@ -41,14 +41,9 @@ void QvXover_BandProcess::initialise()
 
 void QvXover_BandProcess::setRampLengths (int driveSteps, int mixSteps, int levelSteps) noexcept
 {
-    driveSmoother.reset (driveSteps);
-    mixSmoother.reset (mixSteps);
-    levelSmoother.reset (levelSteps);
-
-    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
-    driveSmoother.setCurrentAndTargetValue (driveValue.load());
-    mixSmoother.setCurrentAndTargetValue (mixValue.load());
-    levelSmoother.setCurrentAndTargetValue (levelGain.load());
+    restartRamp (driveSmoother, driveSteps, driveValue.load());
+    restartRamp (mixSmoother, mixSteps, mixValue.load());
+    restartRamp (levelSmoother, levelSteps, levelGain.load());
 }
 
 void QvXover_BandProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -101,12 +96,6 @@ void QvXover_BandProcess::renderModulation (const juce::AudioBuffer<float>& modS
     renderTargets (juce::dsp::AudioBlock<float> (targetBuffer), modSource, numSamples);
 }
 
-float QvXover_BandProcess::blockModulation (Target t, int numSamples) const noexcept
-{
-    const auto* x = targetBuffer.getReadPointer ((int) t);
-    return numSamples > 0 ? 0.5f * (x[0] + x[numSamples - 1]) : x[0];
-}
-
 void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band, const juce::AudioBuffer<float>& modSource,
                                        const juce::dsp::AudioBlock<float>& dryBlock, int numSamples) noexcept
 {
@@ -121,11 +110,12 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
     auto dry = dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     dry.copyFrom (block);
     renderModulation (modSource, n);
+    const auto modulationOf = [this, n] (Target t) { return blockModulation (targetBuffer.getReadPointer (t), n); };
 
     auto drive = driveValue.load();
 
     if (depths[driveTarget].isActive())
-        drive = juce::jlimit (0.0f, 1.0f, drive + blockModulation (driveTarget, n));
+        drive = juce::jlimit (0.0f, 1.0f, drive + modulationOf (driveTarget));
 
     driveSmoother.setTargetValue (drive);
     const auto s = driveSmoother.getNextValue();
@@ -139,7 +129,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         auto w = widthValue.load();
 
         if (depths[widthTarget].isActive())
-            w = juce::jlimit (0.0f, 1.0f, w + blockModulation (widthTarget, n));
+            w = juce::jlimit (0.0f, 1.0f, w + modulationOf (widthTarget));
 
         for (int i = 0; i < n; ++i)
         {
@@ -150,7 +140,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         }
 
         if (depths[panTarget].isActive())
-            panLevel.applyModulatedPan (left, right, panValue.load() + blockModulation (panTarget, n), n);
+            panLevel.applyModulatedPan (left, right, panValue.load() + modulationOf (panTarget), n);
         else
             panLevel.applyPan (left, right, panValue.load(), n);
     }
@@ -158,7 +148,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
     auto mix = mixValue.load();
 
     if (depths[mixTarget].isActive())
-        mix = juce::jlimit (0.0f, 1.0f, mix + blockModulation (mixTarget, n));
+        mix = juce::jlimit (0.0f, 1.0f, mix + modulationOf (mixTarget));
 
     mixSmoother.setTargetValue (mix);
     const auto k = mixSmoother.getNextValue();

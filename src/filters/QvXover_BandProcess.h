@@ -40,7 +40,6 @@ public:
 
 private:
     void setRampLengths (int driveSteps, int mixSteps, int levelSteps) noexcept;
-    float blockModulation (Target t, int numSamples) const noexcept;
 
     std::array<ModTargetDepth, numTargets> depths;
     const int bandIndex;

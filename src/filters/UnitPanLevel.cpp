@@ -19,35 +19,11 @@ float UnitPanLevel::levelGainFor (float value) noexcept
     return std::pow (10.0f, db / 20.0f);
 }
 
-void UnitPanLevel::LevelSmoothing::design (double sampleRate) noexcept
-{
-    // Butterworth (Q = 1 / sqrt 2) at 20 Hz.
-    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * 20.0 / sampleRate);
-    const auto r2 = juce::MathConstants<double>::sqrt2;
-    b0 = 1.0 / (1.0 + r2 * c + c * c);
-    b1 = 2.0 * b0;
-    b2 = b0;
-    a1 = 2.0 * b0 * (1.0 - c * c);
-    a2 = b0 * (1.0 - r2 * c + c * c);
-}
-
-void UnitPanLevel::LevelSmoothing::process (float* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = (double) samples[i];
-        const auto y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        samples[i] = (float) y;
-    }
-}
-
 void UnitPanLevel::prepare (double sampleRate, int maxBlockSize)
 {
     panBuffer.setSize (2, maxBlockSize);
     levelBuffer.setSize (1, maxBlockSize);
-    levelSmoothing.design (sampleRate);
+    levelSmoothing.design (sampleRate, 20.0);
     panModSmoother.setup (sampleRate);
     reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DynamicSmoother.h"
+#include "SmoothingLowPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -13,9 +14,7 @@
 // and glides per sample through a DynamicSmoother, so the pan follows small moves slowly and jumps fast.
 //
 // Level: the unit's gain law (levelGainFor). With a level depth set, the modulation is added to the
-// linear gain per sample, clipped to 0..15 and low-passed at 20 Hz by a second-order Butterworth filter
-// run in double precision: in single precision its poles sit so close to 1 that the gain misses unity by
-// decibels at high rates.
+// linear gain per sample, clipped to 0..15 and smoothed at 20 Hz (SmoothingLowPass).
 class UnitPanLevel
 {
 public:
@@ -35,18 +34,8 @@ public:
                      int numSamples) noexcept;
 
 private:
-    struct LevelSmoothing
-    {
-        void design (double sampleRate) noexcept;
-        void reset() noexcept { z1 = z2 = 0.0; }
-        void process (float* samples, int numSamples) noexcept;
-
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double z1 = 0.0, z2 = 0.0;
-    };
-
     juce::dsp::LookupTableTransform<float> panLaw;
     juce::AudioBuffer<float> panBuffer, levelBuffer;
     DynamicSmoother panModSmoother;
-    LevelSmoothing levelSmoothing;
+    SmoothingLowPass levelSmoothing;
 };

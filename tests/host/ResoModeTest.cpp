@@ -63,16 +63,6 @@ Complex resoModel (const ResoSetting& s, double hz, double rate, bool right)
 
     return 0.7 * 1.85 * sum * ampStageGain();
 }
-
-std::vector<double> dbOf (const std::vector<StereoGain>& gains, bool right)
-{
-    std::vector<double> db;
-
-    for (auto& g : gains)
-        db.push_back (toDb (right ? g.right : g.left));
-
-    return db;
-}
 } // namespace
 
 TEST (ResoMode, ResponseAndStereoMixFollowTheFormulas)
@@ -126,7 +116,7 @@ TEST (ResoMode, PeaksSitAtTwiceTheMappedFrequency)
 
         const auto centre = 2.0 * mappedHz (c.cutoff);
         const auto grid = logGrid (centre / std::pow (2.0, 0.25), centre * std::pow (2.0, 0.25), 96);
-        const auto db = dbOf (host.measure (grid, 0.005f), false);
+        const auto db = dbOf (host.measure (grid, 0.005f), Channel::left);
         const auto top = (size_t) (std::max_element (db.begin(), db.end()) - db.begin());
 
         // At its centre a band passes 1 / k; the three coincide, mixed c + A + B to each side.

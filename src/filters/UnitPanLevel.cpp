@@ -30,8 +30,8 @@ void UnitPanLevel::prepare (double sampleRate, int maxBlockSize)
 
 void UnitPanLevel::reset() noexcept
 {
-    panBuffer.clear();
-    levelBuffer.clear();
+    // A unit that is off is reset every block, so only the states are cleared: the scratch buffers are
+    // written before they are read.
     levelSmoothing.reset();
     panModSmoother.reset();
 }

@@ -38,32 +38,32 @@ void CrossoverSplitter::split (const juce::dsp::AudioBlock<const float>& input, 
         section->flush();
 }
 
-template <int numChannels>
-void CrossoverSplitter::splitChannels (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& low,
-                                       const juce::dsp::AudioBlock<float>& mid, const juce::dsp::AudioBlock<float>& high,
-                                       int numSamples) noexcept
+template <size_t numChannels>
+void CrossoverSplitter::splitChannels (const juce::dsp::AudioBlock<const float>& input,
+                                       const juce::dsp::AudioBlock<float>& low, const juce::dsp::AudioBlock<float>& mid,
+                                       const juce::dsp::AudioBlock<float>& high, int numSamples) noexcept
 {
     const float* x[numChannels];
     float* lowOut[numChannels];
     float* midOut[numChannels];
     float* highOut[numChannels];
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        x[ch] = input.getChannelPointer ((size_t) ch);
-        lowOut[ch] = low.getChannelPointer ((size_t) ch);
-        midOut[ch] = mid.getChannelPointer ((size_t) ch);
-        highOut[ch] = high.getChannelPointer ((size_t) ch);
+        x[ch] = input.getChannelPointer (ch);
+        lowOut[ch] = low.getChannelPointer (ch);
+        midOut[ch] = mid.getChannelPointer (ch);
+        highOut[ch] = high.getChannelPointer (ch);
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (size_t ch = 0; ch < numChannels; ++ch)
         {
             float low1, high1, low2, high2;
-            sectionLow.tick (ch, x[ch][i], low1, high1);
-            sectionMidHigh.tick (ch, high1, low2, high2);
-            lowOut[ch][i] = sectionCompensate.allpass (ch, low1);
+            sectionLow.tick ((int) ch, x[ch][i], low1, high1);
+            sectionMidHigh.tick ((int) ch, high1, low2, high2);
+            lowOut[ch][i] = sectionCompensate.allpass ((int) ch, low1);
             midOut[ch][i] = low2;
             highOut[ch][i] = high2;
         }

@@ -26,7 +26,7 @@ public:
     }
 
 private:
-    template <int numChannels>
+    template <size_t numChannels>
     void splitChannels (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& low,
                         const juce::dsp::AudioBlock<float>& mid, const juce::dsp::AudioBlock<float>& high,
                         int numSamples) noexcept;

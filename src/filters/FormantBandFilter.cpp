@@ -44,7 +44,7 @@ void FormantBandFilter::process (const juce::dsp::AudioBlock<const float>& input
     filter.flush();
 }
 
-template <int numChannels>
+template <size_t numChannels>
 void FormantBandFilter::processChannels (const juce::dsp::AudioBlock<const float>& input,
                                          const juce::dsp::AudioBlock<float>& output,
                                          float targetFrequency, float damping, int numSamples) noexcept
@@ -56,10 +56,10 @@ void FormantBandFilter::processChannels (const juce::dsp::AudioBlock<const float
     const float* in[numChannels];
     float* out[numChannels];
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        in[ch] = input.getChannelPointer ((size_t) ch);
-        out[ch] = output.getChannelPointer ((size_t) ch);
+        in[ch] = input.getChannelPointer (ch);
+        out[ch] = output.getChannelPointer (ch);
     }
 
     // The coefficients follow the glide at samples 0, 32, 64, ... of the block.
@@ -74,8 +74,8 @@ void FormantBandFilter::processChannels (const juce::dsp::AudioBlock<const float
             if (i == chunk)
                 filter.setCoefficients (frequency * w, damping);
 
-            for (int ch = 0; ch < numChannels; ++ch)
-                out[ch][i] = filter.tick (ch, in[ch][i], stateBias);
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                out[ch][i] = filter.tick ((int) ch, in[ch][i], stateBias);
         }
     }
 

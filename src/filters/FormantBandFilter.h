@@ -27,7 +27,7 @@ public:
     static float glideTimeFor (float value) noexcept;
 
 private:
-    template <int numChannels>
+    template <size_t numChannels>
     void processChannels (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& output,
                           float targetFrequency, float damping, int numSamples) noexcept;
 

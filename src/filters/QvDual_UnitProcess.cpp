@@ -119,9 +119,14 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
     auto* right = block.getChannelPointer (1);
 
     if (depths[panTarget].isActive())
-        panLevel.applyModulatedPan (left, right, panPosition.load() + blockModulation (panModulation, numSamples), numSamples);
+    {
+        const auto position = panPosition.load() + blockModulation (panModulation, numSamples);
+        panLevel.applyModulatedPan (left, right, position, numSamples);
+    }
     else
+    {
         panLevel.applyPan (left, right, panPosition.load(), numSamples);
+    }
 
     levelSmoother.setTargetValue (levelGain.load());
     float* channels[2] = { left, right };

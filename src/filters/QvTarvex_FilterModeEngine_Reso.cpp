@@ -163,7 +163,11 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         return;
 
     auto block = hostBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    const auto modulationOf = [this, n] (Target t) { return blockModulation (modTargetBlock.getChannelPointer ((size_t) t), n); };
+    const auto modulationOf = [this, n] (Target t)
+    {
+        return blockModulation (modTargetBlock.getChannelPointer ((size_t) t), n);
+    };
+
     applyLfoSettings();
     renderModulation (modSource, n);
 

@@ -158,7 +158,8 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
 
     for (int b = 0; b < FormantTable::numBands; ++b)
     {
-        bands[b] = juce::dsp::AudioBlock<float> (bandBuffers[b]).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
+        bands[b] = juce::dsp::AudioBlock<float> (bandBuffers[b]).getSubsetChannelBlock (0, channels)
+                                                                 .getSubBlock (0, (size_t) n);
         bandFilters[b].process (input, bands[b], bandFrequency[b], k, n);
         bandGains[b].process (juce::dsp::ProcessContextReplacing<float> (bands[b]));
     }

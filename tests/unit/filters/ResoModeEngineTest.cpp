@@ -133,7 +133,8 @@ TEST (ResoLfo, WavesComeFromTheirTables)
     const auto out = render (lfo, 48000);
     EXPECT_NEAR (out[0], 0.0f, 1.0e-6f);
     EXPECT_NEAR (out[24000], 1.0f, 1.0e-3f);
-    EXPECT_NEAR (out[12000], 0.46f - 0.5f * std::cos (juce::MathConstants<float>::halfPi) + 0.04f * std::cos (juce::MathConstants<float>::pi), 2.0e-3f);
+    EXPECT_NEAR (out[12000], 0.46f - 0.5f * std::cos (juce::MathConstants<float>::halfPi)
+                                 + 0.04f * std::cos (juce::MathConstants<float>::pi), 2.0e-3f);
 }
 
 TEST (ResoLfo, SampleAndHoldChangesOnlyAtTheEndOfAWrappingBlock)

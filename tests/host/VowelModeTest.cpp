@@ -6,8 +6,8 @@ using namespace qvtest;
 
 namespace
 {
-// The formant table as the vowel mode's panel documents it: four frequencies per vowel and character,
-// the levels of bands 1 to 3 per vowel.
+// The formant table, written out here apart from the plug-in's own copy so that a changed cell fails:
+// four frequencies per vowel and character, the levels of bands 1 to 3 per vowel.
 constexpr double formantHz[10][3][4] = {
     { { 136, 270, 2290, 3010 }, { 235, 310, 2790, 3310 }, { 272, 370, 3200, 3730 } },
     { { 135, 390, 1990, 2550 }, { 232, 430, 2480, 3070 }, { 269, 530, 2730, 3600 } },

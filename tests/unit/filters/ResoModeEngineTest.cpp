@@ -1,6 +1,6 @@
-// The resonator's parts against their formulas: the LFOs' tempo table, song-position lock, phase offset,
-// rate glide and sample-and-hold; the envelope follower's times and gain; the bands' glide times; and
-// the mode's stereo spread after a prepare in the middle of a spread ramp.
+// The resonator's building blocks against their formulas: the LFOs' tempo table, song-position lock, phase
+// offset, rate glide and sample-and-hold; the envelope follower's times and gain; the bands' glide times;
+// and the mode's stereo spread after a prepare in the middle of a spread ramp.
 #include "FilterModeRig.h"
 #include "support/FilterLaws.h"
 #include "filters/EnvelopeFollower.h"

@@ -1,5 +1,5 @@
-// The vowel mode's parts against their formulas: the formant table, the formant band's glide and peak,
-// the vowel's modulation and the voices' level law.
+// The vowel mode's building blocks against their formulas: the formant table, the formant band's glide and
+// peak, the vowel's modulation and the voices' level law.
 #include "FilterModeRig.h"
 #include "filters/FormantBandFilter.h"
 #include "filters/FormantTable.h"

@@ -1,5 +1,5 @@
-// The crossover's parts against their formulas: the sections' coefficients (held below half the rate),
-// the mute ramp counted in blocks, a band's mix and level, and a block of more than two channels.
+// The crossover's building blocks against their formulas: the sections' coefficients (held below half the
+// rate), the mute ramp counted in blocks, a band's mix and level, and a block of more than two channels.
 #include "FilterModeRig.h"
 #include "support/FilterLaws.h"
 #include "filters/CrossoverSection.h"

@@ -30,7 +30,6 @@ QvTarvex_FilterModeEngine_Reso::QvTarvex_FilterModeEngine_Reso()
             parameterIds.add (juce::String ("reso_") + name + slot);
 
     useTargetDepths (depths);
-    useFastSine (driveShaper);
     initialise();
 }
 
@@ -180,7 +179,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     const auto d = driveSmoother.getNextValue();
 
     if (driveOn.load())
-        applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
+        applySineDrive (juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
 
     if (isPlaying)
         for (auto& lfo : lfos)

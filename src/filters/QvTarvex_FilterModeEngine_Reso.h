@@ -55,7 +55,6 @@ private:
     std::array<std::atomic<float>, 3> bandCutoffs { { { 0.5f }, { 0.5f }, { 0.5f } } };
     std::atomic<float> glideValue { 0.5f };
     juce::AudioBuffer<float> bandBuffers[3];
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<bool> driveOn { false };
     std::atomic<float> driveValue { 0.0f };
     juce::SmoothedValue<float> driveSmoother;

@@ -4,7 +4,6 @@
 QvTarvex_FilterModeEngine_SVF::QvTarvex_FilterModeEngine_SVF()
 {
     useTargetDepths (depths);
-    useFastSine (driveShaper);
     initialise();
 }
 
@@ -82,7 +81,7 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     const auto post = drivePost.load();
 
     if (! post)
-        applySineDrive (driveShaper, upContext, driveAmount);
+        applySineDrive (upContext, driveAmount);
 
     resonanceSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, resonance.load() + blockModulation (resonanceTarget)));
     const auto r = juce::jlimit (0.0f, 1.0f, resonanceSmoother.getNextValue());
@@ -121,7 +120,7 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     }
 
     if (post)
-        applySineDrive (driveShaper, upContext, driveAmount);
+        applySineDrive (upContext, driveAmount);
 
     oversampling->processSamplesDown (block);
     block.multiplyBy (2.0f);

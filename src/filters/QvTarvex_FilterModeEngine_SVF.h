@@ -37,7 +37,6 @@ private:
     std::atomic<bool> filterTypeChanged { false };
     std::unique_ptr<SvfCoreType1> core1;
     std::unique_ptr<SvfCoreType2> core2;
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<bool> drivePost { false };
     std::atomic<float> drive { 0.0f };
     std::atomic<float> resonance { 0.0f };

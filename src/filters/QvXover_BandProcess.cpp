@@ -17,7 +17,6 @@ QvXover_BandProcess::QvXover_BandProcess (int index)
     : bandIndex (juce::jlimit (0, 2, index))
 {
     useTargetDepths (depths);
-    useFastSine (driveShaper);
 
     const auto prefix = juce::String ("xover_") + bandNames[bandIndex];
 
@@ -119,7 +118,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
 
     driveSmoother.setTargetValue (drive);
     const auto s = driveSmoother.getNextValue();
-    applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
+    applySineDrive (juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
 
     if (channels == 2)
     {

@@ -44,7 +44,6 @@ private:
     std::array<ModTargetDepth, numTargets> depths;
     const int bandIndex;
     juce::StringArray parameterIds;
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<float> driveValue { 0.0f };
     juce::SmoothedValue<float> driveSmoother;
     std::atomic<float> mixValue { 1.0f };

@@ -1,5 +1,6 @@
 // GoogleTest entry point with JUCE's message manager, so that timers, values and plug-ins work.
-// Settings files go to a scratch folder, never the user's own.
+// Settings files go to a scratch folder of this process, never the user's own (tests run in parallel
+// processes that may start in the same millisecond).
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <cstdlib>
@@ -7,7 +8,7 @@
 int main (int argc, char** argv)
 {
     const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("qv-tests-config-" + juce::String (juce::Time::currentTimeMillis()));
+                                .getChildFile ("qv-tests-config-" + juce::Uuid().toString());
     configHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
 

@@ -1,7 +1,16 @@
 #include "QvFxLib_FxSlotUnit.h"
+#include "QvFxLib_Comp.h"
+#include "QvFxLib_EnvShaper.h"
+#include "QvFxLib_FormantFilter.h"
+#include "QvFxLib_Gate.h"
 #include "QvFxLib_Phaser.h"
+#include "qvFxLib_BitCrusher.h"
+#include "qvFxLib_Clipper.h"
+#include "qvFxLib_DattoroReverb_Main.h"
+#include "qvFxLib_FreqShifter.h"
 #include "qvFxLib_ModFx.h"
 #include "qvFxLib_MultiTypeDelay.h"
+#include "qvFxLib_Overdrive.h"
 #include "qvFxLib_PassThroughUnit.h"
 #include "qvFxLib_TremoloPanner.h"
 
@@ -70,7 +79,16 @@ void QvFxLib_FxSlotUnit::buildUnits()
             case fxFlanger:
             case fxComb:          unit = std::make_unique<qvFxLib_ModFx> (t - fxChorus); break;
             case fxPhaser:        unit = std::make_unique<QvFxLib_Phaser>(); break;
+            case fxFormant:       unit = std::make_unique<QvFxLib_FormantFilter>(); break;
             case fxTremoloPan:    unit = std::make_unique<qvFxLib_TremoloPanner>(); break;
+            case fxFreqShifter:   unit = std::make_unique<qvFxLib_FreqShifter>(); break;
+            case fxReverb:        unit = std::make_unique<qvFxLib_DattoroReverb_Main>(); break;
+            case fxCompressor:    unit = std::make_unique<QvFxLib_Comp>(); break;
+            case fxGate:          unit = std::make_unique<QvFxLib_Gate>(); break;
+            case fxEnvShaper:     unit = std::make_unique<QvFxLib_EnvShaper>(); break;
+            case fxOverdrive:     unit = std::make_unique<qvFxLib_Overdrive>(); break;
+            case fxBitCrusher:    unit = std::make_unique<qvFxLib_BitCrusher>(); break;
+            case fxClipper:       unit = std::make_unique<qvFxLib_Clipper>(); break;
             default:              unit = std::make_unique<qvFxLib_PassThroughUnit>(); break;
         }
 

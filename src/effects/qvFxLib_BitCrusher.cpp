@@ -1,0 +1,198 @@
+#include "qvFxLib_BitCrusher.h"
+#include "../filters/SineDrive.h"
+#include "../processor/ValueCurves.h"
+
+namespace
+{
+float signOf (float x) noexcept
+{
+    return (float) ((x > 0.0f) - (x < 0.0f));
+}
+
+float roundHalfUp (float v) noexcept
+{
+    return std::floor (v + 0.5f);
+}
+
+void flush (float& s) noexcept
+{
+    if (std::abs (s) <= 1.0e-8f)
+        s = 0.0f;
+}
+} // namespace
+
+qvFxLib_BitCrusher::qvFxLib_BitCrusher()
+{
+    useFastSine (sineShaper);
+    drive.reset (stepsFor (44100.0, 0.0004));
+    noise.setSize (1, (int) maximumBlockSize);
+}
+
+void qvFxLib_BitCrusher::setParameter (int localIndex, float v) noexcept
+{
+    switch (localIndex)
+    {
+        case param1:
+            modeChanged = true;
+            mode = juce::jlimit (0, 3, (int) (3.99f * v));
+            break;
+
+        case param2:
+            bits = juce::jlimit (2, 14, (int) (12.0f * v + 2.0f));
+            levels = (float) ((1 << bits) - 1);
+            noiseAmplitude = juce::jmin (1.0f / levels, 0.00001f);
+            break;
+
+        case param3: drive.setTargetValue (1.0f + 29.0f * v * v); break;
+        case param4: cutoff = v; break;
+        case button4: highPassMode = v > 0.0f; break;
+        default: break;
+    }
+}
+
+void qvFxLib_BitCrusher::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = rateOf (spec);
+    maximumBlockSize = spec.maximumBlockSize;
+    numChannels = spec.numChannels;
+    decimation = juce::jmax (1, (int) (sampleRate / 44100.0));
+    drive.reset (stepsFor (sampleRate, 0.0004));
+
+    if (noise.getNumSamples() != (int) maximumBlockSize)
+        noise.setSize (1, (int) juce::jmax (maximumBlockSize, (juce::uint32) 1));
+
+    reset();
+}
+
+void qvFxLib_BitCrusher::reset() noexcept
+{
+    accumulators = {};
+    lastOutputs = {};
+}
+
+void qvFxLib_BitCrusher::drawDither (int n, float scale) noexcept
+{
+    auto* u = noise.getWritePointer (0);
+
+    for (int j = 0; j < n; ++j)
+        u[j] = scale * (2.0f * random.nextFloat() - 1.0f);
+}
+
+void qvFxLib_BitCrusher::quantisePlain (float* data, int n) const noexcept
+{
+    const auto m = juce::jmax (levels, 2.0f);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x = std::abs (data[i]) < 0.01f ? 0.0f : data[i];
+        data[i] = signOf (x) * std::round (std::abs (x) * m) / levels;
+    }
+}
+
+void qvFxLib_BitCrusher::quantiseMagnitude (float* data, int n) const noexcept
+{
+    const auto m = juce::jmax (levels, 2.0f);
+    const auto inverse = 1.0f / levels;
+    const auto* u = noise.getReadPointer (0);
+
+    for (int i = 0; i < n; ++i)
+        data[i] = roundHalfUp (std::abs (data[i]) * m + u[i]) * inverse;
+}
+
+void qvFxLib_BitCrusher::quantiseWithFeedback (float* data, int n, int channel, bool variant) noexcept
+{
+    const auto m = juce::jmax (levels, 2.0f);
+    const auto* u = noise.getReadPointer (0);
+    auto acc = accumulators[(size_t) channel];
+    auto last = lastOutputs[(size_t) channel];
+
+    for (int i = 0; i < n; i += decimation)
+    {
+        const auto x = data[i];
+        float y;
+
+        if (variant && x == 0.0f)
+        {
+            acc = 0.0f;
+            y = 0.0f;
+        }
+        else
+        {
+            const auto e = x - last + acc;
+            acc = e;
+
+            if ((variant ? std::abs (e) * m : std::abs (e)) < 0.0001f)
+                acc = 0.95f * e;
+
+            const auto scaled = std::abs (e) * m + u[i];
+            y = signOf (e) * (variant ? roundHalfUp (scaled) : std::round (scaled)) / levels;
+        }
+
+        last = y;
+
+        // Sample-and-hold: the computed sample stands for the next decimation - 1 as well.
+        for (int k = i; k < juce::jmin (n, i + decimation); ++k)
+            data[k] = y;
+    }
+
+    accumulators[(size_t) channel] = acc;
+    lastOutputs[(size_t) channel] = last;
+}
+
+void qvFxLib_BitCrusher::updateTone (FxFilterPair& tone) const noexcept
+{
+    if (highPassMode)
+    {
+        tone[0].setFirstOrderHighPass (sampleRate, curveLogRange (cutoff, 20.0f, 5000.0f));
+        tone[1].setFirstOrderLowPass (sampleRate, 18000.0f);
+    }
+    else
+    {
+        tone[0].setFirstOrderHighPass (sampleRate, 20.0f);
+        tone[1].setFirstOrderLowPass (sampleRate, curveLogRange (cutoff, 100.0f, 18000.0f));
+    }
+}
+
+void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept
+{
+    const auto& block = context.getOutputBlock();
+    const auto n = juce::jmin ((int) block.getNumSamples(), noise.getNumSamples());
+    const auto channels = juce::jmin ((int) block.getNumChannels(), 2);
+
+    if (n <= 0 || channels <= 0)
+        return;
+
+    if (modeChanged)
+    {
+        modeChanged = false;
+        reset();
+    }
+
+    if (mode != 0)
+        drawDither (n, mode == 2 ? 2.0f * noiseAmplitude : noiseAmplitude);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* data = block.getChannelPointer ((size_t) ch);
+
+        switch (mode)
+        {
+            case 0:  quantisePlain (data, n); break;
+            case 2:  quantiseMagnitude (data, n); break;
+            default: quantiseWithFeedback (data, n, ch, mode == 3); break;
+        }
+    }
+
+    for (auto* state : { &accumulators, &lastOutputs })
+        for (auto& s : *state)
+            flush (s);
+
+    applySineDrive (sineShaper, context, drive.getNextValue());
+
+    updateTone (slot.toneFilterPair);
+
+    for (auto& filter : slot.toneFilterPair)
+        filter.process (block, n);
+
+    mixDryWet (block, slot.wetMix, slot.dryMix, slot.dryBlock);
+}

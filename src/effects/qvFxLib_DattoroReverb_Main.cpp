@@ -82,7 +82,10 @@ void qvFxLib_DattoroReverb_Main::ModulatedAllpass::resize (double sampleRate, fl
 
 void qvFxLib_DattoroReverb_Main::ModulatedAllpass::clear() noexcept
 {
+    // The interpolation state goes too: left alone it rings at close to half the rate and feeds the
+    // cleared tank again.
     std::fill (ring.begin(), ring.end(), 0.0f);
+    s = 0.0f;
 }
 
 void qvFxLib_DattoroReverb_Main::ModulatedAllpass::updateDelay() noexcept
@@ -180,6 +183,7 @@ void qvFxLib_DattoroReverb_Main::reset() noexcept
         d.clear();
 
     crossL = crossR = 0.0f;
+    bankStatesStale = true;
 }
 
 void qvFxLib_DattoroReverb_Main::runInputStage (float* data, int n) noexcept
@@ -274,6 +278,15 @@ void qvFxLib_DattoroReverb_Main::process (const juce::dsp::ProcessContextReplaci
 
     runInputStage (left, n);
     juce::FloatVectorOperations::copy (right, left, n);
+
+    // The slot's filters hold the old tail too.
+    if (bankStatesStale)
+    {
+        bankStatesStale = false;
+
+        for (auto& filter : slot.filterBank)
+            filter.reset();
+    }
 
     const auto k = decay.getNextValue();
     slot.filterBank[0].setFirstOrderHighPass (fs, 50.0f);

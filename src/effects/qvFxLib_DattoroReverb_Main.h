@@ -141,6 +141,7 @@ private:
     ModulatedAllpass allpassL, allpassR;
     std::array<Delay, 4> tankDelays;
     float crossL = 0.0f, crossR = 0.0f;
+    bool bankStatesStale = true;
     juce::SmoothedValue<float> decay { 0.5f };
     juce::SmoothedValue<float> damping { 0.5f };
 

@@ -140,6 +140,7 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
     contenders[0].file = file;
     double seconds = 2.0;
     int repeats = 9;
+    bool showAll = false;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -154,6 +155,7 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
         else if (a == "--set" && hasNext)  contenders.back().sets.add (args[++i]);
         else if (a == "--seconds" && hasNext) seconds = juce::jmax (0.05, args[++i].getDoubleValue());
         else if (a == "--repeats" && hasNext) repeats = juce::jmax (1, args[++i].getIntValue());
+        else if (a == "--show") showAll = true;
         else if ((a == "--rate" || a == "--block" || a == "--vst2-entry") && hasNext) ++i;
     }
 
@@ -184,8 +186,25 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
 
     for (size_t k = 0; k < contenders.size(); ++k)
     {
-        const auto& v = contenders[k].nsPerFrame;
-        std::cout << (k == 0 ? "A: " : "B: ") << describe (contenders[k]) << "\n"
+        const auto& c = contenders[k];
+        const auto& v = c.nsPerFrame;
+        std::cout << (k == 0 ? "A: " : "B: ") << describe (c) << "\n";
+
+        // The settings as the plug-in shows them, so that a reader can see how alike the two were set.
+        const auto show = [&c] (int index)
+        {
+            std::cout << "   " << c.plugin->getParameterInfo (index).name << " = " << c.plugin->getParameterText (index)
+                      << juce::String::formatted ("  (%.4f)\n", c.plugin->getParameter (index));
+        };
+
+        if (showAll)
+            for (int index = 0; index < c.plugin->getNumParameters(); ++index)
+                show (index);
+        else
+            for (auto& kv : c.sets)
+                show (resolveParameter (*c.plugin, kv.upToFirstOccurrenceOf ("=", false, false)));
+
+        std::cout
                   << juce::String::formatted ("   %.2f ns per stereo frame (median; min %.2f, max %.2f)%s\n",
                                               median (v), *std::min_element (v.begin(), v.end()), *std::max_element (v.begin(), v.end()),
                                               runners[k]->outputIsFinite() ? "" : "  NON-FINITE OUTPUT");

@@ -17,7 +17,7 @@ void printUsage()
         "       qvhost smoke PLUGIN [--state-in FILE] [--expect ID=VALUE ...] [--set ID=VALUE ...] [--state-out FILE]\n"
         "                           [--editor]\n"
         "       qvhost bench PLUGIN [--set ID=VALUE ...] [--vs OTHER [--set ID=VALUE ...]] [--rate HZ] [--block N]\n"
-        "                           [--seconds S] [--repeats N]\n"
+        "                           [--seconds S] [--repeats N] [--show]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
         "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
@@ -32,7 +32,8 @@ void printUsage()
         "  --state-out FILE       save the state after rendering\n"
         "  --out FILE.wav         write the output (default qvhost-out.wav)\n"
         "bench times PLUGIN (and OTHER, in alternating repeats) on noise and prints ns per stereo frame and\n"
-        "the ratio; a --set after --vs sets OTHER; ID is our parameter ID, the plug-in's parameter name or an index.\n"
+        "the ratio; a --set after --vs sets OTHER; ID is our parameter ID, the plug-in's parameter name or an index;\n"
+        "--show lists every parameter of both as they stood while timed.\n"
         "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
         "checks parameter values, renders a sine and checks that the output is finite and audible;\n"
         "--editor also opens the editor in a window for a moment.\n";

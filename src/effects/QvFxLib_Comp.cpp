@@ -104,9 +104,18 @@ void QvFxLib_Comp::process (const juce::dsp::ProcessContextReplacing<float>& con
     if (stereo && std::abs (envelope) <= 1.0e-8f)
         envelope = 0.0f;
 
-    // 3. Target gain: 1 below the threshold, gainFactor x e^-0.875 above it.
+    // 3. Target gain: 1 below the threshold, gainFactor x e^-0.875 above it. With the ratio fixed at 8,
+    // e^-0.875 is the eighth root of e divided by e: three square roots and a division, each rounded
+    // correctly, which the compiler runs on several samples at once where a power function would not.
+    static_assert (ratio == 8.0f, "the target gain below takes e^(1/8 - 1)");
+    const auto t = threshold, factor = gainFactor;
+
     for (int i = 0; i < n; ++i)
-        target[i] = detector[i] > threshold ? gainFactor * std::pow (detector[i], exponent) : 1.0f;
+    {
+        const auto level = detector[i];
+        const auto above = factor * std::sqrt (std::sqrt (std::sqrt (level))) / level;
+        target[i] = level > t ? above : 1.0f;
+    }
 
     // 4. The applied gain follows the target; 5. it scales every channel.
     auto c = currentGain;

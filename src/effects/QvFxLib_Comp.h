@@ -32,7 +32,6 @@ private:
     juce::uint32 maximumBlockSize = 10, numChannels = 2;
     float threshold = 1.0f;
     static constexpr float ratio = 8.0f;
-    static constexpr float exponent = 1.0f / ratio - 1.0f;
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f, detectorRelease = 0.0f;
     float envelope = 0.0f;
     float gainFactor = 1.0f;

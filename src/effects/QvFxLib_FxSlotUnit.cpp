@@ -1,9 +1,5 @@
 #include "QvFxLib_FxSlotUnit.h"
-#include "QvFxLib_Phaser.h"
-#include "qvFxLib_ModFx.h"
-#include "qvFxLib_MultiTypeDelay.h"
-#include "qvFxLib_PassThroughUnit.h"
-#include "qvFxLib_TremoloPanner.h"
+#include "FxUnitFactory.h"
 
 namespace
 {
@@ -57,25 +53,7 @@ void QvFxLib_FxSlotUnit::buildParameterIds()
 void QvFxLib_FxSlotUnit::buildUnits()
 {
     for (int t = 0; t < numFxTypes; ++t)
-    {
-        std::unique_ptr<qvFx_FxUnitBase> unit;
-
-        switch (t)
-        {
-            case fxSimpleDelay:
-            case fxPingPongDelay:
-            case fxReverseDelay:
-            case fxMultiTapDelay: unit = std::make_unique<qvFxLib_MultiTypeDelay> (t - fxSimpleDelay); break;
-            case fxChorus:
-            case fxFlanger:
-            case fxComb:          unit = std::make_unique<qvFxLib_ModFx> (t - fxChorus); break;
-            case fxPhaser:        unit = std::make_unique<QvFxLib_Phaser>(); break;
-            case fxTremoloPan:    unit = std::make_unique<qvFxLib_TremoloPanner>(); break;
-            default:              unit = std::make_unique<qvFxLib_PassThroughUnit>(); break;
-        }
-
-        units[(size_t) t] = std::move (unit);
-    }
+        units[(size_t) t] = createFxUnit (t);
 }
 
 qvFx_FxUnitBase* QvFxLib_FxSlotUnit::getUnit (int fxType) const noexcept
@@ -345,8 +323,14 @@ void QvFxLib_FxSlotUnit::followTempo() noexcept
 
 void QvFxLib_FxSlotUnit::clearDelayBuffers() noexcept
 {
-    if (isOn)
-        units[(size_t) currentType]->clearDelayMemory();
+    if (! isOn)
+        return;
+
+    units[(size_t) currentType]->clearDelayMemory();
+
+    // The bank's filters sit in the units' feedback loops: what they hold would come round again.
+    for (auto& filter : filterBank)
+        filter.reset();
 }
 
 void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept

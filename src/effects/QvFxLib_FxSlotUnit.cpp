@@ -1,18 +1,5 @@
 #include "QvFxLib_FxSlotUnit.h"
-#include "QvFxLib_Comp.h"
-#include "QvFxLib_EnvShaper.h"
-#include "QvFxLib_FormantFilter.h"
-#include "QvFxLib_Gate.h"
-#include "QvFxLib_Phaser.h"
-#include "qvFxLib_BitCrusher.h"
-#include "qvFxLib_Clipper.h"
-#include "qvFxLib_DattoroReverb_Main.h"
-#include "qvFxLib_FreqShifter.h"
-#include "qvFxLib_ModFx.h"
-#include "qvFxLib_MultiTypeDelay.h"
-#include "qvFxLib_Overdrive.h"
-#include "qvFxLib_PassThroughUnit.h"
-#include "qvFxLib_TremoloPanner.h"
+#include "FxUnitFactory.h"
 
 namespace
 {
@@ -66,34 +53,7 @@ void QvFxLib_FxSlotUnit::buildParameterIds()
 void QvFxLib_FxSlotUnit::buildUnits()
 {
     for (int t = 0; t < numFxTypes; ++t)
-    {
-        std::unique_ptr<qvFx_FxUnitBase> unit;
-
-        switch (t)
-        {
-            case fxSimpleDelay:
-            case fxPingPongDelay:
-            case fxReverseDelay:
-            case fxMultiTapDelay: unit = std::make_unique<qvFxLib_MultiTypeDelay> (t - fxSimpleDelay); break;
-            case fxChorus:
-            case fxFlanger:
-            case fxComb:          unit = std::make_unique<qvFxLib_ModFx> (t - fxChorus); break;
-            case fxPhaser:        unit = std::make_unique<QvFxLib_Phaser>(); break;
-            case fxFormant:       unit = std::make_unique<QvFxLib_FormantFilter>(); break;
-            case fxTremoloPan:    unit = std::make_unique<qvFxLib_TremoloPanner>(); break;
-            case fxFreqShifter:   unit = std::make_unique<qvFxLib_FreqShifter>(); break;
-            case fxReverb:        unit = std::make_unique<qvFxLib_DattoroReverb_Main>(); break;
-            case fxCompressor:    unit = std::make_unique<QvFxLib_Comp>(); break;
-            case fxGate:          unit = std::make_unique<QvFxLib_Gate>(); break;
-            case fxEnvShaper:     unit = std::make_unique<QvFxLib_EnvShaper>(); break;
-            case fxOverdrive:     unit = std::make_unique<qvFxLib_Overdrive>(); break;
-            case fxBitCrusher:    unit = std::make_unique<qvFxLib_BitCrusher>(); break;
-            case fxClipper:       unit = std::make_unique<qvFxLib_Clipper>(); break;
-            default:              unit = std::make_unique<qvFxLib_PassThroughUnit>(); break;
-        }
-
-        units[(size_t) t] = std::move (unit);
-    }
+        units[(size_t) t] = createFxUnit (t);
 }
 
 qvFx_FxUnitBase* QvFxLib_FxSlotUnit::getUnit (int fxType) const noexcept
@@ -363,8 +323,14 @@ void QvFxLib_FxSlotUnit::followTempo() noexcept
 
 void QvFxLib_FxSlotUnit::clearDelayBuffers() noexcept
 {
-    if (isOn)
-        units[(size_t) currentType]->clearDelayMemory();
+    if (! isOn)
+        return;
+
+    units[(size_t) currentType]->clearDelayMemory();
+
+    // The bank's filters sit in the units' feedback loops: what they hold would come round again.
+    for (auto& filter : filterBank)
+        filter.reset();
 }
 
 void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept

@@ -42,7 +42,7 @@ private:
     std::array<float, 2> accumulators {}, lastOutputs {};
     juce::AudioBuffer<float> noise;
     juce::SmoothedValue<float> drive { 1.0f };
-    juce::Random random;
+    juce::Random random { 0x5eed };   // a fixed seed: a render comes out the same every time
     bool highPassMode = false;
     float cutoff = 0.5f;
     int decimation = 1;

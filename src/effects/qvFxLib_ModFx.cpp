@@ -117,6 +117,12 @@ void qvFxLib_ModFx::reset() noexcept
     allpassState = {};
 }
 
+void qvFxLib_ModFx::clearDelayMemory() noexcept
+{
+    qvFxLib_DelayFxBase::clearDelayMemory();
+    allpassState = {};
+}
+
 void qvFxLib_ModFx::updateDelays (int channels) noexcept
 {
     lfoLeft = lfoTable.lookup (phase) * depthNow;

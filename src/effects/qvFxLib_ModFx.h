@@ -23,6 +23,7 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept override;
     void setBpm (float bpm) noexcept override;
     void setParameter (int localIndex, float value) noexcept override;
+    void clearDelayMemory() noexcept override;
 
     int getMode() const noexcept { return mode; }
 

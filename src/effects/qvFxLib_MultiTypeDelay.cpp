@@ -218,6 +218,12 @@ void qvFxLib_MultiTypeDelay::clearDelayMemory() noexcept
 {
     qvFxLib_DelayFxBase::clearDelayMemory();
 
+    // The reads' all-pass states hold the line's last samples too.
+    allpassState = {};
+
+    for (auto& tap : taps)
+        tap.output = {};
+
     // A cleared segment store starts a new segment, so that the store is written from its start again.
     secondFresh = -1;
     reversePosition = 0;

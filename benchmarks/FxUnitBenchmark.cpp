@@ -95,12 +95,13 @@ void fxType (benchmark::State& state)
 }
 
 // Both slots in series on loud noise; every block moves a few controls at random, now and then a slot
-// changes type, switches off or on, or the transport starts. Each run picks one of the four rates.
+// changes type, switches off or on, or the transport starts, and every few thousand blocks the host
+// prepares both slots again at another of the four rates.
 void fxSoak (benchmark::State& state)
 {
     static int run = 0;
     const double rates[] { 22050.0, 44100.0, 96000.0, 192000.0 };
-    const auto rate = rates[run++ % 4];
+    auto rate = rates[run++ % 4];
     const int blockSize = 512;
 
     StoppedPlayHead head;
@@ -133,6 +134,14 @@ void fxSoak (benchmark::State& state)
         if (random.nextInt (1000) == 0)
             head.bpm = 40.0 + 200.0 * random.nextDouble();
 
+        if (random.nextInt (5000) == 0)
+        {
+            rate = rates[random.nextInt (4)];
+
+            for (auto& slot : slots)
+                slot->prepare ({ rate, (juce::uint32) blockSize, 2 });
+        }
+
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
                 audio.setSample (ch, i, random.nextInt (100) == 0 ? 1.0f : 2.0f * random.nextFloat() - 1.0f);
@@ -151,7 +160,6 @@ void fxSoak (benchmark::State& state)
         seconds += n / rate;
     }
 
-    state.SetLabel (juce::String (rate).toStdString() + " Hz");
     state.counters["audio_seconds"] = seconds;
 }
 } // namespace

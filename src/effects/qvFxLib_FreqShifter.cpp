@@ -29,7 +29,6 @@ void qvFxLib_FreqShifter::setParameter (int localIndex, float v) noexcept
     switch (localIndex)
     {
         case param1: shift.setTargetValue (curveLogRange (v, 10.0f, 300.0f)); break;
-        case param2: feedbackAmount = 0.5f * v; break;
         case param3: gain = juce::Decibels::decibelsToGain (16.0f * v * v, -100.0f); break;
         default: break;
     }

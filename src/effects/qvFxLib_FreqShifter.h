@@ -9,7 +9,7 @@
 // 6 dB below it. Each channel has its own chain states, so both are shifted alike. The oscillator's
 // phase runs on across resets and type changes.
 //
-// "FB" is stored and reaches no signal: the unit has no feedback path into its audio.
+// "FB" (param2) is ignored: the unit has no path through which a feedback signal re-enters its audio.
 class qvFxLib_FreqShifter : public qvFx_FxUnitBase
 {
 public:
@@ -53,5 +53,4 @@ private:
     float phase = 0.0f;
     juce::AudioBuffer<float> oscillator;   // 0 cosine, 1 sine
     juce::SmoothedValue<float> shift { 10.0f };
-    float feedbackAmount = 0.0f;
 };

@@ -225,9 +225,7 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
         block.clear();
     }
 
-    for (auto& s : allpassState)
-        if (std::abs (s) <= 1.0e-8f)
-            s = 0.0f;
+    flushToZero (allpassState);
 
     for (int c = 0; c < channels; ++c)
         for (auto index : { c, c + 2 })
@@ -244,17 +242,7 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
 
     if (mode == flanger)
     {
-        if (highPassMode)
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (fs, curveLogRange (cutoffValue, 20.0f, 2000.0f));
-            slot.toneFilterPair[1].setFirstOrderLowPass (fs, 14000.0f);
-        }
-        else
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (fs, 20.0f);
-            slot.toneFilterPair[1].setFirstOrderLowPass (fs, curveLogRange (cutoffValue, 60.0f, 14000.0f));
-        }
-
+        setTonePair (slot.toneFilterPair, fs, cutoffValue, highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
         FxIirFilter::processCascade (slot.toneFilterPair, block, n);
     }
 

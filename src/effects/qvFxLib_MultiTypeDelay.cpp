@@ -287,24 +287,11 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
         block.clear();
     }
 
-    for (auto& s : allpassState)
-        if (std::abs (s) <= 1.0e-8f)
-            s = 0.0f;
+    flushToZero (allpassState);
 
     if (kind != pingPong)
     {
-        const auto rate = (double) fs;
-
-        if (highPassMode)
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (rate, curveLogRange (cutoffControl, 40.0f, 2000.0f));
-            slot.toneFilterPair[1].setFirstOrderLowPass (rate, 14000.0f);
-        }
-        else
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (rate, 40.0f);
-            slot.toneFilterPair[1].setFirstOrderLowPass (rate, curveLogRange (cutoffControl, 100.0f, 14000.0f));
-        }
+        setTonePair (slot.toneFilterPair, fs, cutoffControl, highPassMode, { 40.0f, 40.0f, 2000.0f, 14000.0f, 100.0f, 14000.0f });
 
         if (block.getNumChannels() == 2)
             FxIirFilter::processCascade (slot.toneFilterPair, block, n);

@@ -42,6 +42,12 @@ public:
     // Every channel of the block (two at most), over its first n samples.
     void process (const juce::dsp::AudioBlock<float>& block, int n) noexcept;
 
+    // The two filters one after the other over every channel of the block (two at most): one loop
+    // that runs the channels side by side, so their recursions overlap.
+    static void processCascade (std::array<FxIirFilter, 2>& filters, const juce::dsp::AudioBlock<float>& block, int n) noexcept;
+
+    bool isFirstOrder() const noexcept { return b2 == 0.0f && a2 == 0.0f; }
+
     static float clampCorner (double sampleRate, float hz) noexcept;
 
 private:

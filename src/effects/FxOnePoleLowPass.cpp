@@ -5,8 +5,8 @@ void FxOnePoleLowPass::setup (double rate, float cutoffHz) noexcept
     sampleRate = juce::jmax ((float) rate, 1000.0f);
     inverseSampleRate = 1.0f / sampleRate;
     cutoff = cutoffHz;
-    const auto t = std::tan (juce::MathConstants<float>::pi * cutoff * inverseSampleRate);
-    g = t / (t + 1.0f);
+    const auto t = std::tan (juce::MathConstants<double>::pi * (double) cutoff / (double) sampleRate);
+    g = t / (t + 1.0);
 }
 
 void FxOnePoleLowPass::process (const juce::dsp::AudioBlock<float>& block, int n) noexcept
@@ -20,12 +20,12 @@ void FxOnePoleLowPass::process (const juce::dsp::AudioBlock<float>& block, int n
 
         for (int i = 0; i < n; ++i)
         {
-            const auto v = (x[i] - s) * g;
+            const auto v = ((double) x[i] - s) * g;
             const auto y = s + v;
             s = y + v;
-            x[i] = y;
+            x[i] = (float) y;
         }
 
-        state[(size_t) ch] = std::abs (s) <= 1.0e-8f ? 0.0f : s;
+        state[(size_t) ch] = std::abs (s) <= 1.0e-8 ? 0.0 : s;
     }
 }

@@ -87,47 +87,67 @@ void QvFxLib_Phaser::reset() noexcept
             section.s1 = section.s2 = 0.0f;
 }
 
-void QvFxLib_Phaser::runChain (float* data, int n, int channel, float fb, FxFilterBank& bank) noexcept
+int QvFxLib_Phaser::countdownAfter (int countdown, int steps) noexcept
 {
-    auto& chain = chains[(size_t) channel];
-    auto& fbState = feedbackState[(size_t) channel];
-    const auto* lfo = lfoBuffer.getReadPointer (channel);
+    // Each step takes one off and starts again at 16 when it falls below 1.
+    const auto first = juce::jmax (countdown, 1);
+    return steps < first ? first - steps : updatePeriod - (steps - first) % updatePeriod;
+}
 
-    for (auto& section : chain)
-    {
-        if (! finite (section.s1)) section.s1 = 0.0f;
-        if (! finite (section.s2)) section.s2 = 0.0f;
-    }
+template <int Channels>
+void QvFxLib_Phaser::runChains (float* const* data, int n, float fb, FxFilterBank& bank) noexcept
+{
+    // The channels share one retuning countdown that runs on through the left block into the right
+    // one; each channel here starts from where that countdown would stand, and both run side by side.
+    int countdown[2] { updateCountdown, countdownAfter (updateCountdown, n) };
+    const float* lfo[2] { lfoBuffer.getReadPointer (0), lfoBuffer.getReadPointer (1) };
+
+    for (int c = 0; c < Channels; ++c)
+        for (auto& section : chains[(size_t) c])
+        {
+            if (! finite (section.s1)) section.s1 = 0.0f;
+            if (! finite (section.s2)) section.s2 = 0.0f;
+        }
 
     for (int i = 0; i < n; ++i)
     {
-        auto x = data[i] + fbState;
-
-        // One countdown for both channels, so the right chain retunes where the left one left off.
-        if (--updateCountdown < 1)
+        for (int c = 0; c < Channels; ++c)
         {
-            updateCountdown = updatePeriod;
+            auto& chain = chains[(size_t) c];
+            auto x = data[c][i] + feedbackState[(size_t) c];
 
-            for (int k = 0; k < numSections; ++k)
+            if (--countdown[c] < 1)
             {
-                auto& section = chain[(size_t) k];
-                section.damping = 0.7f;
-                section.tune (sectionBase[k] + sweepSpan[k] * lfo[i]);
+                countdown[c] = updatePeriod;
+
+                for (int k = 0; k < numSections; ++k)
+                {
+                    auto& section = chain[(size_t) k];
+                    section.damping = 0.7f;
+                    section.tune (sectionBase[k] + sweepSpan[k] * lfo[c][i]);
+                }
             }
+
+            for (auto& section : chain)
+                x = section.process (x);
+
+            feedbackState[(size_t) c] = bank[(size_t) c + 2].processSample (bank[(size_t) c].processSample (x * fb + 1.0e-25f, 0), 0);
+            data[c][i] = finite (x) ? x : 0.0f;
         }
-
-        for (auto& section : chain)
-            x = section.process (x);
-
-        fbState = bank[(size_t) channel + 2].processSample (bank[(size_t) channel].processSample (x * fb + 1.0e-25f, 0), 0);
-        data[i] = finite (x) ? x : 0.0f;
     }
 
-    if (std::abs (fbState) <= 1.0e-8f || ! finite (fbState))
-        fbState = 0.0f;
+    updateCountdown = countdown[Channels - 1];
 
-    for (auto& c : chains)
-        for (auto& section : c)
+    for (int c = 0; c < Channels; ++c)
+    {
+        auto& fbState = feedbackState[(size_t) c];
+
+        if (std::abs (fbState) <= 1.0e-8f || ! finite (fbState))
+            fbState = 0.0f;
+    }
+
+    for (auto& chain : chains)
+        for (auto& section : chain)
         {
             if (! finite (section.s1)) section.s1 = 0.0f;
             if (! finite (section.s2)) section.s2 = 0.0f;
@@ -192,8 +212,12 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
 
     const auto fb = feedback.getNextValue();
 
-    for (int c = 0; c < channels; ++c)
-        runChain (block.getChannelPointer ((size_t) c), n, c, fb, slot.filterBank);
+    float* data[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
+
+    if (channels == 2)
+        runChains<2> (data, n, fb, slot.filterBank);
+    else if (channels == 1)
+        runChains<1> (data, n, fb, slot.filterBank);
 
     slot.unitGainB.setGainLinear (gain + 2.1f);
     slot.unitGainB.process (context);

@@ -42,7 +42,11 @@ private:
 
     using Chain = std::array<AllpassSection, numSections>;
 
-    void runChain (float* data, int n, int channel, float fb, FxFilterBank& bank) noexcept;
+    template <int Channels>
+    void runChains (float* const* data, int n, float fb, FxFilterBank& bank) noexcept;
+
+    // Where the retuning countdown stands after a number of samples.
+    static int countdownAfter (int countdown, int steps) noexcept;
 
     static constexpr int updatePeriod = 16;
 

@@ -1,6 +1,5 @@
 #include "qvFxLib_BitCrusher.h"
 #include "../filters/SineDrive.h"
-#include "../processor/ValueCurves.h"
 
 namespace
 {
@@ -14,11 +13,9 @@ float roundHalfUp (float v) noexcept
     return std::floor (v + 0.5f);
 }
 
-void flush (float& s) noexcept
-{
-    if (std::abs (s) <= 1.0e-8f)
-        s = 0.0f;
-}
+// Low-pass mode: high-pass fixed at 20 Hz, the knob moves the low-pass over 100..18000 Hz; high-pass
+// mode: the knob moves the high-pass over 20..5000 Hz, low-pass fixed at 18 kHz.
+constexpr qvFx_FxUnitBase::ToneRanges toneRanges { 20.0f, 20.0f, 5000.0f, 18000.0f, 100.0f, 18000.0f };
 } // namespace
 
 qvFxLib_BitCrusher::qvFxLib_BitCrusher()
@@ -139,20 +136,6 @@ void qvFxLib_BitCrusher::quantiseWithFeedback (float* data, int n, int channel, 
     lastOutputs[(size_t) channel] = last;
 }
 
-void qvFxLib_BitCrusher::updateTone (FxFilterPair& tone) const noexcept
-{
-    if (highPassMode)
-    {
-        tone[0].setFirstOrderHighPass (sampleRate, curveLogRange (cutoff, 20.0f, 5000.0f));
-        tone[1].setFirstOrderLowPass (sampleRate, 18000.0f);
-    }
-    else
-    {
-        tone[0].setFirstOrderHighPass (sampleRate, 20.0f);
-        tone[1].setFirstOrderLowPass (sampleRate, curveLogRange (cutoff, 100.0f, 18000.0f));
-    }
-}
-
 void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept
 {
     const auto& block = context.getOutputBlock();
@@ -183,16 +166,13 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
         }
     }
 
-    for (auto* state : { &accumulators, &lastOutputs })
-        for (auto& s : *state)
-            flush (s);
+    flushToZero (accumulators);
+    flushToZero (lastOutputs);
 
     applySineDrive (sineShaper, context, drive.getNextValue());
 
-    updateTone (slot.toneFilterPair);
-
-    for (auto& filter : slot.toneFilterPair)
-        filter.process (block, n);
+    setTonePair (slot.toneFilterPair, sampleRate, cutoff, highPassMode, toneRanges);
+    FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     mixDryWet (block, slot.wetMix, slot.dryMix, slot.dryBlock);
 }

@@ -29,7 +29,6 @@ private:
     void quantisePlain (float* data, int n) const noexcept;
     void quantiseMagnitude (float* data, int n) const noexcept;
     void quantiseWithFeedback (float* data, int n, int channel, bool variant) noexcept;
-    void updateTone (FxFilterPair& tone) const noexcept;
 
     double sampleRate = 44100.0;
     juce::uint32 maximumBlockSize = 512, numChannels = 2;

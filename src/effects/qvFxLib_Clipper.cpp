@@ -67,9 +67,7 @@ void qvFxLib_Clipper::process (const juce::dsp::ProcessContextReplacing<float>& 
     }
 
     tone.update (slot.toneFilterPair);
-
-    for (auto& filter : slot.toneFilterPair)
-        filter.process (block, n);
+    FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     slot.unitGainB.setGainLinear (level);
     slot.unitGainB.process (context);

@@ -139,13 +139,42 @@ void qvFxLib_ModFx::updateDelays (int channels) noexcept
         splitDelay ((c == 0 ? lfoLeft : lfoRight) * delayScale + offset, integerDelay[(size_t) c], allpassCoefficient[(size_t) c]);
 }
 
+template <int Mode>
 float qvFxLib_ModFx::feedbackOf (float y, int channel, float fb, FxFilterBank& bank) const noexcept
 {
-    switch (mode)
+    if constexpr (Mode == chorus)
+        return bank[(size_t) channel].processSample (saturate (-0.19f * y), 0);
+    else if constexpr (Mode == flanger)
+        return bank[(size_t) channel].processSample (saturate (y * fb * polarity), 0);
+    else
+        return bank[(size_t) channel + 2].processSample (bank[(size_t) channel].processSample (saturate (y * fb), 0), 0);
+}
+
+template <int Mode>
+void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept
+{
+    float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
+
+    for (int i = 0; i < n; ++i)
     {
-        case chorus:  return bank[(size_t) channel].processSample (saturate (-0.19f * y), 0);
-        case flanger: return bank[(size_t) channel].processSample (saturate (y * fb * polarity), 0);
-        default:      return bank[(size_t) channel + 2].processSample (bank[(size_t) channel].processSample (saturate (y * fb), 0), 0);
+        phase += increment;
+
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+
+        if (--lfoCountdown < 1)
+        {
+            lfoCountdown = lfoPeriod;
+            updateDelays (channels);
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
+                                                    allpassState[(size_t) c], freshSamples + i);
+            write (c, feedbackOf<Mode> (y, c, fb, bank) + x[c][i]);
+            x[c][i] = y;
+        }
     }
 }
 
@@ -182,27 +211,11 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
 
     if (hasLine() && channels > 0)
     {
-        for (int i = 0; i < n; ++i)
+        switch (mode)
         {
-            phase += increment;
-
-            if (phase >= 1.0f)
-                phase -= 1.0f;
-
-            if (--lfoCountdown < 1)
-            {
-                lfoCountdown = lfoPeriod;
-                updateDelays (channels);
-            }
-
-            for (int c = 0; c < channels; ++c)
-            {
-                auto& x = block.getChannelPointer ((size_t) c)[i];
-                const auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
-                                                        allpassState[(size_t) c], freshSamples + i);
-                write (c, feedbackOf (y, c, fb, slot.filterBank) + x);
-                x = y;
-            }
+            case chorus:  runLine<chorus> (block, channels, n, fb, slot.filterBank); break;
+            case flanger: runLine<flanger> (block, channels, n, fb, slot.filterBank); break;
+            default:      runLine<comb> (block, channels, n, fb, slot.filterBank); break;
         }
 
         advanceFresh (n);
@@ -212,9 +225,7 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
         block.clear();
     }
 
-    for (auto& s : allpassState)
-        if (std::abs (s) <= 1.0e-8f)
-            s = 0.0f;
+    flushToZero (allpassState);
 
     for (int c = 0; c < channels; ++c)
         for (auto index : { c, c + 2 })
@@ -226,25 +237,13 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
         slot.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * lowShelfValue - 8.0f, -100.0f));
         slot.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * highShelfValue - 8.0f, -100.0f));
 
-        for (auto& shelf : slot.shelfPair)
-            shelf.process (block, n);
+        FxIirFilter::processCascade (slot.shelfPair, block, n);
     }
 
     if (mode == flanger)
     {
-        if (highPassMode)
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (fs, curveLogRange (cutoffValue, 20.0f, 2000.0f));
-            slot.toneFilterPair[1].setFirstOrderLowPass (fs, 14000.0f);
-        }
-        else
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (fs, 20.0f);
-            slot.toneFilterPair[1].setFirstOrderLowPass (fs, curveLogRange (cutoffValue, 60.0f, 14000.0f));
-        }
-
-        for (auto& filter : slot.toneFilterPair)
-            filter.process (block, n);
+        setTonePair (slot.toneFilterPair, fs, cutoffValue, highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
+        FxIirFilter::processCascade (slot.toneFilterPair, block, n);
     }
 
     slot.unitGainB.setGainLinear (3.1f);

@@ -31,7 +31,11 @@ private:
     static constexpr int lfoPeriod = 4;
 
     // The mode's feedback of one delayed sample y through the slot's filter bank.
+    template <int Mode>
     float feedbackOf (float y, int channel, float fb, FxFilterBank& bank) const noexcept;
+
+    template <int Mode>
+    void runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept;
     void updateDelays (int channels) noexcept;
 
     const int mode;

@@ -238,6 +238,16 @@ void qvFxLib_MultiTypeDelay::fillTimes (int n) noexcept
 
     juce::FloatVectorOperations::fill (workBlock.getWritePointer (0), timeSeconds1, n);
     juce::FloatVectorOperations::fill (workBlock.getWritePointer (1), second, n);
+
+    // Once the glide has arrived (within a nanosecond) the times stand still and need no smoothing.
+    auto& state = timeSmoother.state;
+
+    if (std::abs (state[0] - (double) timeSeconds1) < 1.0e-9 && std::abs (state[1] - (double) second) < 1.0e-9)
+    {
+        state = { (double) timeSeconds1, (double) second };
+        return;
+    }
+
     timeSmoother.process (juce::dsp::AudioBlock<float> (workBlock).getSubBlock (0, (size_t) n), n);
 }
 
@@ -277,28 +287,14 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
         block.clear();
     }
 
-    for (auto& s : allpassState)
-        if (std::abs (s) <= 1.0e-8f)
-            s = 0.0f;
+    flushToZero (allpassState);
 
     if (kind != pingPong)
     {
-        const auto rate = (double) fs;
-
-        if (highPassMode)
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (rate, curveLogRange (cutoffControl, 40.0f, 2000.0f));
-            slot.toneFilterPair[1].setFirstOrderLowPass (rate, 14000.0f);
-        }
-        else
-        {
-            slot.toneFilterPair[0].setFirstOrderHighPass (rate, 40.0f);
-            slot.toneFilterPair[1].setFirstOrderLowPass (rate, curveLogRange (cutoffControl, 100.0f, 14000.0f));
-        }
+        setTonePair (slot.toneFilterPair, fs, cutoffControl, highPassMode, { 40.0f, 40.0f, 2000.0f, 14000.0f, 100.0f, 14000.0f });
 
         if (block.getNumChannels() == 2)
-            for (auto& filter : slot.toneFilterPair)
-                filter.process (block, n);
+            FxIirFilter::processCascade (slot.toneFilterPair, block, n);
     }
 
     slot.unitGainB.setGainLinear (bandPassOn && kind == pingPong ? 2.9f : kind == reverse ? 2.7f : 2.1f);
@@ -310,33 +306,27 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
 void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
 {
     const auto fb = feedbackGain.getNextValue();
+    float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
+    const float* times[2] { workBlock.getReadPointer (0), workBlock.getReadPointer (1) };
 
-    for (int c = 0; c < channels; ++c)
+    // The channels are independent; running them side by side lets their reads overlap.
+    for (int i = 0; i < n; ++i)
     {
-        const auto* times = workBlock.getReadPointer (c);
-        auto* x = block.getChannelPointer ((size_t) c);
-        auto cached = cachedTime[(size_t) c];
-        auto d = delaySamples[(size_t) c];
-        auto coefficient = allpassCoefficient[(size_t) c];
-        auto state = allpassState[(size_t) c];
-
-        for (int i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c)
         {
-            if (times[i] != cached)
+            const auto t = times[c][i];
+
+            if (t != cachedTime[(size_t) c])
             {
-                cached = times[i];
-                splitDelay (cached * fs, d, coefficient);
+                cachedTime[(size_t) c] = t;
+                splitDelay (t * fs, delaySamples[(size_t) c], allpassCoefficient[(size_t) c]);
             }
 
-            const auto y = readAllpassInterpolated (c, d, coefficient, state, freshSamples + i);
-            write (c, (saturate (fb * y) + x[i]) * duck);
-            x[i] = y;
+            const auto y = readAllpassInterpolated (c, delaySamples[(size_t) c], allpassCoefficient[(size_t) c],
+                                                    allpassState[(size_t) c], freshSamples + i);
+            write (c, (saturate (fb * y) + x[c][i]) * duck);
+            x[c][i] = y;
         }
-
-        cachedTime[(size_t) c] = cached;
-        delaySamples[(size_t) c] = d;
-        allpassCoefficient[(size_t) c] = coefficient;
-        allpassState[(size_t) c] = state;
     }
 }
 

@@ -39,9 +39,7 @@ void qvFxLib_Overdrive::process (const juce::dsp::ProcessContextReplacing<float>
     applySineDrive (sineShaper, context, drive.getNextValue());
 
     tone.update (slot.toneFilterPair);
-
-    for (auto& filter : slot.toneFilterPair)
-        filter.process (block, n);
+    FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     slot.unitGainB.setGainLinear (level);
     slot.unitGainB.process (context);

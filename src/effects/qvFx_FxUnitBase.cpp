@@ -1,4 +1,5 @@
 #include "qvFx_FxUnitBase.h"
+#include "../processor/ValueCurves.h"
 
 const std::array<juce::String, qvFx_FxUnitBase::numControls> qvFx_FxUnitBase::controlIds {
     "param1", "param2", "param3", "param4", "button1", "button2", "button3", "button4"
@@ -41,4 +42,18 @@ void qvFx_FxUnitBase::addDryToWet (const juce::dsp::AudioBlock<float>& block, ju
     const auto n = juce::jmin (block.getNumSamples(), dryBlock.getNumSamples());
     const auto channels = juce::jmin (block.getNumChannels(), dryBlock.getNumChannels());
     block.getSubsetChannelBlock (0, channels).getSubBlock (0, n).add (dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, n));
+}
+
+void qvFx_FxUnitBase::setTonePair (FxFilterPair& pair, double rate, float control, bool highPassMode, const ToneRanges& ranges) noexcept
+{
+    if (highPassMode)
+    {
+        pair[0].setFirstOrderHighPass (rate, curveLogRange (control, ranges.highPassLow, ranges.highPassHigh));
+        pair[1].setFirstOrderLowPass (rate, ranges.fixedLowPass);
+    }
+    else
+    {
+        pair[0].setFirstOrderHighPass (rate, ranges.fixedHighPass);
+        pair[1].setFirstOrderLowPass (rate, curveLogRange (control, ranges.lowPassLow, ranges.lowPassHigh));
+    }
 }

@@ -89,6 +89,24 @@ public:
     // Multiplies the block by a smoother: per sample while it ramps, else by its target.
     static void applySmoothedGain (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& gain) noexcept;
 
+    // The tone a cutoff knob (0..1) gives the slot's tone pair: in high-pass mode the knob moves the
+    // high-pass over its range while the low-pass stays put, otherwise the other way round.
+    struct ToneRanges
+    {
+        float fixedHighPass, highPassLow, highPassHigh;
+        float fixedLowPass, lowPassLow, lowPassHigh;
+    };
+
+    static void setTonePair (FxFilterPair& pair, double rate, float control, bool highPassMode, const ToneRanges& ranges) noexcept;
+
+    // States within 1e-8 of zero become exactly 0.
+    static void flushToZero (std::array<float, 2>& states) noexcept
+    {
+        for (auto& s : states)
+            if (std::abs (s) <= 1.0e-8f)
+                s = 0.0f;
+    }
+
     // The framework's fast tanh, inline so that feedback loops call no function through a pointer.
     static float saturate (float x) noexcept
     {

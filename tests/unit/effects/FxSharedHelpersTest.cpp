@@ -227,6 +227,25 @@ TEST (FxOnePoleLowPass, StepResponseFollowsItsTopologyPreservingRecursion)
         EXPECT_NEAR (step.getSample (1, n), 1.0 - (1.0 - g) * std::pow (1.0 - 2.0 * g, n), 2.0e-5) << n;
 }
 
+TEST (FxOnePoleLowPass, ASlowGlideReachesItsTarget)
+{
+    // 0.7 Hz at 192 kHz, the delay times' glide: from 0.3 s to 0.25 s it settles on the very float.
+    FxOnePoleLowPass lp;
+    lp.setup (192000.0, 0.7f);
+    lp.state = { 0.3, 0.3 };
+    juce::AudioBuffer<float> times (2, 192000);
+
+    for (int second = 0; second < 5; ++second)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (times.getWritePointer (ch), 0.25f, times.getNumSamples());
+
+        lp.process (juce::dsp::AudioBlock<float> (times), times.getNumSamples());
+    }
+
+    EXPECT_EQ (times.getSample (0, times.getNumSamples() - 1), 0.25f);
+}
+
 TEST (FxOnePoleLowPass, TheRateIsAtLeastOneKilohertz)
 {
     FxOnePoleLowPass lp;

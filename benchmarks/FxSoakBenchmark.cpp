@@ -1,7 +1,5 @@
-// The cost of each effect type in a slot, in nanoseconds per stereo sample, and a soak of random type
-// and control changes in both slots.
-//
-// The soak runs for as long as the benchmark's minimum time; the ten-minute soak is
+// A soak of random type and control changes in both effect slots. It runs for as long as the
+// benchmark's minimum time; the ten-minute soak is
 //   qv_benchmarks --benchmark_filter=fxSoak --benchmark_min_time=600
 // It fails (skips with an error) at the first non-finite or runaway output sample.
 #include "effects/FxTypeInfoTable.h"
@@ -46,52 +44,6 @@ std::unique_ptr<QvFxLib_FxSlotUnit> makeSlot (int slotIndex, int type, double ra
     slot->setPlayHead (&head);
     slot->prepare ({ rate, (juce::uint32) blockSize, 2 });
     return slot;
-}
-
-juce::AudioBuffer<float> noise (int samples, int seed)
-{
-    juce::AudioBuffer<float> b (2, samples);
-    juce::Random random (seed);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < samples; ++i)
-            b.setSample (ch, i, random.nextFloat() - 0.5f);
-
-    return b;
-}
-
-void fxType (benchmark::State& state)
-{
-    const auto type = (int) state.range (0);
-    const auto rate = (double) state.range (1);
-    const auto blockSize = (int) state.range (2);
-
-    StoppedPlayHead head;
-    auto slot = makeSlot (0, type, rate, blockSize, head);
-    const auto source = noise (blockSize, 7);
-    juce::AudioBuffer<float> audio (2, blockSize);
-    juce::dsp::AudioBlock<float> block (audio);
-    const juce::dsp::ProcessContextReplacing<float> context (block);
-    const juce::ScopedNoDenormals noDenormals;
-
-    // Past the type fade and the mix ramp, so the figure is the unit's steady cost.
-    for (int i = 0; i < 400; ++i)
-    {
-        audio.makeCopyOf (source, true);
-        slot->process (context);
-    }
-
-    for (auto _ : state)
-    {
-        audio.makeCopyOf (source, true);
-        slot->process (context);
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    state.SetLabel (fxTypeRows[(size_t) type].typeName);
-    state.counters["per_stereo_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Both slots in series on loud noise; every block moves a few controls at random, now and then a slot
@@ -163,9 +115,5 @@ void fxSoak (benchmark::State& state)
     state.counters["audio_seconds"] = seconds;
 }
 } // namespace
-
-BENCHMARK (fxType)
-    ->ArgNames ({ "type", "rate", "block" })
-    ->ArgsProduct ({ benchmark::CreateDenseRange (0, numFxTypes - 1, 1), { 44100 }, { 512 } });
 
 BENCHMARK (fxSoak)->Unit (benchmark::kSecond);

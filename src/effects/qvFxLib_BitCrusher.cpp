@@ -8,9 +8,28 @@ float signOf (float x) noexcept
     return (float) ((x > 0.0f) - (x < 0.0f));
 }
 
+// Exact roundf and floor through a conversion to int, without branches: the compiler keeps them
+// inline where the library calls would not, and the random dither would defeat a predicted branch. From 2^23 on every float is whole.
+constexpr float wholeFrom = 8388608.0f;
+
+float roundHalfAway (float v) noexcept
+{
+    if (! (std::abs (v) < wholeFrom))
+        return v;
+
+    // The largest float below one half: v + 0.5 would round 0.49999997 up to 1.
+    return (float) (int) (v + std::copysign (0.49999997f, v));
+}
+
 float roundHalfUp (float v) noexcept
 {
-    return std::floor (v + 0.5f);
+    const auto x = v + 0.5f;
+
+    if (! (std::abs (x) < wholeFrom))
+        return x;
+
+    const auto t = (float) (int) x;
+    return t - (float) (t > x);
 }
 
 // Low-pass mode: high-pass fixed at 20 Hz, the knob moves the low-pass over 100..18000 Hz; high-pass
@@ -82,7 +101,7 @@ void qvFxLib_BitCrusher::quantisePlain (float* data, int n) const noexcept
     for (int i = 0; i < n; ++i)
     {
         const auto x = std::abs (data[i]) < 0.01f ? 0.0f : data[i];
-        data[i] = signOf (x) * std::round (std::abs (x) * m) / levels;
+        data[i] = signOf (x) * roundHalfAway (std::abs (x) * m) / levels;
     }
 }
 
@@ -96,44 +115,50 @@ void qvFxLib_BitCrusher::quantiseMagnitude (float* data, int n) const noexcept
         data[i] = roundHalfUp (std::abs (data[i]) * m + u[i]) * inverse;
 }
 
-void qvFxLib_BitCrusher::quantiseWithFeedback (float* data, int n, int channel, bool variant) noexcept
+template <bool variant>
+void qvFxLib_BitCrusher::quantiseWithFeedback (float* const* data, int channels, int n) noexcept
 {
     const auto m = juce::jmax (levels, 2.0f);
+    const auto l = levels;
     const auto* u = noise.getReadPointer (0);
-    auto acc = accumulators[(size_t) channel];
-    auto last = lastOutputs[(size_t) channel];
+    auto acc = accumulators;
+    auto last = lastOutputs;
 
-    for (int i = 0; i < n; i += decimation)
+    // One computed sample of a channel: the rounding error carries into the next one.
+    const auto step = [&] (size_t c, float x, float dither) noexcept
     {
-        const auto x = data[i];
-        float y;
-
         if (variant && x == 0.0f)
         {
-            acc = 0.0f;
-            y = 0.0f;
+            acc[c] = 0.0f;
+            last[c] = 0.0f;
+            return 0.0f;
         }
-        else
+
+        const auto e = x - last[c] + acc[c];
+        acc[c] = (variant ? std::abs (e) * m : std::abs (e)) < 0.0001f ? 0.95f * e : e;
+
+        const auto scaled = std::abs (e) * m + dither;
+        last[c] = signOf (e) * (variant ? roundHalfUp (scaled) : roundHalfAway (scaled)) / l;
+        return last[c];
+    };
+
+    // Both channels in one pass, so that their two feedback chains overlap.
+    for (int i = 0; i < n; i += decimation)
+    {
+        const auto hold = juce::jmin (n, i + decimation);
+
+        for (int c = 0; c < channels; ++c)
         {
-            const auto e = x - last + acc;
-            acc = e;
+            // Sample-and-hold: the computed sample stands for the next decimation - 1 as well.
+            const auto y = step ((size_t) c, data[c][i], u[i]);
 
-            if ((variant ? std::abs (e) * m : std::abs (e)) < 0.0001f)
-                acc = 0.95f * e;
-
-            const auto scaled = std::abs (e) * m + u[i];
-            y = signOf (e) * (variant ? roundHalfUp (scaled) : std::round (scaled)) / levels;
+            for (int k = i; k < hold; ++k)
+                data[c][k] = y;
         }
-
-        last = y;
-
-        // Sample-and-hold: the computed sample stands for the next decimation - 1 as well.
-        for (int k = i; k < juce::jmin (n, i + decimation); ++k)
-            data[k] = y;
     }
 
-    accumulators[(size_t) channel] = acc;
-    lastOutputs[(size_t) channel] = last;
+    accumulators = acc;
+    lastOutputs = last;
 }
 
 void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept
@@ -154,16 +179,18 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
     if (mode != 0)
         drawDither (n, mode == 2 ? 2.0f * noiseAmplitude : noiseAmplitude);
 
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        auto* data = block.getChannelPointer ((size_t) ch);
+    float* data[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
 
-        switch (mode)
-        {
-            case 0:  quantisePlain (data, n); break;
-            case 2:  quantiseMagnitude (data, n); break;
-            default: quantiseWithFeedback (data, n, ch, mode == 3); break;
-        }
+    switch (mode)
+    {
+        case 1:  quantiseWithFeedback<false> (data, channels, n); break;
+        case 3:  quantiseWithFeedback<true> (data, channels, n); break;
+
+        default:
+            for (int ch = 0; ch < channels; ++ch)
+                mode == 0 ? quantisePlain (data[ch], n) : quantiseMagnitude (data[ch], n);
+
+            break;
     }
 
     flushToZero (accumulators);

@@ -28,7 +28,8 @@ private:
     void drawDither (int n, float scale) noexcept;
     void quantisePlain (float* data, int n) const noexcept;
     void quantiseMagnitude (float* data, int n) const noexcept;
-    void quantiseWithFeedback (float* data, int n, int channel, bool variant) noexcept;
+    template <bool variant>
+    void quantiseWithFeedback (float* const* data, int channels, int n) noexcept;
 
     double sampleRate = 44100.0;
     juce::uint32 maximumBlockSize = 512, numChannels = 2;

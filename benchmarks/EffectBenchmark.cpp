@@ -50,7 +50,7 @@ void effectType (benchmark::State& state)
     const juce::ScopedNoDenormals noDenormals;
 
     // Past the type fade and the ramps after prepare.
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 300; ++i)
     {
         audio.makeCopyOf (source, true);
         slot->process (context);

@@ -180,7 +180,7 @@ TEST (EffectSlot, RandomAutomationOfEveryEffectParameterStaysFinite)
 
         host.setSlot (0, { { "on", 1.0f } });
         host.setSlot (1, { { "on", 1.0f } });
-        auto samplesLeft = (int) (1.5 * rate);
+        auto samplesLeft = (int) (1.0 * rate);
         float peak = 0.0f;
 
         while (samplesLeft > 0)

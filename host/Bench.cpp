@@ -1,6 +1,7 @@
-// Side-by-side cost of two plug-ins as a host sees them: both loaded in this process, fed the same noise
-// in blocks of one size, timed in alternating repeats so that whatever the machine does meanwhile
-// (clock changes, other load) reaches both alike. Prints nanoseconds per stereo frame and the ratio.
+// Side-by-side cost of plug-ins as a host sees them: all loaded in this process, fed the same noise in
+// blocks of one size, timed in alternating repeats so that whatever the machine does meanwhile (clock
+// changes, other load) reaches each alike. Prints nanoseconds per stereo frame and each one's ratio to
+// the first. Usually two (PLUGIN --vs OTHER); more --vs add more, each with its own --set options.
 #include "Bench.h"
 #include "Render.h"
 #include "processor/QvParamTable.h"
@@ -128,6 +129,11 @@ double median (std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+char letter (size_t k)
+{
+    return (char) ('A' + k);
+}
+
 juce::String describe (const Contender& c)
 {
     return c.plugin->getName() + " (" + c.plugin->getFormatName() + ", " + c.file.getFileName() + ")";
@@ -147,7 +153,7 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
         const auto& a = args[i];
         const auto hasNext = i + 1 < args.size();
 
-        if (a == "--vs" && hasNext && contenders.size() == 1)
+        if (a == "--vs" && hasNext && contenders.size() < 26)
         {
             contenders.emplace_back();
             contenders.back().file = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
@@ -188,7 +194,7 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
     {
         const auto& c = contenders[k];
         const auto& v = c.nsPerFrame;
-        std::cout << (k == 0 ? "A: " : "B: ") << describe (c) << "\n";
+        std::cout << letter (k) << ": " << describe (c) << "\n";
 
         // The settings as the plug-in shows them, so that a reader can see how alike the two were set.
         const auto show = [&c] (int index)
@@ -210,8 +216,12 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
                                               runners[k]->outputIsFinite() ? "" : "  NON-FINITE OUTPUT");
     }
 
-    if (contenders.size() == 2)
-        std::cout << juce::String::formatted ("ratio A/B: %.3f\n", median (contenders[0].nsPerFrame) / median (contenders[1].nsPerFrame));
+    for (size_t k = 1; k < contenders.size(); ++k)
+    {
+        const auto a = median (contenders[0].nsPerFrame), other = median (contenders[k].nsPerFrame);
+        std::cout << juce::String::formatted ("ratio A/%c: %.3f\ndifference A-%c: %.2f ns per stereo frame\n",
+                                              letter (k), a / other, letter (k), a - other);
+    }
 
     for (auto& r : runners)
         if (! r->outputIsFinite())

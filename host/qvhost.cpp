@@ -33,6 +33,7 @@ void printUsage()
         "  --out FILE.wav         write the output (default qvhost-out.wav)\n"
         "bench times PLUGIN (and OTHER, in alternating repeats) on noise and prints ns per stereo frame and\n"
         "the ratio; a --set after --vs sets OTHER; ID is our parameter ID, the plug-in's parameter name or an index;\n"
+        "further --vs OTHER add more plug-ins (B, C, ...), each compared with A;\n"
         "--show lists every parameter of both as they stood while timed.\n"
         "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
         "checks parameter values, renders a sine and checks that the output is finite and audible;\n"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Side-by-side cost of two effect types against free plug-ins that Linux users run beside ours,
+# Side-by-side cost of two of our effect types against free plug-ins that Linux users run beside ours,
 # through the host interface in one process (qvhost bench: alternating repeats, noise in, 44.1 kHz,
 # blocks of 512):
 #   - our plate reverb against the Dragonfly Plate reverb (Debian: dragonfly-reverb-vst);
 #   - our compressor against the LSP stereo compressor (Debian: lsp-plugins-vst).
-# Each comparison runs twice: our plug-in with the effect against the other plug-in, and our plug-in
-# with its effect slot off against the same, so that the effect's own share can be read off as well.
+# Our plug-in is a filter with effects after it, so each comparison times three in one run, in
+# alternating repeats: A our plug-in with the effect, B the other plug-in, C our plug-in with its effect
+# slot off. A against B is the whole plug-in against the other; A - C is the effect's own cost. The
+# summary compares both with the other plug-in.
 #
 # Usage: scripts/bench-vs.sh [BUILD_DIR] [SECONDS_PER_REPEAT] [REPEATS]
 # Needs the two Debian packages (apt-get install dragonfly-reverb-vst lsp-plugins-vst).
@@ -33,8 +35,8 @@ done
 
 common=(--rate 44100 --block 512 --seconds "$seconds" --repeats "$repeats")
 
-# Our chain reduced to what the comparison is about: crossover mode fully dry (no filtering, no
-# latency), equaliser and limiter off, FX2 off.
+# Our chain reduced to what the comparison is about: crossover mode fully dry, equaliser and limiter
+# off, FX2 off.
 neutral=(--set filt_mode=0.5 --set filt_dw=0 --set eq_on=0 --set out_lim=0 --set fx2_on=0)
 
 # Plate: pre-delay 0, decay knob 0.5, damping knob 0.5 (about 1.8 kHz), mix 0.5; Dragonfly's Tank
@@ -51,14 +53,36 @@ lsp_set=(--set cm=0 --set scm=0 --set sct=0 --set scr=0 --set scl=0 --set al=0.7
          --set at=0.7206 --set rt=0.8147 --set mk=0.5
          --set slv=0 --set elv=0 --set grv=0 --set ilv_l=0 --set olv_l=0 --set ilv_r=0 --set olv_r=0)
 
-run() {
-    echo "== $1"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+
+run() {   # title, qvhost bench arguments
+    echo "== $1" | tee -a "$log"
     shift
-    "$qvhost" bench "$@"
+    "$qvhost" bench "$@" | tee -a "$log"
     echo
 }
 
-run "plate reverb vs Dragonfly Plate" "$ours" "${neutral[@]}" "${reverb[@]}" --vs "$dragonfly" "${dragonfly_set[@]}" "${common[@]}"
-run "slot off vs Dragonfly Plate (our chain without the effect)" "$ours" "${neutral[@]}" --set fx1_on=0 --vs "$dragonfly" "${dragonfly_set[@]}" "${common[@]}"
-run "compressor vs LSP Compressor Stereo" "$ours" "${neutral[@]}" "${comp[@]}" --vs "$lsp" "${lsp_set[@]}" "${common[@]}"
-run "slot off vs LSP Compressor Stereo (our chain without the effect)" "$ours" "${neutral[@]}" --set fx1_on=0 --vs "$lsp" "${lsp_set[@]}" "${common[@]}"
+run "plate reverb vs Dragonfly Plate" "$ours" "${neutral[@]}" "${reverb[@]}" --vs "$dragonfly" "${dragonfly_set[@]}" \
+    --vs "$ours" "${neutral[@]}" "${reverb[@]}" --set fx1_on=0 "${common[@]}"
+run "compressor vs LSP Compressor Stereo" "$ours" "${neutral[@]}" "${comp[@]}" --vs "$lsp" "${lsp_set[@]}" \
+    --vs "$ours" "${neutral[@]}" "${comp[@]}" --set fx1_on=0 "${common[@]}"
+
+# Summary from the medians: A whole, B the other plug-in, A - C the effect's own share.
+awk '
+    /^== / { title = substr ($0, 4); n = 0 }
+    /ns per stereo frame \(median/ { value[title, ++n] = $1 }
+    /^difference A-C:/ { share[title] = $3 }
+    END {
+        printf "summary (ns per stereo frame, medians of one run each)\n"
+        split ("plate reverb vs Dragonfly Plate|compressor vs LSP Compressor Stereo", titles, "|")
+        split ("plate reverb|compressor", names, "|")
+
+        for (i = 1; i <= 2; ++i)
+        {
+            t = titles[i]
+            printf "  our %s: own share %6.2f, whole plug-in %6.2f; %s %6.2f; share/other %.2f, whole/other %.2f\n",
+                   names[i], share[t], value[t, 1], substr (t, index (t, "vs ") + 3), value[t, 2],
+                   share[t] / value[t, 2], value[t, 1] / value[t, 2]
+        }
+    }' "$log"

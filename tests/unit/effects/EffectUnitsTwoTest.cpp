@@ -333,3 +333,45 @@ TEST (qvFxLib_BitCrusher, PlainModeSilencesTheQuietestInputs)
     rig.run (audio, 256);
     EXPECT_EQ (audio.getMagnitude (0, 4096), 0.0f);
 }
+
+TEST (EffectUnitsTwo, ASwitchBackSetsTheSharedFiltersAfterTheRampsHaveEnded)
+{
+    // The reverb's damping and output filters and the saturation units' tone pair live in the slot;
+    // once their knob ramps have ended, a switch away and back (reset) must still set them before use.
+    for (const auto type : { fxReverb, fxOverdrive, fxClipper })
+    {
+        juce::AudioBuffer<float> outputs[2];
+
+        for (int which = 0; which < 2; ++which)
+        {
+            FxUnitRig rig (createFxUnit (type), 44100.0, 256);
+            rig.unit->setParameter (qvFx_FxUnitBase::param3, 0.3f);
+            auto settle = noiseBuffer (256 * 200, 5);
+            rig.run (settle, 256);
+
+            // Another type ran meanwhile and left its coefficients.
+            if (which == 1)
+            {
+                for (auto& f : rig.toneFilterPair)
+                    f.setFirstOrderHighPass (44100.0, 5000.0f);
+
+                for (auto& f : rig.filterBank)
+                    f.setFirstOrderLowPass (44100.0, 100.0f);
+            }
+
+            for (auto& f : rig.toneFilterPair)
+                f.reset();
+
+            for (auto& f : rig.filterBank)
+                f.reset();
+
+            rig.unit->reset();
+            outputs[which] = noiseBuffer (8192, 12);
+            rig.run (outputs[which], 256);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < outputs[0].getNumSamples(); ++i)
+                ASSERT_EQ (outputs[1].getSample (ch, i), outputs[0].getSample (ch, i)) << "type " << type << " ch " << ch << " i " << i;
+    }
+}

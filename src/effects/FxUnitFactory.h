@@ -5,5 +5,5 @@
 #include <memory>
 
 // A new unit of an effect type (FxType 0..17): the one place where a type number becomes a unit class.
-// Types without a unit of their own yet, and numbers outside 0..17, get one that passes the audio.
+// Numbers outside 0..17 get a unit that passes the audio.
 std::unique_ptr<qvFx_FxUnitBase> createFxUnit (int fxType);

@@ -201,6 +201,6 @@ public:
     FxFilterBank filterBank;
 };
 
-// The effect types whose units exist; the others pass the audio through.
-constexpr int builtFxTypes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9 };
+// Every effect type has its unit.
+constexpr int builtFxTypes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 };
 } // namespace qvtest

@@ -9,15 +9,3 @@
 // +-2 / f(clamp (k, 0.01, pi/2)) for any input. drive 0 gives silence. Processes the context's block in
 // place; audio thread.
 void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, float drive) noexcept;
-
-// The older form, for users that still hold a shaper set up by useFastSine; the shaper is not read.
-inline void applySineDrive (juce::dsp::WaveShaper<float>&, const juce::dsp::ProcessContextReplacing<float>& context,
-                            const float& drive) noexcept
-{
-    applySineDrive (context, drive);
-}
-
-inline void useFastSine (juce::dsp::WaveShaper<float>& shaper) noexcept
-{
-    shaper.functionToUse = &juce::dsp::FastMathApproximations::sin<float>;
-}

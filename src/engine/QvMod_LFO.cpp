@@ -38,9 +38,9 @@ juce::Value QvMod_LFO::getDisplayValue()
     return juce::Value (heldLevelValue);
 }
 
-void QvMod_LFO::setParameter (const juce::String& id, float value)
+void QvMod_LFO::setParameter (int localIndex, float value) noexcept
 {
-    switch (findParameter (id))
+    switch (localIndex)
     {
         case waveId:  waveParam.store ((int) value); break;
         case rateId:  rateParam.store (value); break;

@@ -43,10 +43,6 @@ void QvTarvex_FilterModeEngine_Reso::initialise()
         band.setSmoothingRateFactor ((float) oversamplingFactorLog2);
 
     setRampLengths (17, 39, 22);
-
-    for (int t = 0; t < numDepthTargets; ++t)
-        addDepthIds (juce::String ("reso_") + depthNames[t], resonanceTarget + t);
-
     envelopeFollower.updateTimeCoefficient (0);
     envelopeFollower.updateTimeCoefficient (1);
     allocateBuffers (512);
@@ -349,11 +345,6 @@ void QvTarvex_FilterModeEngine_Reso::setParameter (int localIndex, float value) 
             }
             break;
     }
-}
-
-void QvTarvex_FilterModeEngine_Reso::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvTarvex_FilterModeEngine_Reso::setModulationBuffers (float* const* channels, int numSamples, int numChannels)

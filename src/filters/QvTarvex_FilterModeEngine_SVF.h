@@ -25,7 +25,7 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     int getLatencySamples() noexcept override { return getOversamplingLatency(); }
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;

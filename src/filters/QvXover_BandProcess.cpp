@@ -25,7 +25,6 @@ QvXover_BandProcess::QvXover_BandProcess (int index)
         parameterIds.add (prefix + controlNames[c]);
         parameterIds.add (prefix + controlNames[c] + "_mod1");
         parameterIds.add (prefix + controlNames[c] + "_mod2");
-        addDepthIds (prefix + controlNames[c], controlTargets[c]);
     }
 
     initialise();
@@ -83,11 +82,6 @@ void QvXover_BandProcess::setParameter (int localIndex, float value) noexcept
         case panControl:   panValue.store (value); break;
         default: break;
     }
-}
-
-void QvXover_BandProcess::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvXover_BandProcess::renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept

@@ -17,6 +17,7 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
 
     paramsReady = false;
     table = std::make_unique<QvParamTable>();
+    buildParameterRoutes();
     parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
 
@@ -130,7 +131,7 @@ void QvtarvexAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, 
     if (captureRequested.load (std::memory_order_acquire))
     {
         for (int ch = 0; ch < 4; ++ch)
-            guiCaptureBuffer.copyFrom (ch, 0, captureBuffer, ch, 0, (int) maxBlockSize);
+            guiCaptureBuffer.copyFrom (ch, 0, captureBuffer, ch, 0, length);
 
         capturedSampleCount = length;
         captureRequested.store (false, std::memory_order_release);
@@ -142,35 +143,78 @@ juce::AudioProcessorParameter* QvtarvexAudioProcessor::getBypassParameter() cons
     return parameterState != nullptr ? parameterState->getParameter ("out_byp") : nullptr;
 }
 
+void QvtarvexAudioProcessor::buildParameterRoutes()
+{
+    indexByIdText.clear();
+    ownRoutes.assign ((size_t) QvParamTable::numParams, ParameterRoute {});
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        indexByIdText[table->paramIds[i].getCharPointer().getAddress()] = i;
+
+    const auto set = [this] (const juce::String& id, OwnControl control, int slot)
+    {
+        if (const auto index = table->paramIds.indexOf (id); index >= 0)
+            ownRoutes[(size_t) index] = { control, (juce::int8) slot };
+    };
+
+    for (int band = 0; band < 3; ++band)
+    {
+        set (xoverSoloIds[band], OwnControl::solo, band);
+        set (xoverMuteIds[band], OwnControl::mute, band);
+    }
+
+    set ("rndopt_m", OwnControl::randomizeModDepths, 0);
+    set ("rndopt_f", OwnControl::randomizeFxType, 0);
+
+    int range = 0;
+
+    for (auto* id : { "rndrg_f", "rndrg_a", "rndrg_m1", "rndrg_m2", "rndrg_f1", "rndrg_f2" })
+        set (id, OwnControl::randomRange, range++);
+
+    set ("in_lock", OwnControl::inputLock, 0);
+    set ("out_lock", OwnControl::outputLock, 0);
+}
+
+int QvtarvexAudioProcessor::findParameterIndex (const juce::String& id) const
+{
+    // The parameters' own IDs share the table's text; any other string is looked up by its characters.
+    if (const auto found = indexByIdText.find (id.getCharPointer().getAddress()); found != indexByIdText.end())
+        return found->second;
+
+    return engine->findParameterIndex (id);
+}
+
 void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
-    engine->parameterChanged (id, value);
+    const auto index = findParameterIndex (id);
+
+    if (index < 0)
+        return;
+
+    engine->setParameter (index, value);
 
     if (! paramsReady)
         return;
 
-    if (const auto band = xoverSoloIds[0] == id ? 0 : xoverSoloIds[1] == id ? 1 : xoverSoloIds[2] == id ? 2 : -1; band >= 0)
+    switch (const auto route = ownRoutes[(size_t) index]; route.control)
     {
-        if (xoverSwitchChanged (band, value))
-            applyXoverSolo (band, value > 0.0f);
+        case OwnControl::solo:
+            if (xoverSwitchChanged (route.slot, value))
+                applyXoverSolo (route.slot, value > 0.0f);
+            break;
+
+        case OwnControl::mute:
+            if (xoverSwitchChanged (3 + route.slot, value))
+                clearXoverSolo (route.slot, value > 0.0f);
+            break;
+
+        case OwnControl::randomizeModDepths: randomizeModDepths = value > 0.0f; break;
+        case OwnControl::randomizeFxType:    randomizeFxType = value > 0.0f; break;
+        case OwnControl::randomRange:        randomRange[route.slot] = value * value; break;
+        case OwnControl::inputLock:          inLock = value > 0.0f; break;
+        case OwnControl::outputLock:         outLock = value > 0.0f; break;
+        case OwnControl::none:               break;
     }
-    else if (const auto muted = xoverMuteIds[0] == id ? 0 : xoverMuteIds[1] == id ? 1 : xoverMuteIds[2] == id ? 2 : -1; muted >= 0)
-    {
-        if (xoverSwitchChanged (3 + muted, value))
-            clearXoverSolo (muted, value > 0.0f);
-    }
-    else if (id == "rndopt_m")
-        randomizeModDepths = value > 0.0f;
-    else if (id == "rndopt_f")
-        randomizeFxType = value > 0.0f;
-    else if (id == "rndrg_f")  randomRange[0] = value * value;
-    else if (id == "rndrg_a")  randomRange[1] = value * value;
-    else if (id == "rndrg_m1") randomRange[2] = value * value;
-    else if (id == "rndrg_m2") randomRange[3] = value * value;
-    else if (id == "rndrg_f1") randomRange[4] = value * value;
-    else if (id == "rndrg_f2") randomRange[5] = value * value;
-    else if (id == "in_lock")  inLock = value > 0.0f;
-    else if (id == "out_lock") outLock = value > 0.0f;
 
     if (loadingState.load())
         return;

@@ -70,6 +70,18 @@ public:
 private:
     enum TimerIds { undoGroupTimer = 0, automationPollTimer = 1, presetModifiedTimer = 2, clearUndoTimer = 3 };
 
+    // The controls the processor itself acts on besides forwarding them to the engine.
+    enum class OwnControl : juce::int8 { none, solo, mute, randomizeModDepths, randomizeFxType, randomRange, inputLock,
+                                         outputLock };
+
+    struct ParameterRoute
+    {
+        OwnControl control = OwnControl::none;
+        juce::int8 slot = 0;   // the band of a solo or mute, the entry of randomRange
+    };
+
+    void buildParameterRoutes();
+    int findParameterIndex (const juce::String& id) const;
     void timerCallback (int timerID) override;
     void restartChangeTimers();
     bool xoverSwitchChanged (int index, float value);
@@ -78,6 +90,11 @@ private:
     // The envelope pages' trees; a state load may write them on a host thread while the editor
     // copies them on the message thread, so both go through instanceFieldsLock.
     juce::ValueTree modSlotTrees[2];
+
+    // The framework hands a listener the parameter's own ID string, whose text every copy shares: the
+    // text's address finds the parameter's index without comparing characters on the audio thread.
+    std::unordered_map<const void*, int> indexByIdText;
+    std::vector<ParameterRoute> ownRoutes;   // by parameter index
 
     juce::uint32 maxBlockSize = 0;
     int preparedBlockSize = 0;   // the engine's block limit since the last prepare

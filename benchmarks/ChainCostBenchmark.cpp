@@ -38,7 +38,7 @@ int indexOf (const char* id)
 
 void setEngineParameter (QvTarvex_MainEngine& engine, int index, float rawValue)
 {
-    engine.parameterChanged (table().paramIds[index], rawValue);
+    engine.setParameter (index, rawValue);
 }
 
 using Settings = std::vector<std::pair<const char*, float>>;

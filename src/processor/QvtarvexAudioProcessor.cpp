@@ -28,7 +28,10 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
 
     // The creation and a state restored right after construction are not undoable.
     startTimer (clearUndoTimer, 100);
-    startTimer (automationPollTimer, 30);
+
+    // The poll also carries latency changes to the host, so it runs often enough to follow a mode
+    // switch within a few blocks.
+    startTimer (automationPollTimer, 10);
 }
 
 QvtarvexAudioProcessor::~QvtarvexAudioProcessor()
@@ -71,9 +74,14 @@ void QvtarvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     engine->prepare (spec);
     preparedBlockSize = samplesPerBlock;
+    engineLatency.store (engine->getLatencySamples());
+    reportLatency();
+}
 
-    if (engine->getLatencySamples() != getLatencySamples())
-        setLatencySamples (engine->getLatencySamples());
+void QvtarvexAudioProcessor::reportLatency()
+{
+    if (const auto latency = engineLatency.load(); latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -100,14 +108,14 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numInputs == 1 && numChannels > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
-    if (engine->getLatencySamples() != getLatencySamples())
-        setLatencySamples (engine->getLatencySamples());
-
     // A host may hand a longer block than it announced: every engine buffer is sized to the announced
     // maximum, so the block goes through in pieces of at most that size.
     if (preparedBlockSize > 0 && numChannels >= 2)
         for (int start = 0; start < numSamples; start += preparedBlockSize)
             processSubBlock (buffer, start, juce::jmin (preparedBlockSize, numSamples - start));
+
+    // Telling the host posts a message and takes the wrapper's locks: the poll timer does it.
+    engineLatency.store (engine->getLatencySamples(), std::memory_order_relaxed);
 
     // A non-finite sample from any stage leaves as silence, never as a full-scale burst.
     for (int ch = 0; ch < numChannels; ++ch)
@@ -250,6 +258,8 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
         case automationPollTimer:
             if (changeTimersPending.exchange (false))
                 restartChangeTimers();
+
+            reportLatency();
             break;
 
         case presetModifiedTimer:

@@ -84,6 +84,7 @@ private:
     int findParameterIndex (const juce::String& id) const;
     void timerCallback (int timerID) override;
     void restartChangeTimers();
+    void reportLatency();
     bool xoverSwitchChanged (int index, float value);
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
 
@@ -104,6 +105,9 @@ private:
     int capturedSampleCount = 0;
     juce::AudioPlayHead* handedPlayHead = nullptr;
     bool playHeadHandedOver = false;
+
+    // The engine's latency after the last block; the poll timer hands a change to the host.
+    std::atomic<int> engineLatency { 0 };
 
     // Set by parameter changes off the message thread (host automation); a message-thread timer then
     // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.

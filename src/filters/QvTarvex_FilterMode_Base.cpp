@@ -7,10 +7,12 @@ QvTarvex_FilterMode_Base::~QvTarvex_FilterMode_Base()
 
 void QvTarvex_FilterMode_Base::setupOversampling (int numChannels, int factorLog2, bool isMaxQuality, int maxBlockSize)
 {
-    auto fresh = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) juce::jmax (1, numChannels), (size_t) juce::jmax (0, factorLog2),
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, isMaxQuality, false);
-    fresh->initProcessing ((size_t) juce::jmax (1, maxBlockSize));
+    // Every mode oversamples by two.
+    jassert (factorLog2 == 1);
+    juce::ignoreUnused (factorLog2);
+
+    auto fresh = std::make_unique<StereoHalfBandOversampler> (juce::jmax (1, numChannels), isMaxQuality);
+    fresh->initProcessing (juce::jmax (1, maxBlockSize));
     oversampling = std::move (fresh);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvMod_ModBufHandler.h"
+#include "StereoHalfBandOversampler.h"
 
 #include <array>
 
@@ -21,7 +22,8 @@
 // parameter, where a mode only stores atomics and smoother targets that the audio thread applies at the
 // start of its next block.
 //
-// Modes that oversample use one framework 2x half-band polyphase IIR oversampler (not max quality). The
+// Modes that oversample use the framework's 2x half-band polyphase IIR filters (not max quality), run by
+// StereoHalfBandOversampler with both channels side by side and the framework's output to the bit. The
 // latency they report is that oversampler's own figure truncated to an integer, read from the framework
 // rather than assumed, so it stays right whatever the framework version computes.
 class QvTarvex_FilterMode_Base : public QvMod_ModBufHandler
@@ -93,7 +95,7 @@ protected:
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     int oversamplingFactorLog2 = 1;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    std::unique_ptr<StereoHalfBandOversampler> oversampling;
     juce::dsp::AudioBlock<float> modTargetBlock;
     juce::StringArray parameterIds;
     ModTargetDepth* targetDepths = nullptr;

@@ -9,7 +9,8 @@
 class QvtarvexAudioProcessor : public juce::AudioProcessor,
                                public QvParamBase,
                                public PluginSettingState,
-                               private juce::MultiTimer
+                               private juce::MultiTimer,
+                               private juce::AsyncUpdater
 {
 public:
     QvtarvexAudioProcessor();
@@ -72,7 +73,7 @@ private:
 
     void timerCallback (int timerID) override;
     void restartChangeTimers();
-    bool xoverSwitchChanged (int index, float value);
+    void handleAsyncUpdate() override;
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
 
     // The envelope pages' trees; a state load may write them on a host thread while the editor
@@ -91,9 +92,6 @@ private:
     // Set by parameter changes off the message thread (host automation); a message-thread timer then
     // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.
     std::atomic<bool> changeTimersPending { false };
-
-    // Last values of the three solos and three mutes seen by the listener.
-    std::atomic<float> lastXoverSwitch[6] { { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessor)
 };

@@ -355,6 +355,7 @@ TEST (PluginState, MutesAndSolosComeBackAsSaved)
                                      + "\" xover_mid_mute=\"" + juce::String (c.midMute)
                                      + "\" xover_high_mute=\"" + juce::String (c.highMute)
                                      + "\" xover_mid_solo=\"" + juce::String (c.midSolo) + "\"/>");
+        qvtest::pumpMessages (20);   // the interlock has had its turn
         EXPECT_EQ (value (fresh, "xover_low_mute"), c.lowMute);
         EXPECT_EQ (value (fresh, "xover_mid_mute"), c.midMute);
         EXPECT_EQ (value (fresh, "xover_high_mute"), c.highMute);

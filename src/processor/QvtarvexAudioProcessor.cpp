@@ -87,11 +87,14 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto ch = numInputs; ch < getTotalNumOutputChannels() && ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    if (auto* playHead = getPlayHead(); ! playHeadHandedOver || playHead != handedPlayHead)
+    // The engine reads the host's position through blockPlayHead, which moves it on for each piece.
+    blockPlayHead.setHostPlayHead (getPlayHead(), getSampleRate());
+    blockPlayHead.setPieceOffset (0);
+
+    if (! playHeadHandedOver)
     {
         playHeadHandedOver = true;
-        handedPlayHead = playHead;
-        engine->setPlayHead (playHead);
+        engine->setPlayHead (&blockPlayHead);
     }
 
     if (numSamples == 0)
@@ -124,6 +127,7 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 void QvtarvexAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length)
 {
+    blockPlayHead.setPieceOffset (start);
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), 2, (size_t) start, (size_t) length);
     juce::dsp::ProcessContextReplacing<float> context (block);
     engine->process (context, captureBuffer);

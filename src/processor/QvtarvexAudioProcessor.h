@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginSettingState.h"
+#include "HostBlockPlayHead.h"
 #include "QvParamBase.h"
 #include "../engine/QvTarvex_MainEngine.h"
 
@@ -90,7 +91,7 @@ private:
     juce::AudioBuffer<float> guiCaptureBuffer;
     std::atomic<bool> captureRequested { true };
     int capturedSampleCount = 0;
-    juce::AudioPlayHead* handedPlayHead = nullptr;
+    HostBlockPlayHead blockPlayHead;
     bool playHeadHandedOver = false;
 
     // Set by parameter changes off the message thread (host automation); a message-thread timer then

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockRamp.h"
 #include "../filters/QvMod_ModBufHandler.h"
 
 // The level and pan stage after the equaliser; both can follow MOD1 and MOD2 per sample.
@@ -48,6 +49,7 @@ private:
     juce::AudioBuffer<float> modBuffer;       // channel 0 level modulation, channel 1 pan modulation
     juce::AudioBuffer<float> panGainBuffer;   // channel 0 left gains, channel 1 right gains
     juce::SmoothedValue<float> panSmoother { 0.5f };
+    BlockRampClock rampClock;
     juce::dsp::LookupTableTransform<float> panLaw;
     SmoothingFilter levelSmoothingFilter, panSmoothingFilter;
     const float smoothingCutoff = 20.0f;

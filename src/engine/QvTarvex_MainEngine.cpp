@@ -294,6 +294,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     }
 
     const auto host = handlePlayHead (n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto ppq = host.ppq;
     const auto isPlaying = host.isPlaying;
 
@@ -301,7 +302,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     // crossfade lines up with the processed signal. It runs in every block, so that a crossfade finds
     // the recent past in the delay line whenever it starts.
     bypassSmoother.setTargetValue (bypassTarget.load());
-    const auto bypassAmount = bypassSmoother.getNextValue();
+    const auto bypassAmount = nextBlockValue (bypassSmoother, rampSteps);
     juce::dsp::AudioBlock<float> bypassBlock (bypassDryBuffer);
     bypassBlock = bypassBlock.getSubBlock (0, (size_t) n);
     copyBlock (bypassDryBuffer, block, n);
@@ -316,7 +317,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     capturePair (capture, 0, block, n);
 
     dryWetSmoother.setTargetValue (dryWetTarget.load());
-    const auto wet = dryWetSmoother.getNextValue();
+    const auto wet = nextBlockValue (dryWetSmoother, rampSteps);
     juce::dsp::AudioBlock<float> dry (dryBlock);
     dry = dry.getSubBlock (0, (size_t) n);
 
@@ -345,7 +346,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
 
     if (eqOnNow)
     {
-        eq->updateCoefficients();
+        eq->updateCoefficients (rampSteps);
         eq->process (chain);
     }
     else if (eqResetRequest.exchange (false))
@@ -394,7 +395,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     }
 
     if (stateLoadFade.isSmoothing())
-        block.multiplyBy (stateLoadFade.getNextValue());
+        block.multiplyBy (nextBlockValue (stateLoadFade, rampSteps));
 
     capturePair (capture, 2, block, n);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockRamp.h"
 #include "QvLimiter.h"
 #include "QvModEngine.h"
 #include "QvProcBase.h"
@@ -23,7 +24,8 @@
 // the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time.
 //
 // The engine's own ramps (bypass, dry/wet, state-load fade) advance once per block, so their lengths
-// are counted in blocks; the input and output gains ramp per sample.
+// are counted in blocks (a block beyond 512 samples takes several steps, BlockRamp.h); the input and
+// output gains ramp per sample.
 //
 // Threads: parameterChanged runs on whichever thread changed the parameter (the audio thread for host
 // automation, the message thread otherwise). It routes the ID through fixed lists to its receiver,
@@ -108,6 +110,7 @@ private:
     std::atomic<float> dryWetTarget { 1.0f };
     SampleDelayLine dryDelay;
     juce::SmoothedValue<float> stateLoadFade;
+    BlockRampClock rampClock;
     juce::AudioPlayHead* sharedPlayHead = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_MainEngine)

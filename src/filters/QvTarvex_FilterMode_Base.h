@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvMod_ModBufHandler.h"
+#include "engine/BlockRamp.h"
 
 #include <array>
 #include <unordered_map>
@@ -85,6 +86,9 @@ protected:
     std::unordered_map<juce::String, DepthKey> depthMap;
     ModTargetDepth* targetDepths = nullptr;
     int numTargetDepths = 0;
+
+    // Block-counted knob ramps take rampClock.stepsFor (numSamples) steps per block (BlockRamp.h).
+    BlockRampClock rampClock;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (QvTarvex_FilterMode_Base)

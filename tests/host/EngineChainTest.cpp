@@ -250,6 +250,63 @@ TEST_P (EngineChain, LoadingAStateFadesTheOutputIn)
     }
 }
 
+TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
+{
+    // An offline bounce in blocks of 4096: the ramps counted in blocks take 8 steps a block, so none
+    // lasts longer than its count of 512-sample blocks (the fade 66, bypass 17 at 44.1 kHz).
+    constexpr double rate = 44100.0;
+    constexpr int longBlock = 4096;
+    constexpr float level = 0.5f;
+    const auto steady = level * centreGain();
+    juce::AudioBuffer<float> constant (2, 12 * longBlock);
+
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (constant.getWritePointer (ch), level, constant.getNumSamples());
+
+    qvhost::RenderSettings settings;
+    settings.blockSize = longBlock;
+
+    for (const auto afterPrepare : { true, false })
+    {
+        SCOPED_TRACE (afterPrepare ? "after prepare" : "after a state load");
+        auto p = loadPlugin (GetParam(), rate, longBlock);
+        ASSERT_NE (p, nullptr);
+        setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "out_lim", 0.0f);
+
+        if (! afterPrepare)
+        {
+            qvhost::render (*p, constant, rate, settings);
+            p->setState (p->getState());
+        }
+
+        const auto out = qvhost::render (*p, constant, rate, settings);
+
+        // Block j (from 1) is scaled by min (8 j, 66) / 66; its last sample is past the 0.1 s ramps of
+        // the input and output gains after prepare. The level is full from 66 x 512 samples on.
+        for (int j = 2; j <= 12; ++j)
+            ASSERT_NEAR (out.getSample (0, j * longBlock - 1), steady * (float) juce::jmin (8 * j, 66) / 66.0f, 1.0e-4f)
+                << "block " << j;
+
+        for (int i = 66 * 512; i < out.getNumSamples(); ++i)
+            ASSERT_NEAR (out.getSample (1, i), steady, 1.0e-4f) << i;
+    }
+
+    // The bypass crossfade: after 17 x 512 samples the output is the input.
+    auto p = loadPlugin (GetParam(), rate, longBlock);
+    ASSERT_NE (p, nullptr);
+    setRaw (*p, "filt_mode", 2.0f);
+    setRaw (*p, "out_lim", 0.0f);
+    qvhost::render (*p, constant, rate, settings);
+    setRaw (*p, "out_byp", 1.0f);
+    const auto input = qvhost::makeSignal ("noise", rate, 4 * longBlock);
+    const auto out = qvhost::render (*p, input, rate, settings);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 17 * 512; i < out.getNumSamples(); ++i)
+            ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i)) << ch << " " << i;
+}
+
 TEST_P (EngineChain, TempoAndTransportLeaveAnUnmodulatedSoundAlone)
 {
     constexpr double rate = 44100.0;

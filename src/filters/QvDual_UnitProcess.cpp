@@ -46,12 +46,7 @@ void QvDual_UnitProcess::setRampLengths (int steps) noexcept
 
 void QvDual_UnitProcess::setLevelFilter (double sampleRate) noexcept
 {
-    // Second-order Butterworth low-pass at 20 Hz.
-    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * 20.0 / sampleRate);
-    const auto b0 = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * c + c * c);
-    levelFilter.setCoefficients (juce::IIRCoefficients (b0, 2.0 * b0, b0, 1.0,
-                                                        2.0 * b0 * (1.0 - c * c),
-                                                        b0 * (1.0 - juce::MathConstants<double>::sqrt2 * c + c * c)));
+    levelFilter.design (sampleRate, 20.0);
 }
 
 void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -184,7 +179,7 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
         auto* gains = levelBuffer.getWritePointer (0);
         juce::FloatVectorOperations::add (gains, levelModulation, g, numSamples);
         juce::FloatVectorOperations::clip (gains, gains, 0.0f, 15.0f, numSamples);
-        levelFilter.processSamples (gains, numSamples);
+        levelFilter.process (gains, numSamples);
         juce::FloatVectorOperations::multiply (left, gains, numSamples);
         juce::FloatVectorOperations::multiply (right, gains, numSamples);
     }

@@ -2,6 +2,7 @@
 
 #include "DynamicSmoother.h"
 #include "LadderCore.h"
+#include "SmoothingLowPass.h"
 #include "QvTarvex_FilterMode_Base.h"
 
 // One of the two filter units of the dual mode (F1, F2): a 2x-oversampled stereo ladder filter followed
@@ -57,6 +58,6 @@ private:
     juce::dsp::LookupTableTransform<float> panLawTable;
     juce::AudioBuffer<float> panBuffer;
     juce::String idStrings[numSuffixes];
-    juce::SingleThreadedIIRFilter levelFilter;
+    SmoothingLowPass levelFilter;
     DynamicSmoother panModSmoother;
 };

@@ -23,6 +23,20 @@ std::vector<float> snapshot (QvtarvexAudioProcessor& p)
     return v;
 }
 
+// The crossover switches as "S" (solo) and "M" (mute) per band, low to high, once the interlock, which
+// runs on the message thread after a change, has had its turn.
+juce::String bandsAfter (QvtarvexAudioProcessor& p, int milliseconds)
+{
+    qvtest::pumpMessages (milliseconds);
+    juce::String s;
+
+    for (auto* b : { "low", "mid", "high" })
+        s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
+          << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
+
+    return s.trim();
+}
+
 std::vector<int> changedIndices (const std::vector<float>& before, const std::vector<float>& after)
 {
     std::vector<int> changed;
@@ -36,17 +50,7 @@ std::vector<int> changedIndices (const std::vector<float>& before, const std::ve
 TEST (QvParamBase, CrossoverSoloAndMuteInterlock)
 {
     QvtarvexAudioProcessor p;
-
-    // The interlock runs on the message thread after the change, never inside the listener.
-    auto bands = [&p]
-    {
-        qvtest::pumpMessages (20);
-        juce::String s;
-        for (auto* b : { "low", "mid", "high" })
-            s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
-              << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
-        return s.trim();
-    };
+    auto bands = [&p] { return bandsAfter (p, 20); };
 
     set (p, "xover_low_solo", 1.0f);
     EXPECT_EQ (bands(), "S- -M -M");
@@ -276,15 +280,7 @@ TEST (QvParamBase, UndoTakesBackASoloTogetherWithTheMutesItSet)
     {
         SCOPED_TRACE (throughParameter ? "parameter" : "undoable set");
         QvtarvexAudioProcessor p;
-        auto bands = [&p]
-        {
-            qvtest::pumpMessages (150);
-            juce::String s;
-            for (auto* b : { "low", "mid", "high" })
-                s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
-                  << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
-            return s.trim();
-        };
+        auto bands = [&p] { return bandsAfter (p, 150); };   // past the 60 ms undo grouping
 
         qvtest::pumpMessages (150);   // the creation is not undoable
         p.setParameterValue (p.paramIdList.indexOf ("xover_mid_mute"), 1.0f);

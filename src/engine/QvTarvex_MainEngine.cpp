@@ -184,6 +184,7 @@ void QvTarvex_MainEngine::reset()
     bypassDryBuffer.clear();
     dryBlock.clear();
     dryDelay.clear();
+    dryAligner.reset();
     bypassDelay.clear();
 
     for (auto* gain : { &wetGain, &inputGain, &outputGain })
@@ -281,7 +282,9 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     // Everything the parameter thread may have changed is read once, here.
     const auto mode = selectedModeForBlock();
     const auto modeLatency = filterModes[(size_t) mode]->getLatencySamples();
-    dryDelay.delaySamples = juce::jlimit (0, dryDelayCapacity - 1, modeLatency);
+    const auto wetPath = filterModes[(size_t) mode]->getWetPath();
+    const auto alignedPasses = juce::jlimit (0, DryPathAligner::maxPasses, wetPath.oversamplerPasses);
+    dryDelay.delaySamples = juce::jlimit (0, dryDelayCapacity - 1, modeLatency - alignedPasses * wetPath.latencyPerPass);
     const auto limiterOnNow = limiterOn.load();
     const auto eqOnNow = eqOn.load();
     const auto totalLatency = modeLatency + (limiterOnNow ? limiter.getLookahead() : 0);
@@ -325,6 +328,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     {
         copyBlock (dryBlock, block, n);
         dry.multiplyBy (1.0f - wet);
+        dryAligner.process (dry, alignedPasses, n);
         dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry), n);
     }
 

@@ -307,6 +307,31 @@ TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
             ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i)) << ch << " " << i;
 }
 
+TEST_P (EngineChain, AutomationDuringARenderLandsInItsBlock)
+{
+    // The host tool's scheduled changes ("qvhost render --set-at BLOCK:ID=VALUE"): the output level goes
+    // to -12 dB before block 40 and back to 0 dB before block 70, ramping over 0.1 s each time.
+    constexpr double rate = 44100.0;
+    auto p = loadLinear (GetParam(), rate);
+    ASSERT_NE (p, nullptr);
+    const auto outLevel = paramIndex ("out_lev");
+
+    qvhost::RenderSettings settings;
+    settings.blockSize = blockSize;
+    settings.changes = { { 40, outLevel, 0.0f }, { 70, outLevel, 0.5f } };
+    const auto input = sine (rate, rate * 12.0 / blockSize, 0.25f, 100 * blockSize);   // whole cycles per block
+    const auto out = qvhost::render (*p, input, rate, settings);
+
+    const auto blockRms = [&out] (int block) { return rms (out, 0, block * blockSize, blockSize); };
+    const auto before = blockRms (39);
+    EXPECT_NEAR (gainDb (blockRms (38) / before), 0.0f, 0.01f);
+    EXPECT_LT (blockRms (40), 0.999f * before);   // the ramp has begun in block 40, not earlier
+    EXPECT_NEAR (gainDb (blockRms (60) / before), -12.0f, 0.05f);
+    EXPECT_NEAR (gainDb (blockRms (69) / before), -12.0f, 0.05f);
+    EXPECT_GT (blockRms (70), 1.001f * blockRms (69));
+    EXPECT_NEAR (gainDb (blockRms (95) / before), 0.0f, 0.05f);
+}
+
 TEST_P (EngineChain, TempoAndTransportLeaveAnUnmodulatedSoundAlone)
 {
     constexpr double rate = 44100.0;

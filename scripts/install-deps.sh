@@ -10,6 +10,7 @@ packages=(
     libxcursor-dev libxext-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libpng-dev libjpeg-dev
     xvfb xauth
+    fonts-roboto-unhinted fonts-sil-doulos
 )
 
 missing=()

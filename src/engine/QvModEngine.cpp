@@ -47,7 +47,7 @@ QvModEngine::QvModEngine()
         slot.units[2] = std::make_unique<QvMod_StepSEQ> (s);
         slot.units[3] = std::make_unique<QvMod_EnvF> (s);
         slot.units[4] = std::make_unique<QvMod_MPEnv> (s);
-        slot.smoothingFilter.makeInactive();
+        slot.smoothingOn = false;
         slot.smoothingFilter.reset();
         slot.smoothingValue.reset (4);
     }
@@ -129,12 +129,13 @@ void QvModEngine::applySmoothing (Slot& slot) noexcept
 
     if (s == 0.0f || processSpec.sampleRate <= 0.0)
     {
-        slot.smoothingFilter.makeInactive();
+        slot.smoothingOn = false;
         return;
     }
 
     const auto cutoff = juce::jmin ((double) smoothingCutoff (s), processSpec.sampleRate * 0.45);
     slot.smoothingFilter.design (processSpec.sampleRate, cutoff);
+    slot.smoothingOn = true;
 }
 
 void QvModEngine::process (juce::AudioBuffer<float>& modSourceBuffer, const juce::dsp::ProcessContextReplacing<float>& audio,
@@ -180,7 +181,8 @@ void QvModEngine::process (juce::AudioBuffer<float>& modSourceBuffer, const juce
     }
 
     for (int s = 0; s < numSlots; ++s)
-        slots[(size_t) s].smoothingFilter.process (modSourceBuffer.getWritePointer (s), numSamples);
+        if (slots[(size_t) s].smoothingOn)
+            slots[(size_t) s].smoothingFilter.process (modSourceBuffer.getWritePointer (s), numSamples);
 }
 
 void QvModEngine::setBpm (float bpm)

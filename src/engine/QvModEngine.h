@@ -7,7 +7,7 @@
 #include "QvMod_MPEnv.h"
 #include "QvMod_StepLFO.h"
 #include "QvMod_StepSEQ.h"
-#include "filters/SmoothingLowPass.h"
+#include "../filters/SmoothingLowPass.h"
 
 // The modulator bank: produces the two modulation sources MOD1 and MOD2 (values 0..1 per sample) into
 // the engine's two-channel modSourceBuffer. Each slot owns one unit of each of the five modulator kinds
@@ -67,6 +67,7 @@ private:
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothingValue;
         float appliedSmoothing = 0.0f;
         SmoothingLowPass smoothingFilter;
+        bool smoothingOn = false;
     };
 
     // Where a routed ID goes: slot and kind.

@@ -15,6 +15,7 @@ QvTarvex_Amp::QvTarvex_Amp()
 
 void QvTarvex_Amp::setSmoothingFilters (double sampleRate)
 {
+    // The 20 Hz smoothing of the modulation.
     levelSmoothingFilter.design (sampleRate, smoothingCutoff);
     panSmoothingFilter.design (sampleRate, smoothingCutoff);
 }

@@ -40,6 +40,6 @@ private:
     juce::SmoothedValue<float> panSmoother { 0.5f };
     BlockRampClock rampClock;
     juce::dsp::LookupTableTransform<float> panLaw;
-    SmoothingLowPass levelSmoothingFilter, panSmoothingFilter;   // 20 Hz, over the modulation
+    SmoothingLowPass levelSmoothingFilter, panSmoothingFilter;
     const float smoothingCutoff = 20.0f;
 };

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cmath>
-
 void SmoothingLowPass::design (double sampleRate, double cutoff) noexcept
 {
     const auto n = 1.0 / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
@@ -15,14 +13,10 @@ void SmoothingLowPass::design (double sampleRate, double cutoff) noexcept
     b2 = c;
     a1 = 2.0 * c * (1.0 - nSquared);
     a2 = c * (1.0 - juce::MathConstants<double>::sqrt2 * n + nSquared);
-    active = true;
 }
 
 void SmoothingLowPass::process (float* samples, int numSamples) noexcept
 {
-    if (! active)
-        return;
-
     auto s1 = z1, s2 = z2;
 
     for (int i = 0; i < numSamples; ++i)
@@ -34,7 +28,7 @@ void SmoothingLowPass::process (float* samples, int numSamples) noexcept
         samples[i] = (float) y;
     }
 
-    // Kept out of the denormal range; the audio thread's flush-to-zero covers floats only.
+    // Keeps a decayed state off denormal numbers.
     z1 = std::abs (s1) < 1.0e-30 ? 0.0 : s1;
     z2 = std::abs (s2) < 1.0e-30 ? 0.0 : s2;
 }

@@ -366,15 +366,21 @@ bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMe
     if (knownXoverSwitch[switchIndex].exchange (on) == on)
         return false;
 
-    // The interlock's own sets are its result, not new clicks; undo and redo put back switches the
-    // interlock already settled, and running it again would undo a band's own mute that a step restored.
-    if (onMessageThread && (writingXoverSwitches || replayingHistory))
+    // The interlock's own sets are its result, not new clicks.
+    if (onMessageThread && writingXoverSwitches)
         return false;
 
     auto stamp = nextXoverStamp.fetch_add (1);
 
     if (stamp == 0)   // 0 marks "nothing pending"; skip it when the counter wraps
         stamp = nextXoverStamp.fetch_add (1);
+
+    lastXoverChangeStamp[switchIndex].store (stamp);
+
+    // Undo and redo put back switches the interlock already settled; running it again would undo a
+    // band's own mute that a step restored.
+    if (onMessageThread && replayingHistory)
+        return false;
 
     pendingXoverStamp[switchIndex].store (stamp);
     return true;
@@ -398,7 +404,7 @@ void QvParamBase::runXoverRow (XoverSwitches& s, int switchIndex, int depth)
 
     auto set = [&] (int k, bool on)
     {
-        if (s.on[k] != on)
+        if (s.on[k] != on && ! s.setLater[k])
         {
             s.on[k] = on;
             runXoverRow (s, k, depth + 1);
@@ -490,10 +496,23 @@ void QvParamBase::runPendingXoverInterlock()
     // Stamps are compared by their distance, so that the order holds across the counter's wrap.
     std::sort (pending, pending + count, [] (const auto& a, const auto& b) { return (juce::int32) (a.first - b.first) < 0; });
 
+    // A row runs late, on the switches as they now stand: one that was set again after the change that
+    // triggered the row keeps that later value, as it would had the row run at once.
+    juce::uint32 lastChange[numXoverSwitches];
+
+    for (int k = 0; k < numXoverSwitches; ++k)
+        lastChange[k] = lastXoverChangeStamp[k].load();
+
     for (int i = 0; i < count; ++i)
     {
-        const auto k = pending[i].second;
-        runXoverSwitchRow (k, readXoverSwitches().on[k]);
+        const auto [stamp, k] = pending[i];
+        auto switches = readXoverSwitches();
+
+        for (int j = 0; j < numXoverSwitches; ++j)
+            switches.setLater[j] = (juce::int32) (lastChange[j] - stamp) > 0;
+
+        runXoverRow (switches, k, 0);
+        writeXoverSwitches (switches, k);
     }
 }
 

@@ -77,7 +77,11 @@ public:
 
 private:
     static constexpr int numXoverSwitches = 6;
-    struct XoverSwitches { bool on[numXoverSwitches] {}; };
+    struct XoverSwitches
+    {
+        bool on[numXoverSwitches] {};
+        bool setLater[numXoverSwitches] {};   // changed after the change a row answers: the row leaves it
+    };
 
     XoverSwitches readXoverSwitches() const;
     static void runXoverRow (XoverSwitches& switches, int switchIndex, int depth);
@@ -89,6 +93,7 @@ private:
     juce::AudioProcessorParameter* xoverSwitchParams[numXoverSwitches] {};
     std::atomic<bool> knownXoverSwitch[numXoverSwitches] {};   // as the listener last heard them
     std::atomic<juce::uint32> pendingXoverStamp[numXoverSwitches] {};   // 0: nothing pending
+    std::atomic<juce::uint32> lastXoverChangeStamp[numXoverSwitches] {};
     std::atomic<juce::uint32> nextXoverStamp { 1 };
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result

@@ -1,7 +1,7 @@
 // Dry/wet in the oversampled modes: the dry path carries the oversamplers' own phase, so a mix of an
 // open filter with its dry signal does not comb near the top of the band, and dry/wet 0 keeps the input's
 // level at every frequency.
-#include "support/AlignedDryPath.h"
+#include "support/DryPath.h"
 #include "support/ResponseMeasurement.h"
 
 using namespace qvtest;
@@ -60,7 +60,9 @@ TEST (DryWetAlignment, TheDryPathTakesTheOversamplersPhaseAtAFlatLevel)
 
     const Case cases[] = {
         { "state-variable filter", { { "filt_mode", 0.0f } }, 1 },
+        { "resonator", { { "filt_mode", 1.0f } }, 1 },
         { "dual, F1 and F2 in series", { { "filt_mode", 3.0f }, { "dual_f2_onoff", 1.0f } }, 2 },
+        { "dual, F1 and F2 in parallel", { { "filt_mode", 3.0f }, { "dual_route", 1.0f }, { "dual_f2_onoff", 1.0f } }, 1 },
     };
 
     for (const auto rate : { 44100.0, 96000.0 })

@@ -79,10 +79,12 @@ TEST_P (EngineAutomation, RandomAutomationLeavesEveryStageHealthy)
                     return;
             }
 
-            // Through the automated mode, limiter and equaliser on, against a plug-in never automated.
+            // Through the automated mode, limiter and equaliser on, against a plug-in never automated,
+            // both heard in blocks of 512 (the smaller prepare re-prepares nothing).
             FilterHost fresh (rate, 512, GetParam());
             ASSERT_TRUE (fresh.loaded());
-            p.prepare (rate, automated.blockSize);
+            p.prepare (rate, 512);
+            automated.renderBlockSize = 512;
 
             for (auto* host : { &automated, &fresh })
             {

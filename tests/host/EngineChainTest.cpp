@@ -8,8 +8,8 @@ namespace
 {
 constexpr int blockSize = 512;
 
-// A plug-in whose filter mode is the crossover (no latency, passes audio) with the limiter off, so that
-// every stage after it is measured alone.
+// A plug-in whose filter path is flat: the crossover mode (no latency) at dry/wet 0, so the input itself;
+// the limiter off, so that every stage after it is measured alone.
 std::unique_ptr<qvhost::HostedPlugin> loadLinear (Format format, double rate)
 {
     auto p = loadPlugin (format, rate, blockSize);
@@ -17,6 +17,7 @@ std::unique_ptr<qvhost::HostedPlugin> loadLinear (Format format, double rate)
     if (p != nullptr)
     {
         setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "filt_dw", 0.0f);
         setRaw (*p, "out_lim", 0.0f);
         settle (*p, rate, blockSize);
     }
@@ -253,58 +254,67 @@ TEST_P (EngineChain, LoadingAStateFadesTheOutputIn)
 TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
 {
     // An offline bounce in blocks of 4096: the ramps counted in blocks take 8 steps a block, so none
-    // lasts longer than its count of 512-sample blocks (the fade 66, bypass 17 at 44.1 kHz).
+    // lasts longer than its count of 512-sample blocks (the fade 66, bypass 17 at 44.1 kHz). Heard
+    // through the state-variable filter at its defaults, whose own ramps follow the same clock.
     constexpr double rate = 44100.0;
     constexpr int longBlock = 4096;
-    constexpr float level = 0.5f;
-    const auto steady = level * centreGain();
-    juce::AudioBuffer<float> constant (2, 12 * longBlock);
-
-    for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (constant.getWritePointer (ch), level, constant.getNumSamples());
+    const auto steadyTone = sine (rate, rate * 93.0 / longBlock, 0.5f, 12 * longBlock);   // whole cycles per block
 
     qvhost::RenderSettings settings;
     settings.blockSize = longBlock;
 
+    auto loadLong = [&]
+    {
+        auto p = loadPlugin (GetParam(), rate, longBlock);
+
+        if (p != nullptr)
+        {
+            setRaw (*p, "filt_mode", 0.0f);
+            setRaw (*p, "out_lim", 0.0f);
+        }
+
+        return p;
+    };
+
     for (const auto afterPrepare : { true, false })
     {
         SCOPED_TRACE (afterPrepare ? "after prepare" : "after a state load");
-        auto p = loadPlugin (GetParam(), rate, longBlock);
+        auto p = loadLong();
         ASSERT_NE (p, nullptr);
-        setRaw (*p, "filt_mode", 2.0f);
-        setRaw (*p, "out_lim", 0.0f);
 
         if (! afterPrepare)
         {
-            qvhost::render (*p, constant, rate, settings);
+            qvhost::render (*p, steadyTone, rate, settings);
             p->setState (p->getState());
         }
 
-        const auto out = qvhost::render (*p, constant, rate, settings);
+        const auto out = qvhost::render (*p, steadyTone, rate, settings);
+        const auto blockLevel = [&out] (int j) { return rms (out, 0, (j - 1) * longBlock, longBlock); };
+        const auto steady = blockLevel (12);
+        ASSERT_GT (steady, 0.2f);
 
-        // Block j (from 1) is scaled by min (8 j, 66) / 66; its last sample is past the 0.1 s ramps of
-        // the input and output gains after prepare. The level is full from 66 x 512 samples on.
-        for (int j = 2; j <= 12; ++j)
-            ASSERT_NEAR (out.getSample (0, j * longBlock - 1), steady * (float) juce::jmin (8 * j, 66) / 66.0f, 1.0e-4f)
-                << "block " << j;
+        // Block j (from 1) is scaled by min (8 j, 66) / 66. Before the sixth the effect slots' own fade
+        // in (44 steps, as fast) and the 0.1 s ramps of the input and output gains after prepare multiply
+        // in too. The level is full from 66 x 512 samples on.
+        for (int j = 6; j <= 12; ++j)
+            ASSERT_NEAR (blockLevel (j) / steady, (float) juce::jmin (8 * j, 66) / 66.0f, 1.0e-3f) << "block " << j;
 
-        for (int i = 66 * 512; i < out.getNumSamples(); ++i)
-            ASSERT_NEAR (out.getSample (1, i), steady, 1.0e-4f) << i;
+        EXPECT_NEAR (rms (out, 0, 66 * 512, out.getNumSamples() - 66 * 512) / steady, 1.0f, 1.0e-3f);
     }
 
-    // The bypass crossfade: after 17 x 512 samples the output is the input.
-    auto p = loadPlugin (GetParam(), rate, longBlock);
+    // The bypass crossfade: after 17 x 512 samples the output is the input, delayed by the latency.
+    auto p = loadLong();
     ASSERT_NE (p, nullptr);
-    setRaw (*p, "filt_mode", 2.0f);
-    setRaw (*p, "out_lim", 0.0f);
-    qvhost::render (*p, constant, rate, settings);
+    qvhost::render (*p, steadyTone, rate, settings);
+    p->pumpMessages (30);
+    const auto latency = p->getLatencySamples();
     setRaw (*p, "out_byp", 1.0f);
     const auto input = qvhost::makeSignal ("noise", rate, 4 * longBlock);
     const auto out = qvhost::render (*p, input, rate, settings);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 17 * 512; i < out.getNumSamples(); ++i)
-            ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i)) << ch << " " << i;
+            ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i - latency)) << ch << " " << i;
 }
 
 TEST_P (EngineChain, AutomationDuringARenderLandsInItsBlock)

@@ -23,6 +23,19 @@ struct StereoGain
 inline double toDb (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
 inline double toDb (Complex gain) { return toDb (std::abs (gain)); }
 
+enum class Channel { left, right };
+
+// One channel's magnitudes in dB.
+inline std::vector<double> dbOf (const std::vector<StereoGain>& gains, Channel channel)
+{
+    std::vector<double> db;
+
+    for (auto& g : gains)
+        db.push_back (toDb (channel == Channel::left ? g.left : g.right));
+
+    return db;
+}
+
 // The Hann-windowed DFT of x at one frequency.
 inline Complex toneAt (const float* x, int numSamples, double hz, double rate)
 {
@@ -88,7 +101,7 @@ public:
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, int block = 0)
     {
         qvhost::RenderSettings settings;
-        settings.blockSize = block > 0 ? block : blockSize;
+        settings.blockSize = block > 0 ? block : renderBlockSize > 0 ? renderBlockSize : blockSize;
         return qvhost::render (*plugin, input, rate, settings);
     }
 
@@ -151,6 +164,7 @@ public:
 
     const double rate;
     const int blockSize;
+    int renderBlockSize = 0;   // the block size of renders, settling and measurements; 0: blockSize
     const QvParamTable table;
 
 private:

@@ -1,14 +1,16 @@
 #pragma once
 
-// What the dry path of the dry/wet mix does to the input. In a mode whose wet signal passes the
-// framework's 2x half-band polyphase IIR oversampler (up and back down) k times in a row, the dry path
-// runs the input k times through the oversampler pair's direct-path allpass chain P (which carries the
-// pair's phase with a flat magnitude) and delays it by the rest of the reported latency in whole samples:
-// latency - k x (the oversampler's latency truncated). Without oversampling it is the plain delay.
+// What dry/wet 0 gives in every filter mode. In a mode whose wet signal passes the framework's 2x
+// half-band polyphase IIR oversampler (up and back down) k times in a row, the dry path runs the input
+// k times through the oversampler pair's direct-path allpass chain P, which carries the pair's phase with
+// a flat magnitude, and delays it by the rest of the reported latency in whole samples: latency - k x (the
+// oversampler's latency truncated). In a mode without oversampling it is the plain delay by the latency.
 //
-// P is designed here from the framework's half-band design with the oversampler's own specification
-// for a 2x stage that is not of maximum quality (transition 0.06 and -70 dB up, 0.075 and -60 dB down),
-// and run in double precision; the unit tests check it against the framework oversampler itself.
+// P is designed here from the framework's half-band design with the oversampler's own specification for
+// a 2x stage that is not of maximum quality (transition 0.06 and -70 dB up, 0.075 and -60 dB down) and
+// run in double precision; DryWetAlignmentTest checks the plug-in's dry path against the framework's
+// oversampler itself.
+#include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <complex>
@@ -81,5 +83,19 @@ inline juce::AudioBuffer<float> alignedDry (const juce::AudioBuffer<float>& inpu
     }
 
     return out;
+}
+// output = gain x (the dry path applied to input) on every channel, from sample `from` on: earlier samples
+// may still hold what the dry path carried from before the input began.
+inline void expectDryPath (const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& input,
+                           int latency, int passes, float gain, int from = 0)
+{
+    ASSERT_GE (latency, passes * oversamplerWholeLatency());
+    ASSERT_EQ (output.getNumChannels(), input.getNumChannels());
+    const auto expected = alignedDry (input, passes, latency - passes * oversamplerWholeLatency());
+
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        for (int i = juce::jmax (from, 0); i < juce::jmin (output.getNumSamples(), input.getNumSamples()); ++i)
+            ASSERT_NEAR (output.getSample (ch, i), gain * expected.getSample (ch, i), 1.0e-5f)
+                << "channel " << ch << ", sample " << i << ", latency " << latency << ", passes " << passes;
 }
 } // namespace qvtest

@@ -2,7 +2,9 @@
 # read without length checks, a chunk-size field below zero, a "VST3" preset whose chunk-list offset or
 # chunk entries point anywhere, and a private-data trailer whose size wraps around crash the plug-in.
 # The wrapper is compiled from a copy in which each of them is checked against the data received; a
-# state that fails a check loads nothing. Everything else is JUCE's own code.
+# state that fails a check loads nothing. The copy also ignores a parameter value from the host that is
+# not finite (the wrapper would clamp an infinity to 0 or 1 and store a NaN in its controller), so the
+# previous value stays. Everything else is JUCE's own code.
 
 set(_qv_client_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(_qv_client_copy "${CMAKE_BINARY_DIR}/juce-vst3-wrapper/juce_audio_plugin_client")
@@ -81,7 +83,47 @@ set(_qv_trailer_new [=[
                     return;
 ]=])
 
-foreach(_qv_pair vstw ccnk list comp trailer)
+# Host values that are not finite: neither the processor's parameter nor the controller's copy takes them.
+set(_qv_notify_old [=[
+static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+{
+    if (param.getValue() == newValue)
+]=])
+set(_qv_notify_new [=[
+static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+{
+    if (! std::isfinite (newValue) || param.getValue() == newValue)
+]=])
+
+set(_qv_normalised_old [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            v = jlimit (0.0, 1.0, v);
+]=])
+set(_qv_normalised_new [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            if (! std::isfinite (v))
+                return false;
+
+            v = jlimit (0.0, 1.0, v);
+]=])
+
+set(_qv_program_old [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+]=])
+set(_qv_program_new [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            if (! std::isfinite (v))
+                return false;
+
+            const auto programValue = getProgramValueFromNormalised (v);
+]=])
+
+foreach(_qv_pair vstw ccnk list comp trailer notify normalised program)
     string(FIND "${_qv_text}" "${_qv_${_qv_pair}_old}" _qv_at)
     if(_qv_at EQUAL -1)
         message(FATAL_ERROR "The VST3 wrapper of this JUCE version differs from the one the state checks were written for (${_qv_pair})")

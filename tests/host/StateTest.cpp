@@ -1,5 +1,5 @@
 // The plug-in's state as hosts keep it: saved, restored and swapped between the builds.
-#include "support/PluginFixture.h"
+#include "support/ChainHelpers.h"
 #include "processor/QvParamTable.h"
 
 using namespace qvtest;
@@ -119,6 +119,37 @@ TEST_P (PluginStateInHost, HostileChunksChangeNothingAndAudioStaysFinite)
             expectValues (*p, before);
         }
     }
+}
+
+TEST_P (PluginStateInHost, ANonFiniteHostValueKeepsThePreviousOne)
+{
+    // A host that sends NaN or infinity (VST2 setParameter, a VST3 parameter change delivered with a
+    // block): the plug-in keeps its value, and the state it saves carries no such number.
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    const auto index = paramIndex ("filt_dw");
+    p->setParameter (index, 0.3f);
+    p->pumpMessages (10);
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity() })
+    {
+        p->setParameter (index, bad);
+        qvhost::render (*p, qvhost::makeSignal ("noise", 44100.0, 1024), 44100.0, {});
+        p->pumpMessages (10);
+    }
+
+    const auto state = p->getState();
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize());
+
+    for (auto* number : { "=\"nan\"", "=\"inf\"", "=\"-inf\"" })
+        EXPECT_FALSE (text.containsIgnoreCase (number)) << number;
+
+    auto reloaded = load();
+    ASSERT_NE (reloaded, nullptr);
+    reloaded->setState (state);
+    reloaded->pumpMessages (50);
+    EXPECT_NEAR (reloaded->getParameter (index), 0.3f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateInHost, ::testing::Values (Format::vst3, Format::vst2), formatName);

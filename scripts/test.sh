@@ -37,7 +37,7 @@ cmake --build "$dir" -j "$jobs" --target qv_host_tests
 # halt_on_error: the first report fails the test with the sanitizer's exit code. Each test runs in a
 # process of its own (ctest), so that the reports name the functions of the library loaded last.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
-export ASAN_OPTIONS="halt_on_error=1 detect_leaks=0 ${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
 tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks}"
 
 cd "$dir"

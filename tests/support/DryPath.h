@@ -6,7 +6,7 @@
 // a flat magnitude, and delays it by the rest of the reported latency in whole samples: latency - k x (the
 // oversampler's latency truncated). In a mode without oversampling it is the plain delay by the latency.
 //
-// P is designed here from the framework's half-band design with the oversampler's own specification for
+// P is designed here from the framework's half-band design with the oversampler's own figures for
 // a 2x stage that is not of maximum quality (transition 0.06 and -70 dB up, 0.075 and -60 dB down) and
 // run in double precision; DryWetAlignmentTest checks the plug-in's dry path against the framework's
 // oversampler itself.

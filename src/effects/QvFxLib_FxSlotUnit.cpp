@@ -13,10 +13,12 @@ int memorySamples (double rate, double seconds) noexcept
     return seconds > 0.0 ? (int) (rate * seconds) + 1 : 0;
 }
 
-void applyRampStep (juce::SmoothedValue<float>& ramp, const juce::dsp::AudioBlock<float>& block) noexcept
+// The type-change fade and the on/off ramp count blocks: a block beyond 512 samples takes the steps of
+// 512-sample blocks (BlockRamp.h).
+void applyRampStep (juce::SmoothedValue<float>& ramp, const juce::dsp::AudioBlock<float>& block, int steps) noexcept
 {
     if (ramp.isSmoothing())
-        block.multiplyBy (ramp.getNextValue());
+        block.multiplyBy (nextBlockValue (ramp, steps));
 }
 } // namespace
 
@@ -349,6 +351,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
 
     followTempo();
     applyPendingControls();
+    const auto rampSteps = rampClock.stepsFor (n);
 
     if (! isOn && ! onOffRamp.isSmoothing())
     {
@@ -358,7 +361,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
             units[(size_t) currentType]->reset();
         }
 
-        applyRampStep (typeFade, block);
+        applyRampStep (typeFade, block, rampSteps);
         return;
     }
 
@@ -367,7 +370,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
 
     const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
     const auto mixNow = wetMix.getNextValue();
-    applyRampStep (typeFade, block);
+    applyRampStep (typeFade, block, rampSteps);
 
     auto& unit = *units[(size_t) currentType];
 
@@ -381,8 +384,9 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
     }
 
     FxSlotResources resources { unitGainA, unitGainB, wetMix, dryMix, toneFilterPair, shelfPair, filterBank, dry, mixNow };
+    unit.setBlockRampSteps (rampSteps);
     unit.process (juce::dsp::ProcessContextReplacing<float> (block), resources);
 
-    applyRampStep (onOffRamp, block);
-    applyRampStep (typeFade, block);
+    applyRampStep (onOffRamp, block, rampSteps);
+    applyRampStep (typeFade, block, rampSteps);
 }

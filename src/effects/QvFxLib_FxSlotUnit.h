@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvFxLib_FxParamValStorage.h"
+#include "engine/BlockRamp.h"
 #include "QvFxLib_FxProcBase.h"
 #include "qvFx_FxUnitBase.h"
 
@@ -108,6 +109,7 @@ private:
     std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
 
     juce::SmoothedValue<float> wetMix, dryMix, typeFade, onOffRamp;
+    BlockRampClock rampClock;
     juce::dsp::Gain<float> unitGainA, unitGainB;
     FxFilterPair toneFilterPair, shelfPair;
     FxFilterBank filterBank;

@@ -15,7 +15,14 @@ struct RateAndBlock
     int block;
 };
 
-const RateAndBlock rampCases[] = { { 44100.0, 64 }, { 44100.0, 512 }, { 96000.0, 128 } };
+const RateAndBlock rampCases[] = { { 44100.0, 64 }, { 44100.0, 512 }, { 96000.0, 128 }, { 44100.0, 4096 } };
+
+// The steps a ramp counted in blocks takes in one block: one, or those of the 512-sample blocks in a
+// longer block's time.
+int stepsPerBlock (int block)
+{
+    return std::max (1, block / 512);
+}
 
 // Runs one block of a constant 0.5 and returns its last sample divided by 0.5.
 float blockGain (FxSlotRig& rig, int blockSize)
@@ -79,17 +86,19 @@ TEST (QvFxLib_FxSlotUnit, ThePowerRampIsCountedInBlocks)
         rig.runSilence (300 * c.block, c.block);
 
         const auto steps = (int) std::floor (c.rate * 0.0003);
+        const auto s = stepsPerBlock (c.block);
+        const auto rampBlocks = (steps + s - 1) / s;
         rig.set ("on", 0.0f);
 
         // Off: the output falls to silence, then the block passes unprocessed at full level.
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), k <= steps ? (float) (steps - k) / (float) steps : 1.0f, 1.0e-6f)
+        for (int k = 1; k <= rampBlocks + 2; ++k)
+            EXPECT_NEAR (blockGain (rig, c.block), k <= rampBlocks ? (float) juce::jmax (0, steps - k * s) / (float) steps : 1.0f, 1.0e-6f)
                 << c.rate << " " << c.block << " off " << k;
 
         rig.set ("on", 1.0f);
 
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k, steps) / (float) steps, 1.0e-6f)
+        for (int k = 1; k <= rampBlocks + 2; ++k)
+            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k * s, steps) / (float) steps, 1.0e-6f)
                 << c.rate << " " << c.block << " on " << k;
     }
 }
@@ -105,13 +114,14 @@ TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
         rig.runSilence (300 * c.block, c.block);
 
         const auto steps = (int) std::floor (c.rate * 0.001);
+        const auto s = stepsPerBlock (c.block);
 
         // Running: the fade steps before and after the unit; the block of the change holds no dry signal.
         rig.set ("typ", 7.0f);
         EXPECT_EQ (blockGain (rig, c.block), 0.0f);
 
-        for (int k = 2; k <= steps / 2 + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (2 * k, steps) / (float) steps, 1.0e-6f)
+        for (int k = 2; k <= steps / (2 * s) + 2; ++k)
+            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (2 * k * s, steps) / (float) steps, 1.0e-6f)
                 << c.rate << " " << c.block << " on " << k;
 
         // Off: one step per block on the unprocessed signal.
@@ -119,8 +129,8 @@ TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
         rig.runSilence (100 * c.block, c.block);
         rig.set ("typ", 4.0f);
 
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k, steps) / (float) steps, 1.0e-6f)
+        for (int k = 1; k <= steps / s + 2; ++k)
+            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k * s, steps) / (float) steps, 1.0e-6f)
                 << c.rate << " " << c.block << " off " << k;
     }
 }

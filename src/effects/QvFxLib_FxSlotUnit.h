@@ -81,6 +81,7 @@ private:
     void forwardControl (int control) noexcept;
     void startTypeFade() noexcept;
     void clearSharedState (int numSamples) noexcept;
+    void startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept;
 
     static int typeFromValue (float value) noexcept;
     static bool isUnitControl (int control) noexcept { return control >= k1 && control < numControls; }
@@ -116,6 +117,7 @@ private:
 
     juce::AudioBuffer<float> delayMemoryA, delayMemoryB;
     juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> powerFadeInput;   // the slot's input while the power ramp crossfades to or from it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvFxLib_FxSlotUnit)
 };

@@ -195,7 +195,7 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
     flushToZero (accumulators);
     flushToZero (lastOutputs);
 
-    applySineDrive (context, drive.getNextValue());
+    applySineDrive (context, nextRampValue (drive));
 
     setTonePair (slot.toneFilterPair, sampleRate, cutoff, highPassMode, toneRanges);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);

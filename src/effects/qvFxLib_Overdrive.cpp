@@ -35,9 +35,9 @@ void qvFxLib_Overdrive::process (const juce::dsp::ProcessContextReplacing<float>
     if (n <= 0)
         return;
 
-    applySineDrive (context, drive.getNextValue());
+    applySineDrive (context, nextRampValue (drive));
 
-    tone.update (slot.toneFilterPair);
+    tone.update (slot.toneFilterPair, blockRampSteps);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     slot.unitGainB.setGainLinear (level);

@@ -90,7 +90,7 @@ void QvTarvex_Eq::parameterChanged (const juce::String& id, float value)
     setParameter (parameterIds.indexOf (id), value);
 }
 
-void QvTarvex_Eq::updateCoefficients() noexcept
+void QvTarvex_Eq::updateCoefficients (int rampSteps) noexcept
 {
     for (auto& band : bands)
     {
@@ -100,8 +100,8 @@ void QvTarvex_Eq::updateCoefficients() noexcept
         if (! band.gain.isSmoothing() && ! band.frequency.isSmoothing())
             continue;
 
-        band.gain.getNextValue();
-        band.frequency.getNextValue();
+        nextBlockValue (band.gain, rampSteps);
+        nextBlockValue (band.frequency, rampSteps);
         band.installCoefficients (eqSampleRate);
     }
 }

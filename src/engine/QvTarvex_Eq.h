@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // The three-band equaliser after the dry/wet mix: a low peak (Q 0.5, 20 to 300 Hz), a mid peak (Q 0.73,
@@ -24,7 +26,7 @@ public:
     void setParameter (int localIndex, float value) noexcept;
     void parameterChanged (const juce::String& id, float value);
     const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
-    void updateCoefficients() noexcept;
+    void updateCoefficients (int rampSteps = 1) noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void reset() noexcept;
 

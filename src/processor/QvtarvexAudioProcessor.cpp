@@ -40,6 +40,7 @@ QvtarvexAudioProcessor::~QvtarvexAudioProcessor()
     stopTimer (automationPollTimer);
     stopTimer (presetModifiedTimer);
     stopTimer (clearUndoTimer);
+    cancelPendingUpdate();
     saveSettings();
 
     // Listeners go before the engine they forward to.
@@ -95,11 +96,14 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto ch = numInputs; ch < getTotalNumOutputChannels() && ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    if (auto* playHead = getPlayHead(); ! playHeadHandedOver || playHead != handedPlayHead)
+    // The engine reads the host's position through blockPlayHead, which moves it on for each piece.
+    blockPlayHead.setHostPlayHead (getPlayHead(), getSampleRate());
+    blockPlayHead.setPieceOffset (0);
+
+    if (! playHeadHandedOver)
     {
         playHeadHandedOver = true;
-        handedPlayHead = playHead;
-        engine->setPlayHead (playHead);
+        engine->setPlayHead (&blockPlayHead);
     }
 
     if (numSamples == 0)
@@ -132,6 +136,7 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 void QvtarvexAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length)
 {
+    blockPlayHead.setPieceOffset (start);
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), 2, (size_t) start, (size_t) length);
     juce::dsp::ProcessContextReplacing<float> context (block);
     engine->process (context, captureBuffer);
@@ -157,19 +162,18 @@ void QvtarvexAudioProcessor::buildParameterRoutes()
     ownRoutes.assign ((size_t) QvParamTable::numParams, ParameterRoute {});
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
+    {
         indexByIdText[table->paramIds[i].getCharPointer().getAddress()] = i;
+
+        if (const auto xoverSwitch = xoverSwitchIndex (table->paramIds[i]); xoverSwitch >= 0)
+            ownRoutes[(size_t) i] = { OwnControl::xoverSwitch, (juce::int8) xoverSwitch };
+    }
 
     const auto set = [this] (const juce::String& id, OwnControl control, int slot)
     {
         if (const auto index = table->paramIds.indexOf (id); index >= 0)
             ownRoutes[(size_t) index] = { control, (juce::int8) slot };
     };
-
-    for (int band = 0; band < 3; ++band)
-    {
-        set (xoverSoloIds[band], OwnControl::solo, band);
-        set (xoverMuteIds[band], OwnControl::mute, band);
-    }
 
     set ("rndopt_m", OwnControl::randomizeModDepths, 0);
     set ("rndopt_f", OwnControl::randomizeFxType, 0);
@@ -204,16 +208,15 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (! paramsReady)
         return;
 
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
     switch (const auto route = ownRoutes[(size_t) index]; route.control)
     {
-        case OwnControl::solo:
-            if (xoverSwitchChanged (route.slot, value))
-                applyXoverSolo (route.slot, value > 0.0f);
-            break;
-
-        case OwnControl::mute:
-            if (xoverSwitchChanged (3 + route.slot, value))
-                clearXoverSolo (route.slot, value > 0.0f);
+        // No listener may set a parameter: the interlock only notes the change here and runs on the
+        // message thread, at once after this call when the change came from there, else at the next poll.
+        case OwnControl::xoverSwitch:
+            if (noteXoverSwitchChange (route.slot, value, onMessageThread) && onMessageThread)
+                triggerAsyncUpdate();
             break;
 
         case OwnControl::randomizeModDepths: randomizeModDepths = value > 0.0f; break;
@@ -227,17 +230,15 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (loadingState.load())
         return;
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread)
         restartChangeTimers();
     else
         changeTimersPending.store (true);
 }
 
-bool QvtarvexAudioProcessor::xoverSwitchChanged (int index, float value)
+void QvtarvexAudioProcessor::handleAsyncUpdate()
 {
-    // The parameter state reports a parameter's first set even when its value stays; the interlock
-    // must act on real changes only, or a state load would unmute bands as it restores them.
-    return ! juce::approximatelyEqual (lastXoverSwitch[index].exchange (value), value);
+    runPendingXoverInterlock();
 }
 
 void QvtarvexAudioProcessor::restartChangeTimers()
@@ -256,6 +257,8 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
             break;
 
         case automationPollTimer:
+            runPendingXoverInterlock();
+
             if (changeTimersPending.exchange (false))
                 restartChangeTimers();
 

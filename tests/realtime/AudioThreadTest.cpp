@@ -1,21 +1,11 @@
 // What the audio thread does through the host interface allocates nothing: blocks of every size, host
-// automation of many parameters per block (mode and effect-type switches among them) and a moving
-// transport, in both formats. A counter armed only on the thread that calls the plug-in counts every
-// malloc, new and realloc made inside the plug-in and the host's process call.
+// automation of many parameters per block (mode and effect-type switches and the crossover's solos
+// among them) and a moving transport, in both formats. A counter armed only on the thread that calls
+// the plug-in counts every malloc, new and realloc made inside the plug-in and the host's process call.
 #include "AllocationCounter.h"
 #include "support/ChainHelpers.h"
 
 using namespace qvtest;
-
-namespace
-{
-// The crossover's solo and mute interlock sets other parameters through the parameter state; it is the
-// editor's and a user's action, and stays out of the automation here.
-bool isInterlock (const juce::String& id)
-{
-    return id.startsWith ("xover_") && (id.endsWith ("_solo") || id.endsWith ("_mute"));
-}
-} // namespace
 
 class AudioThread : public EachFormat {};
 
@@ -27,12 +17,6 @@ TEST_P (AudioThread, ProcessingAndAutomationAllocateNothing)
 
     auto p = load (rate, prepared);
     ASSERT_NE (p, nullptr);
-
-    std::vector<int> automated;
-
-    for (int i = 0; i < QvParamTable::numParams; ++i)
-        if (! isInterlock (table.paramIds[i]))
-            automated.push_back (i);
 
     const auto modeIndex = paramIndex ("filt_mode");
     const int typeIndices[] = { paramIndex ("fx1_typ"), paramIndex ("fx2_typ") };
@@ -99,7 +83,7 @@ TEST_P (AudioThread, ProcessingAndAutomationAllocateNothing)
             }
 
             for (int k = 0; k < 50; ++k)
-                p->setParameter (automated[(size_t) random.nextInt ((int) automated.size())], random.nextFloat());
+                p->setParameter (random.nextInt (QvParamTable::numParams), random.nextFloat());
 
             p->process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), n, &transport);
             allocations += scope.count();

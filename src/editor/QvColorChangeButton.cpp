@@ -7,11 +7,21 @@ QvColorChangeButton::QvColorChangeButton()
 
 QvColorChangeButton::~QvColorChangeButton()
 {
+    closeSelector();
+}
+
+void QvColorChangeButton::closeSelector()
+{
     if (selector != nullptr)
         selector->removeChangeListener (this);
 
-    // Deleting a modal component takes it out of the modal stack without a callback.
-    delete callOut.getComponent();
+    // The box belongs to the framework, which deletes it with its selector once it has left the
+    // modal state; from now on it reports to nobody.
+    if (callOut != nullptr)
+        callOut->exitModalState (0);
+
+    selector = nullptr;
+    callOut = nullptr;
 }
 
 void QvColorChangeButton::clicked()
@@ -22,10 +32,10 @@ void QvColorChangeButton::clicked()
     colourSelector->addChangeListener (this);
     colourSelector->setColour (juce::ColourSelector::backgroundColourId, juce::Colour (0x00000000));
     colourSelector->setSize (300, 400);
-    selector = colourSelector.get();
 
     // A box left open from an earlier click goes first: one selector reports at a time.
-    delete callOut.getComponent();
+    closeSelector();
+    selector = colourSelector.get();
     callOut = &juce::CallOutBox::launchAsynchronously (std::move (colourSelector), getScreenBounds(), nullptr);
 }
 

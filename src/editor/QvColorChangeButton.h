@@ -29,6 +29,8 @@ public:
     juce::Colour currentColour { 0xff121212 };
 
 private:
+    void closeSelector();
+
     // The call-out box lives on the desktop, outside the editor: it goes when the button goes, so its
     // selector never reports to a button that no longer exists.
     juce::Component::SafePointer<juce::CallOutBox> callOut;

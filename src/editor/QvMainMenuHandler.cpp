@@ -1,6 +1,8 @@
 #include "QvMainMenuHandler.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 namespace
@@ -26,29 +28,53 @@ std::vector<juce::File> presetFilesIn (const juce::File& folder, const juce::Str
     return sortedByPath (std::move (files));
 }
 
-// Every visible folder below root at any depth. A symbolic link back to root or to a folder that
-// holds it would make the scan endless: it is neither followed nor listed.
+// The folder a path leads to once every symbolic link on the way is followed.
+juce::String realPath (const juce::File& folder)
+{
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    if (char* resolved = realpath (folder.getFullPathName().toRawUTF8(), nullptr))
+    {
+        const auto path = juce::String::fromUTF8 (resolved);
+        free (resolved);
+        return path;
+    }
+   #endif
+
+    return folder.getLinkedTarget().getFullPathName();
+}
+
+// Every visible folder below root at any depth. A folder reached a second time through a symbolic
+// link, or a link back to root or above it, is neither listed nor entered, so a link cycle cannot
+// make the scan endless. (The framework's own cycle check compares link paths, not the folders they
+// lead to, and walks round a link to a parent folder until the path grows too long.)
+void collectSubFolders (const juce::File& folder, const juce::String& rootReal, std::set<juce::String>& seen,
+                        std::vector<juce::File>& folders)
+{
+    std::vector<juce::File> children;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
+                                                           juce::File::findDirectories | juce::File::ignoreHiddenFiles))
+        children.push_back (entry.getFile());
+
+    for (const auto& child : sortedByPath (std::move (children)))
+    {
+        const auto real = realPath (child);
+
+        if (seen.count (real) > 0 || rootReal.startsWith (juce::File::addTrailingSeparator (real)))
+            continue;
+
+        seen.insert (real);
+        folders.push_back (child);
+        collectSubFolders (child, rootReal, seen, folders);
+    }
+}
+
 std::vector<juce::File> subFoldersOf (const juce::File& root)
 {
+    const auto rootReal = realPath (root);
+    std::set<juce::String> seen { rootReal };
     std::vector<juce::File> folders;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*",
-                                                           juce::File::findDirectories | juce::File::ignoreHiddenFiles,
-                                                           juce::File::FollowSymlinks::noCycles))
-    {
-        const auto& folder = entry.getFile();
-
-        if (folder.isSymbolicLink())
-        {
-            const auto target = folder.getLinkedTarget();
-
-            if (target == root || root.isAChildOf (target) || folder.isAChildOf (target))
-                continue;
-        }
-
-        folders.push_back (folder);
-    }
-
+    collectSubFolders (root, rootReal, seen, folders);
     return sortedByPath (std::move (folders));
 }
 } // namespace

@@ -26,8 +26,16 @@ ReadResult read (const juce::File& archive)
     if (text.writeFromInputStream (*entry, maxEntryBytes + 1) > maxEntryBytes)
         return result;
 
-    result.xml = juce::parseXML (text.toUTF8());
+    result.xml = parseStateText (text.toUTF8());
     return result;
+}
+
+std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
+{
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
+    return juce::parseXML (text);
 }
 
 bool write (const juce::File& target, const juce::String& entryName, const juce::XmlElement& state)

@@ -17,6 +17,11 @@ struct ReadResult
 
 ReadResult read (const juce::File& archive);
 
+// The state text of an archive entry or of the clipboard. The framework's reader takes a document
+// that ends inside its first tag (a text cut short) for an element with the attributes read so far,
+// which would restore a state with every missing parameter at 0; such a text gives nothing.
+std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
+
 // Builds the archive in memory and replaces target with it in one step; on failure the old file
 // stays as it was and no scratch file is left. True when the archive is in place.
 bool write (const juce::File& target, const juce::String& entryName, const juce::XmlElement& state);

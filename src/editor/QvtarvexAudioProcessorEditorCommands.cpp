@@ -362,7 +362,7 @@ void QvtarvexAudioProcessorEditor::copyToClipboard()
 void QvtarvexAudioProcessorEditor::pasteFromClipboard()
 {
     // An accepted state reaches the pages and panels through the processor's restore notice.
-    if (auto xml = juce::parseXML (juce::SystemClipboard::getTextFromClipboard()))
+    if (auto xml = QvPresetArchive::parseStateText (juce::SystemClipboard::getTextFromClipboard()))
         audioProcessor.setStateFromXml (xml.get());
 }
 

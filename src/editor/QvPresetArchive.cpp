@@ -46,7 +46,9 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     builder.addEntry (new juce::MemoryInputStream (document.toRawUTF8(), document.getNumBytesAsUTF8(), true),
                       1, entryName, juce::Time::getCurrentTime());
 
-    if (target.getParentDirectory().createDirectory().failed())
+    juce::MemoryOutputStream archive;
+
+    if (! builder.writeToStream (archive, nullptr) || target.getParentDirectory().createDirectory().failed())
         return false;
 
     juce::TemporaryFile scratch (target);
@@ -54,7 +56,7 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     {
         juce::FileOutputStream out (scratch.getFile(), 16384);
 
-        if (! out.openedOk() || ! builder.writeToStream (out, nullptr))
+        if (! out.openedOk() || ! out.write (archive.getData(), archive.getDataSize()))
             return false;
 
         out.flush();
@@ -63,6 +65,13 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
             return false;
     }
 
+    // A short write (a full disk) is no error to the stream: the file must hold every byte.
+    juce::MemoryBlock written;
+
+    if (! scratch.getFile().loadFileAsData (written) || written != archive.getMemoryBlock())
+        return false;
+
     return scratch.overwriteTargetFileWithTemporary();
 }
+
 } // namespace QvPresetArchive

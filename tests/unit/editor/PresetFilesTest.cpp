@@ -1,5 +1,7 @@
 #include "EditorRig.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -511,6 +513,13 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
     else
         std::cout << "[ note ] this user writes into read-only folders; the read-only case is left out\n";
 
+    // A full disk: the process may write no file beyond 256 bytes while the archive is written.
+    cases.push_back ({ "disk full", [] (const juce::File& root)
+                       {
+                           qvtest::writeZip (root.getChildFile ("full/song.zip"), { { "song.qvpreset", stateNamed ("old") } });
+                           return root.getChildFile ("full/song.zip");
+                       }, "full/song.zip" });
+
     auto& e = openEditor();
     juce::File answer;
     e.chooseSaveFile = [&] (const juce::File&) { return answer; };
@@ -525,8 +534,22 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
 
         processor->setPresetName ("current");
         processor->setLastPresetFolder ({});
+        const bool diskFull = juce::String (c.name) == "disk full";
+        rlimit previousLimit {};
+        getrlimit (RLIMIT_FSIZE, &previousLimit);
+        const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+
+        if (diskFull)
+        {
+            rlimit small = previousLimit;
+            small.rlim_cur = 256;
+            setrlimit (RLIMIT_FSIZE, &small);
+        }
+
         e.handleMenuCommand (Editor::saveAsCommand);
         pumpMessages (40);
+        setrlimit (RLIMIT_FSIZE, &previousLimit);
+        std::signal (SIGXFSZ, previousHandler);
 
         auto* alert = qvtest::currentAlert();
         ASSERT_NE (alert, nullptr);

@@ -22,11 +22,18 @@ juce::ColourSelector* selectorIn (juce::CallOutBox* box)
     return nullptr;
 }
 
-// Moves the desktop's pointer to a point of a component and lets the window see it.
+// The mouse moving to a point of a component: the pointer itself (the framework asks for it whenever
+// components change) and the move as the window reports it.
 void moveMouseTo (juce::Component& c, juce::Point<int> local)
 {
+    auto* peer = c.getPeer();
+    ASSERT_NE (peer, nullptr);
     juce::Desktop::setMousePosition (c.localPointToGlobal (local));
-    pumpMessages (30);
+    const auto position = peer->globalToLocal (c.localPointToGlobal (local).toFloat());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+    pumpMessages (5);
 }
 
 // How long the strip takes to show text that satisfies the check, or -1 when it does not within 1 s.

@@ -1,30 +1,17 @@
 #include "QvTarvex_GuiMain.h"
 #include "QvCLAF_Base.h"
-
-#include <cmath>
+#include "QvLayoutMath.h"
 
 namespace
 {
+using QvLayoutMath::rect;
+using QvLayoutMath::trunc;
+
 // A filled circle with a lower-case i cut out of it.
 constexpr const char* infoIconSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 512 512\">"
     "<path fill=\"#ffffff\" fill-rule=\"evenodd\" d=\"M256 16A240 240 0 1 0 256 496A240 240 0 1 0 256 16Z"
     "M256 104A38 38 0 1 1 256 180A38 38 0 1 1 256 104Z M222 214H290V408H222Z\"/></svg>";
-
-int trunc (float x) noexcept
-{
-    return (int) x;
-}
-
-juce::Rectangle<int> rect (int x, int y, int w, int h) noexcept
-{
-    return { x, y, juce::jmax (0, w), juce::jmax (0, h) };
-}
-
-juce::Rectangle<int> reducedBy2 (juce::Rectangle<int> r) noexcept
-{
-    return rect (r.getX() + 2, r.getY() + 2, r.getWidth() - 4, r.getHeight() - 4);
-}
 
 juce::Path line (float x1, float y1, float x2, float y2)
 {
@@ -148,7 +135,7 @@ void QvTarvex_GuiMain::updateLayout()
 
     // The header margin rounds to nearest, halves to even.
     const int g = juce::jmax (1, trunc (0.01f * h));
-    const int m = juce::jmax (1, (int) std::nearbyint (0.013f * w));
+    const int m = juce::jmax (1, QvLayoutMath::nearest (0.013f * w));
     headerArea = rect (m, g + 1, width - 2 * m, yA - 2 * g - 1);
 
     const int menuInset = trunc (0.15f * (float) headerArea.getWidth());
@@ -162,17 +149,17 @@ void QvTarvex_GuiMain::updateLayout()
     const auto modCell = rect (a + 1, middle.getY() + 1, (middle.getWidth() - 2) - trunc (0.33f * w), middle.getHeight() - 2);
     const auto fxCell = rect (modCell.getRight(), middle.getY() + 1, filterArea.getRight() - modCell.getRight(),
                               middle.getHeight() - 2);
-    modArea = reducedBy2 (modCell);
-    fxArea = reducedBy2 (fxCell);
+    modArea = QvLayoutMath::inset (modCell, 2);
+    fxArea = QvLayoutMath::inset (fxCell, 2);
 
     const auto bottom = rect (a, middle.getBottom(), contentArea.getWidth(), contentArea.getBottom() - middle.getBottom());
     const auto bw = (float) bottom.getWidth();
     const auto rndCell = rect (a, bottom.getY(), bottom.getWidth() - trunc (0.6f * bw), bottom.getHeight());
     const auto inCell = rect (rndCell.getRight(), bottom.getY(), trunc (0.26f * bw), bottom.getHeight());
     const auto outCell = rect (inCell.getRight(), bottom.getY(), bottom.getRight() - inCell.getRight(), bottom.getHeight());
-    randomizerArea = reducedBy2 (rndCell);
-    inputArea = reducedBy2 (inCell);
-    outputArea = reducedBy2 (outCell);
+    randomizerArea = QvLayoutMath::inset (rndCell, 2);
+    inputArea = QvLayoutMath::inset (inCell, 2);
+    outputArea = QvLayoutMath::inset (outCell, 2);
 
     const int stripTop = trunc (0.964f * h);
     const int s = trunc (0.988f * h) - stripTop;

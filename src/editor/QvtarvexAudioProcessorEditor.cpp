@@ -1,14 +1,12 @@
 #include "QvtarvexAudioProcessorEditor.h"
+#include "QvLayoutMath.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace
 {
-int trunc (float x) noexcept
-{
-    return (int) x;
-}
+using QvLayoutMath::trunc;
 
 // The looks of the open editors, oldest first. The newest is the desktop's default; when an editor
 // closes, the newest of the others takes over, and the framework's own look returns only after the

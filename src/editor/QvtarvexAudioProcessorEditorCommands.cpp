@@ -1,15 +1,13 @@
 // The editor's main-menu commands: preset files, clipboard, initialise-all, window size and links.
 #include "QvtarvexAudioProcessorEditor.h"
+#include "QvLayoutMath.h"
 #include "QvPresetArchive.h"
 
 namespace
 {
 using SafeEditor = juce::Component::SafePointer<QvtarvexAudioProcessorEditor>;
 
-int trunc (float x) noexcept
-{
-    return (int) x;
-}
+using QvLayoutMath::trunc;
 
 // A path from the settings or a state; anything but an absolute path names no file.
 juce::File fileFromText (const juce::String& text)

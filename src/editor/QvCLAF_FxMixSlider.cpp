@@ -15,22 +15,8 @@ void QvCLAF_FxMixSlider::rebuild (int x, int, int width, int height, const juce:
     lineEndX = (float) (x + width);
     lineStartY = lineEndY = 0.67f * (float) height;
 
-    // The arms follow the frame's height on both sides of each corner.
-    const auto fx = frameArea.getX(), fy = frameArea.getY(), fw = frameArea.getWidth(), fh = frameArea.getHeight();
-    const auto L = 0.2f * fh;
-    framePath.clear();
-    framePath.startNewSubPath (fx, fy + L);
-    framePath.lineTo (fx, fy);
-    framePath.lineTo (fx + L, fy);
-    framePath.startNewSubPath (fx, fy + fh - L);
-    framePath.lineTo (fx, fy + fh);
-    framePath.lineTo (fx + L, fy + fh);
-    framePath.startNewSubPath (fx + fw, fy + L);
-    framePath.lineTo (fx + fw, fy);
-    framePath.lineTo (fx + fw - L, fy);
-    framePath.startNewSubPath (fx + fw, fy + fh - L);
-    framePath.lineTo (fx + fw, fy + fh);
-    framePath.lineTo (fx + fw - L, fy + fh);
+    // The arms follow the frame's height.
+    setCornerBrackets (framePath, frameArea, 0.2f * frameArea.getHeight());
 }
 
 void QvCLAF_FxMixSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

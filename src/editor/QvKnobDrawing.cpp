@@ -1,10 +1,10 @@
 #include "QvKnobDrawing.h"
 #include "QvCLAF_Base.h"
 
-void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction)
+void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float armLength)
 {
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const auto L = w * fraction;
+    const auto L = armLength;
 
     path.clear();
     path.startNewSubPath (x, y + L);
@@ -19,6 +19,11 @@ void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float f
     path.startNewSubPath (x + w, y + h - L);
     path.lineTo (x + w, y + h);
     path.lineTo (x + w - L, y + h);
+}
+
+void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction)
+{
+    setCornerBrackets (path, area, area.getWidth() * fraction);
 }
 
 void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capColour)
@@ -56,8 +61,15 @@ void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> area, const juce::
     g.drawFittedText (text, area, juce::Justification::centred, 1, 0.3f);
 }
 
-KnobLayout::KnobLayout (int x, int, int w, int h, int sw, int sh)
+bool ShadedKnobGeometry::update (int x, int, int w, int h, const juce::Slider& slider)
 {
+    if (w == cachedWidth && h == cachedHeight)
+        return false;
+
+    cachedWidth = w;
+    cachedHeight = h;
+
+    const auto sw = slider.getWidth(), sh = slider.getHeight();
     const auto captionBottom = sh - (int) (0.82f * (float) sh);
     captionStrip = { 0, 0, sw, captionBottom };
 
@@ -69,13 +81,35 @@ KnobLayout::KnobLayout (int x, int, int w, int h, int sw, int sh)
     centreX = (float) x + 0.5f * (float) w;
     centreY = (float) (knobTop + knobHeight / 2);
     square = { centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius };
-    frameArea = { 1.0f, (float) knobTop + 1.0f, (float) juce::jmax (0, sw - 2), (float) juce::jmax (0, knobHeight - 2) };
+
+    const juce::Rectangle<float> frameArea (1.0f, (float) knobTop + 1.0f, (float) juce::jmax (0, sw - 2),
+                                            (float) juce::jmax (0, knobHeight - 2));
+    drawKnobCornerFrame (framePath, frameArea, 0.093f);
+    frameThickness = juce::jmax (1.0f, 0.015f * frameArea.getWidth());
+    return true;
 }
 
-void knobDiscs (const juce::Path& ring, float centreX, float centreY, juce::Rectangle<float>& discA, juce::Rectangle<float>& discB)
+void ShadedKnobGeometry::placeBody (const juce::Path& ring)
 {
     const auto sideA = 0.84f * ring.getBounds().getWidth();
     const auto sideB = 0.96f * sideA;
     discA = juce::Rectangle<float> (sideA, sideA).withCentre ({ centreX, centreY });
     discB = juce::Rectangle<float> (sideB, sideB).withCentre ({ centreX, centreY });
+    bodyPath.clear();
+    bodyPath.addEllipse (discB);
+}
+
+void ShadedKnobGeometry::drawFrame (juce::Graphics& g, juce::Colour thumb) const
+{
+    g.setColour (thumb.withAlpha ((juce::uint8) 0xcc));
+    g.strokePath (framePath, juce::PathStrokeType (frameThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void ShadedKnobGeometry::drawDiscsAndBody (juce::Graphics& g, juce::Colour thumb) const
+{
+    g.setColour (juce::Colour (0xff070707));
+    g.fillEllipse (discA);
+    g.setColour (juce::Colour (0xff3a3a3a));
+    g.fillEllipse (discB);
+    drawKnobBody (g, bodyPath, thumb);
 }

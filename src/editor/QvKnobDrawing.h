@@ -2,9 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Drawing pieces shared by the knob looks. Angles are radians clockwise from twelve o'clock.
+// Drawing pieces shared by the knob and slider looks. Angles are radians clockwise from twelve o'clock.
 
-// Replaces the path by four open corner brackets around the rectangle, each arm w * fraction long.
+// Replaces the path by four open corner brackets around the rectangle, each arm armLength long on
+// both sides of its corner, in the order top-left, bottom-left, top-right, bottom-right.
+void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float armLength);
+
+// The corner brackets of the normal and bipolar knobs: arms w * fraction long.
 void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction);
 
 // The shadowed three-dimensional body inside the bounds of an ellipse path, topped by a cap in the
@@ -14,20 +18,31 @@ void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capCo
 // A knob's caption: bold, fitted into one line of the rectangle.
 void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text, juce::Colour colour);
 
-// Where the normal and bipolar knobs put their parts, from the draw area (x, y, w, h) and the slider's
-// own size (sw, sh): a caption strip at the top, a gap, then the knob area holding the knob.
-struct KnobLayout
+// The size-dependent parts that the normal and bipolar knobs share, kept between paints. From the
+// draw area (x, y, w, h) and the slider's own size: a caption strip at the top, a gap, then the knob
+// area holding the knob, its corner brackets and its shadowed body.
+struct ShadedKnobGeometry
 {
-    KnobLayout (int x, int y, int w, int h, int sw, int sh);
+    // Rebuilds when the drawn size differs from the last one and says so; the look then rebuilds its
+    // ring and pointers and calls placeBody with the ring.
+    bool update (int x, int y, int w, int h, const juce::Slider& slider);
 
+    // The dark discs under the body (disc A 0.84 of the ring's width, disc B 0.96 of disc A) and the
+    // body ellipse in disc B, all centred on the knob.
+    void placeBody (const juce::Path& ring);
+
+    // Corner brackets in the thumb colour while highlighted, then the dark discs and the body.
+    void drawFrame (juce::Graphics& g, juce::Colour thumb) const;
+    void drawDiscsAndBody (juce::Graphics& g, juce::Colour thumb) const;
+
+    int cachedWidth = 0, cachedHeight = 0;
     juce::Rectangle<int> captionStrip;
-    int knobTop;
-    int knobHeight;
-    float radius;
-    float centreX, centreY;
-    juce::Rectangle<float> square;      // (centre - r, 2r): where the ring lies
-    juce::Rectangle<float> frameArea;   // the corner brackets' rectangle
+    int knobTop = 0, knobHeight = 0;
+    float radius = 0.0f;
+    float centreX = 0.0f, centreY = 0.0f;
+    juce::Rectangle<float> square; // (centre - r, 2r): where the ring lies
+    juce::Path framePath;
+    float frameThickness = 0.0f;
+    juce::Rectangle<float> discA, discB;
+    juce::Path bodyPath;
 };
-
-// The dark discs under the body: disc A 0.84 of the ring's width, disc B 0.96 of disc A, both centred.
-void knobDiscs (const juce::Path& ring, float centreX, float centreY, juce::Rectangle<float>& discA, juce::Rectangle<float>& discB);

@@ -1,76 +1,46 @@
 #include "QvTarvex_CLAF_BipolarKnob.h"
-#include "QvKnobDrawing.h"
-
-void QvTarvex_CLAF_BipolarKnob::rebuild (int x, int y, int width, int height, const juce::Slider& slider)
-{
-    cachedWidth = width;
-    cachedHeight = height;
-
-    const auto sw = slider.getWidth();
-    const KnobLayout layout (x, y, width, height, sw, slider.getHeight());
-    captionStrip = layout.captionStrip;
-    radius = layout.radius;
-    centreX = layout.centreX;
-    centreY = layout.centreY;
-
-    const auto pi = juce::MathConstants<float>::pi;
-    ringPath.clear();
-    ringPath.addPieSegment (layout.square, 1.3f * pi, 1.95f * pi, innerProportion);
-    ringPath.closeSubPath();
-    ringPath.addPieSegment (layout.square, 2.05f * pi, 2.7f * pi, innerProportion);
-    ringPath.closeSubPath();
-
-    knobDiscs (ringPath, centreX, centreY, discA, discB);
-    bodyPath.clear();
-    bodyPath.addEllipse (discB);
-
-    // Measured from the slider's top, not the knob area's: it points down into the ring's gap.
-    const auto a = (float) layout.knobHeight;
-    markerPath.clear();
-    markerPath.startNewSubPath ((float) (int) (0.44f * (float) sw), (float) (int) (0.25f * a));
-    markerPath.lineTo ((float) (int) (0.56f * (float) sw), (float) (int) (0.25f * a));
-    markerPath.lineTo (centreX, (float) (int) (0.35f * a));
-    markerPath.closeSubPath();
-
-    const auto r = radius;
-    pointerPath.clear();
-    pointerPath.addRectangle (-0.12f * r, -0.8f * r, 0.24f * r, 0.2f * r);
-
-    drawKnobCornerFrame (framePath, layout.frameArea, 0.093f);
-    frameThickness = juce::jmax (1.0f, 0.015f * layout.frameArea.getWidth());
-}
 
 void QvTarvex_CLAF_BipolarKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                   float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    if (width != cachedWidth || height != cachedHeight)
-        rebuild (x, y, width, height, slider);
+    if (geometry.update (x, y, width, height, slider))
+    {
+        const auto pi = juce::MathConstants<float>::pi;
+        ringPath.clear();
+        ringPath.addPieSegment (geometry.square, 1.3f * pi, 1.95f * pi, innerProportion);
+        ringPath.closeSubPath();
+        ringPath.addPieSegment (geometry.square, 2.05f * pi, 2.7f * pi, innerProportion);
+        ringPath.closeSubPath();
+        geometry.placeBody (ringPath);
+
+        // Measured from the slider's top, not the knob area's: it points down into the ring's gap.
+        const auto sw = (float) slider.getWidth();
+        const auto a = (float) geometry.knobHeight;
+        markerPath.clear();
+        markerPath.startNewSubPath ((float) (int) (0.44f * sw), (float) (int) (0.25f * a));
+        markerPath.lineTo ((float) (int) (0.56f * sw), (float) (int) (0.25f * a));
+        markerPath.lineTo (geometry.centreX, (float) (int) (0.35f * a));
+        markerPath.closeSubPath();
+
+        const auto r = geometry.radius;
+        pointerPath.clear();
+        pointerPath.addRectangle (-0.12f * r, -0.8f * r, 0.24f * r, 0.2f * r);
+    }
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-    const auto highlighted = slider.isMouseOverOrDragging() && slider.isEnabled();
     const auto thumb = slider.findColour (juce::Slider::thumbColourId);
 
-    if (highlighted)
-    {
-        g.setColour (thumb.withAlpha ((juce::uint8) 0xcc));
-        g.strokePath (framePath, juce::PathStrokeType (frameThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
+    if (slider.isMouseOverOrDragging() && slider.isEnabled())
+        geometry.drawFrame (g, thumb);
 
     g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
     g.fillPath (ringPath);
-
     g.setColour (thumb.brighter (0.1f));
     g.fillPath (markerPath);
-
-    g.setColour (juce::Colour (0xff070707));
-    g.fillEllipse (discA);
-    g.setColour (juce::Colour (0xff3a3a3a));
-    g.fillEllipse (discB);
-
-    drawKnobBody (g, bodyPath, thumb);
+    geometry.drawDiscsAndBody (g, thumb);
 
     g.setColour (juce::Colour (0xffcfcfcf));
-    g.fillPath (pointerPath, juce::AffineTransform::rotation (angle).translated (centreX, centreY));
+    g.fillPath (pointerPath, juce::AffineTransform::rotation (angle).translated (geometry.centreX, geometry.centreY));
 
     if (slider.getName() != "bal")
         drawLabels (g, slider);
@@ -78,12 +48,12 @@ void QvTarvex_CLAF_BipolarKnob::drawRotarySlider (juce::Graphics& g, int x, int 
 
 void QvTarvex_CLAF_BipolarKnob::drawLabels (juce::Graphics& g, juce::Slider& slider)
 {
-    const auto captionHeight = (float) captionStrip.getHeight();
+    const auto captionHeight = (float) geometry.captionStrip.getHeight();
     const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
 
     g.setFont (pointHeightFont ("Bold", 0.85f * captionHeight));
     g.setColour (textColour);
-    g.drawFittedText (slider.getName(), captionStrip, juce::Justification::centred, 1, 0.5f);
+    g.drawFittedText (slider.getName(), geometry.captionStrip, juce::Justification::centred, 1, 0.5f);
 
     const auto sw = slider.getWidth(), sh = slider.getHeight();
     const auto inset = (int) (0.05f * (float) sw);

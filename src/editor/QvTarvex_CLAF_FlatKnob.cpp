@@ -26,23 +26,9 @@ void QvTarvex_CLAF_FlatKnob::rebuild (int x, int y, int width, int height, const
     const auto pi = juce::MathConstants<float>::pi;
     trackPath = strokedArc (1.3f * pi, 2.7f * pi);
 
-    const auto L = (float) (int) (0.14f * (float) sw);
+    // Brackets from the top line at 0.21 of the height down to the last row.
     const auto top = (float) (int) (0.21f * (float) sh);
-    const auto bottom = (float) (sh - 1);
-    const auto right = (float) sw;
-    framePath.clear();
-    framePath.startNewSubPath (0.0f, top + L);
-    framePath.lineTo (0.0f, top);
-    framePath.lineTo (L, top);
-    framePath.startNewSubPath (0.0f, bottom - L);
-    framePath.lineTo (0.0f, bottom);
-    framePath.lineTo (L, bottom);
-    framePath.startNewSubPath (right, top + L);
-    framePath.lineTo (right, top);
-    framePath.lineTo (right - L, top);
-    framePath.startNewSubPath (right, bottom - L);
-    framePath.lineTo (right, bottom);
-    framePath.lineTo (right - L, bottom);
+    setCornerBrackets (framePath, { 0.0f, top, (float) sw, (float) (sh - 1) - top }, (float) (int) (0.14f * (float) sw));
 
     // The cap is the track's inside, made square and centred on the knob.
     const auto s = (float) juce::jmax (1, (int) (0.2f * (float) sw));

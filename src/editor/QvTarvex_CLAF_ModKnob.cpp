@@ -1,4 +1,5 @@
 #include "QvTarvex_CLAF_ModKnob.h"
+#include "QvKnobDrawing.h"
 
 QvTarvex_CLAF_ModKnob::QvTarvex_CLAF_ModKnob()
     : segmentAngles { 1.05f * juce::MathConstants<float>::pi, 1.95f * juce::MathConstants<float>::pi,
@@ -26,21 +27,7 @@ void QvTarvex_CLAF_ModKnob::rebuild (int x, int y, int width, int height, const 
     const auto A = (int) (0.2f * (float) width);
     textArea = { A, A, juce::jmax (0, sw - 2 * A), juce::jmax (0, sh - 2 * A) };
 
-    const auto L = (float) (int) (0.18f * (float) sw);
-    const auto w = (float) sw, h = (float) sh;
-    framePath.clear();
-    framePath.startNewSubPath (0.0f, L);
-    framePath.lineTo (0.0f, 0.0f);
-    framePath.lineTo (L, 0.0f);
-    framePath.startNewSubPath (0.0f, h - L);
-    framePath.lineTo (0.0f, h);
-    framePath.lineTo (L, h);
-    framePath.startNewSubPath (w, L);
-    framePath.lineTo (w, 0.0f);
-    framePath.lineTo (w - L, 0.0f);
-    framePath.startNewSubPath (w, h - L);
-    framePath.lineTo (w, h);
-    framePath.lineTo (w - L, h);
+    setCornerBrackets (framePath, { 0.0f, 0.0f, (float) sw, (float) sh }, (float) (int) (0.18f * (float) sw));
 
     frameThickness = juce::jmax (1.0f, 0.07f * (float) width);
 }

@@ -1,63 +1,34 @@
 #include "QvTarvex_CLAF_NormalKnob.h"
-#include "QvKnobDrawing.h"
-
-void QvTarvex_CLAF_NormalKnob::rebuild (int x, int y, int width, int height, const juce::Slider& slider)
-{
-    cachedWidth = width;
-    cachedHeight = height;
-
-    const KnobLayout layout (x, y, width, height, slider.getWidth(), slider.getHeight());
-    captionStrip = layout.captionStrip;
-    radius = layout.radius;
-    centreX = layout.centreX;
-    centreY = layout.centreY;
-
-    const auto pi = juce::MathConstants<float>::pi;
-    ringPath.clear();
-    ringPath.addPieSegment (layout.square, 1.25f * pi, 2.75f * pi, innerProportion);
-    ringPath.closeSubPath();
-
-    knobDiscs (ringPath, centreX, centreY, discA, discB);
-    bodyPath.clear();
-    bodyPath.addEllipse (discB);
-
-    const auto r = radius;
-    smallPointer.clear();
-    smallPointer.addRectangle (-0.12f * r, -0.82f * r, 0.24f * r, 0.2f * r);
-    largePointer.clear();
-    largePointer.addRectangle (-0.14f * r, -0.82f * r, 0.28f * r, 0.23f * r);
-
-    drawKnobCornerFrame (framePath, layout.frameArea, 0.093f);
-    frameThickness = juce::jmax (1.0f, 0.015f * layout.frameArea.getWidth());
-}
 
 void QvTarvex_CLAF_NormalKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                  float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    if (width != cachedWidth || height != cachedHeight)
-        rebuild (x, y, width, height, slider);
+    if (geometry.update (x, y, width, height, slider))
+    {
+        const auto pi = juce::MathConstants<float>::pi;
+        ringPath.clear();
+        ringPath.addPieSegment (geometry.square, 1.25f * pi, 2.75f * pi, innerProportion);
+        ringPath.closeSubPath();
+        geometry.placeBody (ringPath);
+
+        const auto r = geometry.radius;
+        smallPointer.clear();
+        smallPointer.addRectangle (-0.12f * r, -0.82f * r, 0.24f * r, 0.2f * r);
+        largePointer.clear();
+        largePointer.addRectangle (-0.14f * r, -0.82f * r, 0.28f * r, 0.23f * r);
+    }
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-    const auto highlighted = slider.isMouseOverOrDragging() && slider.isEnabled();
     const auto thumb = slider.findColour (juce::Slider::thumbColourId);
 
-    if (highlighted)
-    {
-        g.setColour (thumb.withAlpha ((juce::uint8) 0xcc));
-        g.strokePath (framePath, juce::PathStrokeType (frameThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
+    if (slider.isMouseOverOrDragging() && slider.isEnabled())
+        geometry.drawFrame (g, thumb);
 
     g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
     g.fillPath (ringPath);
+    geometry.drawDiscsAndBody (g, thumb);
 
-    g.setColour (juce::Colour (0xff070707));
-    g.fillEllipse (discA);
-    g.setColour (juce::Colour (0xff3a3a3a));
-    g.fillEllipse (discB);
-
-    drawKnobBody (g, bodyPath, thumb);
-
-    const auto pointerTransform = juce::AffineTransform::rotation (angle).translated (centreX, centreY);
+    const auto pointerTransform = juce::AffineTransform::rotation (angle).translated (geometry.centreX, geometry.centreY);
     g.setColour (juce::Colour (0xff000000));
     g.fillPath (largePointer, pointerTransform);
     g.setColour (juce::Colour (0xffcfcfcf));
@@ -69,13 +40,13 @@ void QvTarvex_CLAF_NormalKnob::drawRotarySlider (juce::Graphics& g, int x, int y
 
 void QvTarvex_CLAF_NormalKnob::drawLabels (juce::Graphics& g, juce::Slider& slider)
 {
-    g.setFont (pointHeightFont ("Bold", 0.8f * (float) captionStrip.getHeight()));
+    g.setFont (pointHeightFont ("Bold", 0.8f * (float) geometry.captionStrip.getHeight()));
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
 
     // The state-variable mode knob morphs band-pass (top) into low-pass and high-pass (bottom corners).
     if (slider.getName() != "SVF_MODE")
     {
-        g.drawFittedText (slider.getName(), captionStrip, juce::Justification::centred, 1, 0.5f);
+        g.drawFittedText (slider.getName(), geometry.captionStrip, juce::Justification::centred, 1, 0.5f);
         return;
     }
 
@@ -84,7 +55,7 @@ void QvTarvex_CLAF_NormalKnob::drawLabels (juce::Graphics& g, juce::Slider& slid
     const juce::Rectangle<int> bottomStrip (1, top, juce::jmax (0, sw - 2), juce::jmax (0, sh - top));
 
     g.setFont (pointHeightFont ("Bold", 0.57f * (float) bottomStrip.getHeight()));
-    g.drawFittedText ("BP", captionStrip, juce::Justification::centredBottom, 1, 0.3f);
+    g.drawFittedText ("BP", geometry.captionStrip, juce::Justification::centredBottom, 1, 0.3f);
     g.drawFittedText ("LP", bottomStrip, juce::Justification::bottomLeft, 1, 0.3f);
     g.drawFittedText ("HP", bottomStrip, juce::Justification::bottomRight, 1, 0.3f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvCLAF_Base.h"
+#include "QvKnobDrawing.h"
 
 // Most knobs of the main window: an outline ring, a dark shadowed body with a coloured cap, a pointer,
 // the slider's name as caption above, and corner brackets while an enabled knob is under the mouse or
@@ -16,17 +17,11 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
 private:
-    void rebuild (int x, int y, int width, int height, const juce::Slider& slider);
     void drawLabels (juce::Graphics& g, juce::Slider& slider);
 
-    int cachedWidth = 0, cachedHeight = 0;
-    float radius = 0.0f;
-    float centreX = 0.0f, centreY = 0.0f;
-    float innerProportion = 0.93f;
-    float frameThickness = 0.0f;
-    juce::Path ringPath, bodyPath, smallPointer, largePointer, framePath;
-    juce::Rectangle<float> discA, discB;
-    juce::Rectangle<int> captionStrip;
+    ShadedKnobGeometry geometry;
+    const float innerProportion = 0.93f;
+    juce::Path ringPath, smallPointer, largePointer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_CLAF_NormalKnob)
 };

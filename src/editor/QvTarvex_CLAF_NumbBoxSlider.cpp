@@ -1,4 +1,5 @@
 #include "QvTarvex_CLAF_NumbBoxSlider.h"
+#include "QvKnobDrawing.h"
 #include "../processor/ValueCurves.h"
 #include <cmath>
 
@@ -66,20 +67,7 @@ void QvTarvex_CLAF_NumbBoxSlider::rebuild (int width, int height, const juce::Sl
     const auto sw = (float) slider.getWidth(), sh = (float) slider.getHeight();
     box = slider.getLocalBounds();
 
-    const auto L = (float) (int) (0.3f * sh);
-    bracketPath.clear();
-    bracketPath.startNewSubPath (0.0f, L);
-    bracketPath.lineTo (0.0f, 0.0f);
-    bracketPath.lineTo (L, 0.0f);
-    bracketPath.startNewSubPath (0.0f, sh - L);
-    bracketPath.lineTo (0.0f, sh);
-    bracketPath.lineTo (L, sh);
-    bracketPath.startNewSubPath (sw, L);
-    bracketPath.lineTo (sw, 0.0f);
-    bracketPath.lineTo (sw - L, 0.0f);
-    bracketPath.startNewSubPath (sw, sh - L);
-    bracketPath.lineTo (sw, sh);
-    bracketPath.lineTo (sw - L, sh);
+    setCornerBrackets (bracketPath, { 0.0f, 0.0f, sw, sh }, (float) (int) (0.3f * sh));
 
     bracketThickness = juce::jmax (1.0f, 0.09f * (float) height);
 }

@@ -4,77 +4,55 @@ std::atomic<int> WaveIconSet::liveCount { 0 };
 
 namespace
 {
-// Heights are fractions of h measured from 0, not from the area's top: the callers draw into areas at 0.
-
-void sinIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
+// Waveform points are fractions (fx, fy) of the area: x + fx * w across, fy * h down. Heights count
+// from 0, not from the area's top: the callers draw into areas at 0.
+juce::Point<float> at (const juce::Rectangle<float>& a, float fx, float fy)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.quadraticTo (x + 0.5f * w, -0.5f * h, x + w, 0.93f * h);
+    return { a.getX() + fx * a.getWidth(), fy * a.getHeight() };
 }
 
-void triIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
+void polyline (juce::Path& p, const juce::Rectangle<float>& a, std::initializer_list<juce::Point<float>> fractions)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
     p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.lineTo (x + 0.5f * w, 0.2f * h);
-    p.lineTo (x + w, 0.93f * h);
+    auto first = true;
+
+    for (const auto& f : fractions)
+    {
+        if (first)
+            p.startNewSubPath (at (a, f.x, f.y));
+        else
+            p.lineTo (at (a, f.x, f.y));
+
+        first = false;
+    }
 }
 
-void upIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
+// One quadratic curve from (0, 0.93) through the control point to the end point.
+void curve (juce::Path& p, const juce::Rectangle<float>& a, juce::Point<float> control, juce::Point<float> end)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
     p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.lineTo (x + w, 0.2f * h);
+    p.startNewSubPath (at (a, 0.0f, 0.93f));
+    p.quadraticTo (at (a, control.x, control.y), at (a, end.x, end.y));
 }
 
-void upC1Icon (juce::Path& p, const juce::Rectangle<float>& a, float&)
-{
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.quadraticTo (x + 0.6f * w, 1.03f * h, x + w, 0.2f * h);
-}
-
-void upC2Icon (juce::Path& p, const juce::Rectangle<float>& a, float&)
-{
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.quadraticTo (x + 0.4f * w, 0.1f * h, x + w, 0.2f * h);
-}
-
-void downIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
-{
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.2f * h);
-    p.lineTo (x + w, 0.93f * h);
-}
+void sinIcon (juce::Path& p, const juce::Rectangle<float>& a, float&) { curve (p, a, { 0.5f, -0.5f }, { 1.0f, 0.93f }); }
+void upC1Icon (juce::Path& p, const juce::Rectangle<float>& a, float&) { curve (p, a, { 0.6f, 1.03f }, { 1.0f, 0.2f }); }
+void upC2Icon (juce::Path& p, const juce::Rectangle<float>& a, float&) { curve (p, a, { 0.4f, 0.1f }, { 1.0f, 0.2f }); }
+void triIcon (juce::Path& p, const juce::Rectangle<float>& a, float&) { polyline (p, a, { { 0.0f, 0.93f }, { 0.5f, 0.2f }, { 1.0f, 0.93f } }); }
+void upIcon (juce::Path& p, const juce::Rectangle<float>& a, float&) { polyline (p, a, { { 0.0f, 0.93f }, { 1.0f, 0.2f } }); }
+void downIcon (juce::Path& p, const juce::Rectangle<float>& a, float&) { polyline (p, a, { { 0.0f, 0.2f }, { 1.0f, 0.93f } }); }
 
 void rectUpIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.93f * h);
-    p.lineTo (x + 0.5f * w, 0.93f * h);
-    p.lineTo (x + 0.5f * w, 0.2f * h);
-    p.lineTo (x + w, 0.2f * h);
+    polyline (p, a, { { 0.0f, 0.93f }, { 0.5f, 0.93f }, { 0.5f, 0.2f }, { 1.0f, 0.2f } });
 }
 
 void rectDownIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    p.clear();
-    p.startNewSubPath (x, 0.2f * h);
-    p.lineTo (x + 0.5f * w, 0.2f * h);
-    p.lineTo (x + 0.5f * w, 0.93f * h);
-    p.lineTo (x + w, 0.93f * h);
+    polyline (p, a, { { 0.0f, 0.2f }, { 0.5f, 0.2f }, { 0.5f, 0.93f }, { 1.0f, 0.93f } });
 }
 
+// The only waveform drawn at the area's own height.
 void biasIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
 {
     p.clear();
@@ -82,24 +60,13 @@ void biasIcon (juce::Path& p, const juce::Rectangle<float>& a, float&)
     p.lineTo (a.getRight(), a.getY() + 0.5f * a.getHeight());
 }
 
+// Random steps in units of 0.165 of the width, drawn thicker in taller areas.
 void rndIcon (juce::Path& p, const juce::Rectangle<float>& a, float& lineThickness)
 {
-    const auto x = a.getX(), w = a.getWidth(), h = a.getHeight();
-    const auto e = 0.165f * w;
-    p.clear();
-    p.startNewSubPath (x, 0.5f * h);
-    p.lineTo (x + e, 0.5f * h);
-    p.lineTo (x + e, 0.4f * h);
-    p.lineTo (x + 2.0f * e, 0.4f * h);
-    p.lineTo (x + 2.0f * e, 0.93f * h);
-    p.lineTo (x + 3.0f * e, 0.93f * h);
-    p.lineTo (x + 3.0f * e, 0.71f * h);
-    p.lineTo (x + 4.0f * e, 0.71f * h);
-    p.lineTo (x + 4.0f * e, 0.2f * h);
-    p.lineTo (x + 5.0f * e, 0.2f * h);
-    p.lineTo (x + 5.0f * e, 0.5f * h);
-    p.lineTo (x + w, 0.5f * h);
-    lineThickness = juce::jmax (0.1f * h, 1.0f);
+    constexpr float e = 0.165f;
+    polyline (p, a, { { 0.0f, 0.5f }, { e, 0.5f }, { e, 0.4f }, { 2 * e, 0.4f }, { 2 * e, 0.93f }, { 3 * e, 0.93f },
+                      { 3 * e, 0.71f }, { 4 * e, 0.71f }, { 4 * e, 0.2f }, { 5 * e, 0.2f }, { 5 * e, 0.5f }, { 1.0f, 0.5f } });
+    lineThickness = juce::jmax (0.1f * a.getHeight(), 1.0f);
 }
 
 // The reversed shapes are their partners mirrored vertically within k times their own height; the

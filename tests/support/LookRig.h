@@ -1,0 +1,105 @@
+#pragma once
+
+// Helpers for tests and the gallery that paint the editor's looks: the main look as the desktop
+// default (so fonts resolve to the embedded faces), painting a component into an image, and a
+// desktop window that makes a component hovered or pressed through synthetic mouse events.
+// Needs an X display (the tests run under Xvfb) with the atoms of XServerAtoms.h interned.
+#include "editor/QvCLAF_Tarvex_Main.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvtest
+{
+class ScopedMainLook
+{
+public:
+    ScopedMainLook()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    ~ScopedMainLook()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    QvCLAF_Tarvex_Main look;
+};
+
+// Paints the component and its children into a transparent image of its size.
+inline juce::Image paintToImage (juce::Component& c, float scale = 1.0f)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale),
+                       juce::roundToInt ((float) c.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, false);
+    return image;
+}
+
+// A window on the desktop holding the components under test, so that they can be hovered and pressed.
+class DesktopRig
+{
+public:
+    explicit DesktopRig (int width = 400, int height = 300)
+    {
+        window.setOpaque (false);
+        window.setBounds (0, 0, width, height);
+        window.setVisible (true);
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    }
+
+    ~DesktopRig()
+    {
+        leave();
+        window.removeFromDesktop();
+    }
+
+    void add (juce::Component& c, juce::Rectangle<int> bounds)
+    {
+        c.setBounds (bounds);
+        window.addAndMakeVisible (c);
+    }
+
+    // Moves the mouse over the centre of the component.
+    void hover (juce::Component& c) { send (centreOf (c), {}); }
+
+    // Presses the left button on the component (and keeps it down until release or leave).
+    void press (juce::Component& c) { send (centreOf (c), juce::ModifierKeys::leftButtonModifier); }
+
+    void release (juce::Component& c) { send (centreOf (c), {}); }
+
+    // Moves the mouse off the window.
+    void leave() { send ({ (float) window.getWidth() + 50.0f, (float) window.getHeight() + 50.0f }, {}); }
+
+    juce::Component window;
+
+private:
+    juce::Point<float> centreOf (juce::Component& c) const
+    {
+        return window.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+
+    // The framework reads the pointer's position from the system as well, so the real pointer moves too.
+    void send (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
+
+        if (auto* peer = window.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                    buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+    }
+};
+
+// Red, green, blue and alpha of a pixel, for comparisons with a tolerance.
+inline bool isNear (juce::Colour a, juce::Colour b, int tolerance = 2)
+{
+    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
+        && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+        && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance
+        && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= tolerance;
+}
+} // namespace qvtest

@@ -13,13 +13,6 @@ int main (int argc, char** argv)
     configHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
 
-   #if JUCE_LINUX || JUCE_BSD
-    // As in qvhost: JUCE installs its X error handlers only in a program it counts as a stand-alone
-    // application. Windows with title bars (alerts, choosers) on a display without a window manager
-    // meet X errors that are harmless but would end the process.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-   #endif
-
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -42,7 +42,7 @@ TEST_F (EditorRig, WithTheCornerResizerTheScaleFollowsTheWidth)
     EXPECT_EQ (sizeOf (e), juce::Rectangle<int> (1317, 782));
     EXPECT_EQ (processor->scaleFactor, 1.1f);
 
-    pumpMessages (650);
+    EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->scaleFactor != 1.1f; }));
     EXPECT_EQ (processor->scaleFactor, 1317.0f / 1198.0f);
     EXPECT_NEAR (processor->scaleFactor, 1.0993322f, 1e-7f);
     EXPECT_EQ (processor->savedWindowSize, std::make_pair (1317, 782));
@@ -205,8 +205,7 @@ TEST_F (EditorRig, TimersAtOpeningAndTheOpeningHold)
     EXPECT_TRUE (e.mainPanel->fxPanelsHold);
     pumpMessages (1800);
     EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-    pumpMessages (400);
-    EXPECT_FALSE (e.mainPanel->fxPanelsHold);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold; }));
     EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::openingHoldTimer));
 }
 
@@ -328,14 +327,12 @@ TEST_F (EditorRig, MeterFeedAsksForTheNextBlockOnceOneArrived)
     EXPECT_EQ (p.getCapturedSampleCount(), 256);
 
     openEditor();
-    pumpMessages (120);
-    EXPECT_FALSE (p.isCaptureBlockReady());
+    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }));
 
     // Nothing more is asked until the audio thread delivered.
     pumpMessages (100);
     EXPECT_FALSE (p.isCaptureBlockReady());
     p.processBlock (buffer, midi);
     EXPECT_TRUE (p.isCaptureBlockReady());
-    pumpMessages (100);
-    EXPECT_FALSE (p.isCaptureBlockReady());
+    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }));
 }

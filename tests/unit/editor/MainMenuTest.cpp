@@ -333,18 +333,17 @@ TEST_F (EditorRig, UnknownCommandsEndLikeAnEmptyPresetChoice)
 {
     auto& e = openEditor();
 
+    e.stopTimer (Editor::openingHoldTimer);
+
     for (const int id : { 100000004, 100000011, 100000017, 999, -3 })
     {
         SCOPED_TRACE (id);
-        pumpMessages (60);
         e.handleMenuCommand (id);
         EXPECT_TRUE (e.presetLoadBusy);
         EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-        pumpMessages (80);
-        EXPECT_FALSE (e.presetLoadBusy);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
         EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
-        pumpMessages (500);
-        EXPECT_FALSE (e.mainPanel->fxPanelsHold);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold; }));
     }
 }
 

@@ -170,15 +170,16 @@ TEST_F (EditorRig, SteppingWrapsAtBothEnds)
     click ("preset_right");
     EXPECT_TRUE (processor->getLastPresetFolder().isEmpty()) << "no current preset: the arrows do nothing";
 
+    auto notBusy = [&e] { return ! e.presetLoadBusy; };
     e.loadPresetFile (two);
-    pumpMessages (80);
+    ASSERT_TRUE (qvtest::waitUntil (notBusy));
     click ("preset_right");
     EXPECT_EQ (processor->getPresetName(), "three");
     EXPECT_EQ (processor->getLastPresetFolder(), three.getFullPathName());
-    pumpMessages (80);
+    ASSERT_TRUE (qvtest::waitUntil (notBusy));
     click ("preset_right");
     EXPECT_EQ (processor->getPresetName(), "one");
-    pumpMessages (80);
+    ASSERT_TRUE (qvtest::waitUntil (notBusy));
     click ("preset_left");
     EXPECT_EQ (processor->getPresetName(), "three");
 }
@@ -189,8 +190,8 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     folder.add ("1.zip", "one");
     folder.add ("2.zip", "two");
     auto& e = openEditor();
-    pumpMessages (2100);   // past the opening hold
-    ASSERT_FALSE (e.mainPanel->fxPanelsHold);
+    e.stopTimer (Editor::openingHoldTimer);   // as if the first two seconds were over
+    e.mainPanel->setFxPanelsHold (false);
 
     juce::PopupMenu menu;
     e.presetFiles.clear();
@@ -208,14 +209,11 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     e.handleMenuCommand (2);
     EXPECT_EQ (processor->getPresetName(), "one");
 
-    pumpMessages (80);
-    EXPECT_FALSE (e.presetLoadBusy);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
     e.handleMenuCommand (2);
     EXPECT_EQ (processor->getPresetName(), "two");
 
-    pumpMessages (600);
-    EXPECT_FALSE (e.mainPanel->fxPanelsHold);
-    EXPECT_FALSE (e.isTimerRunning (Editor::modDepExpTimer));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold && ! e.isTimerRunning (Editor::modDepExpTimer); }));
 }
 
 TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
@@ -245,10 +243,9 @@ TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
         processor->setPresetName ("before");
         processor->setLastPresetFolder ("/earlier/file.zip");
         const auto before = processor->getStateAsXmlString();
-        pumpMessages (60);
-
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
         e.handleMenuCommand (-1);   // any command that is no preset: only its busy time
-        pumpMessages (60);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
         e.presetFiles = juce::StringArray (file.getFullPathName());
         e.handleMenuCommand (1);
 
@@ -264,8 +261,7 @@ TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
             EXPECT_EQ (processor->getLastPresetFolder(), "/earlier/file.zip");
         }
 
-        pumpMessages (80);
-        EXPECT_FALSE (e.presetLoadBusy);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
         EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
     }
 }

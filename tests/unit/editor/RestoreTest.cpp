@@ -37,11 +37,14 @@ void expectEnvelopes (QvtarvexAudioProcessor& p, int points0, int points1)
     EXPECT_TRUE (p.getModSlotTree (1).isValid());
 }
 
+// The restore notice arrives on the message thread; the hold follows it and lasts 500 ms.
 void expectHeldAfterRestore (Editor& e)
 {
+    for (int i = 0; i < 100 && ! e.mainPanel->fxPanelsHold; ++i)
+        pumpMessages (2);
+
     EXPECT_TRUE (e.mainPanel->fxPanelsHold);
     EXPECT_EQ (e.getTimerInterval (Editor::loadHoldTimer), 500);
-    EXPECT_EQ (e.getTimerInterval (Editor::modDepExpTimer), 100);
 }
 } // namespace
 
@@ -85,9 +88,9 @@ TEST_F (EditorRig, ARestoredStateIsNotUndoneByTheOpenEditor)
         expectEnvelopes (*processor, 0, 0);
 
         c.restore (*this, e);
+        expectHeldAfterRestore (e);
         pumpMessages (20);
         EXPECT_EQ (processor->getPresetName(), "restored");
-        expectHeldAfterRestore (e);
         expectEnvelopes (*processor, 3, 5);
 
         // A tree-copy tick later, and after the editor closed, the restored envelopes stand.

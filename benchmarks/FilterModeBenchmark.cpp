@@ -1,7 +1,10 @@
-// The cost of the state-variable and dual filter modes alone, in nanoseconds per stereo sample, with
-// their cutoffs following a modulation source per sample.
+// The cost of each filter mode alone, in nanoseconds per stereo sample, in settings that keep its
+// per-sample paths busy: cutoffs, centres, pans and levels following a modulation source per sample.
 #include "filters/QvTarvex_FilterModeEngine_Dual.h"
+#include "filters/QvTarvex_FilterModeEngine_Reso.h"
 #include "filters/QvTarvex_FilterModeEngine_SVF.h"
+#include "filters/QvTarvex_FilterModeEngine_Vowel.h"
+#include "filters/QvTarvex_FilterModeEngine_Xover.h"
 #include "processor/QvParamTable.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +26,36 @@ const Setting settings[] = {
                  { "dual_f2_slope", 1.0f }, { "dual_f2_cf_mod1", 0.25f }, { "dual_f2_pan_mod1", 0.75f } } },
     { "dual_", { { "dual_route", 1.0f }, { "dual_f1_cf", 0.5f }, { "dual_f1_reso", 0.5f }, { "dual_f1_cf_mod1", 0.75f },
                  { "dual_f2_onoff", 1.0f }, { "dual_f2_type", 1.0f }, { "dual_f2_level_mod1", 0.75f } } },
+    { "reso_", { { "reso_mode", 1.0f }, { "reso_reso", 0.6f }, { "reso_sprd", 0.5f }, { "reso_lfo_dep", 0.5f },
+                 { "reso_envf_dep", 0.8f }, { "reso_drive_onoff", 1.0f }, { "reso_drive_drive", 0.3f },
+                 { "reso_lfo_rate", 0.6f }, { "reso_sprd_mod1", 0.75f } } },
+    { "xover_", { { "xover_low_drive", 0.3f }, { "xover_mid_drive", 0.5f }, { "xover_high_mix", 0.5f },
+                  { "xover_low_width_mod1", 0.75f }, { "xover_mid_pan_mod1", 0.75f }, { "xover_high_level_mod1", 0.75f } } },
+    { "vowel_", { { "vowel_v2_onoff", 1.0f }, { "vowel_v3_onoff", 1.0f }, { "vowel_v1_vowel_mod1", 0.75f },
+                  { "vowel_v2_vowel", 4.0f }, { "vowel_v2_pan_mod1", 0.25f }, { "vowel_v3_char", 2.0f },
+                  { "vowel_v3_lev_mod1", 0.75f } } },
 };
 
-const char* const settingNames[] = { "SVF Type1", "SVF Type2", "Dual F1", "Dual serial F1+F2", "Dual parallel F1+F2" };
+const char* const settingNames[] = { "SVF Type1", "SVF Type2", "Dual F1", "Dual serial F1+F2", "Dual parallel F1+F2",
+                                     "Reso, LFO2 routing, envelope, drive", "Xover, modulated bands",
+                                     "Vowel, three voices" };
+
+std::unique_ptr<QvTarvex_FilterMode_Base> makeMode (const juce::String& prefix)
+{
+    if (prefix == "svf_")
+        return std::make_unique<QvTarvex_FilterModeEngine_SVF>();
+
+    if (prefix == "reso_")
+        return std::make_unique<QvTarvex_FilterModeEngine_Reso>();
+
+    if (prefix == "xover_")
+        return std::make_unique<QvTarvex_FilterModeEngine_Xover>();
+
+    if (prefix == "dual_")
+        return std::make_unique<QvTarvex_FilterModeEngine_Dual>();
+
+    return std::make_unique<QvTarvex_FilterModeEngine_Vowel>();
+}
 
 void filterMode (benchmark::State& state)
 {
@@ -35,12 +65,7 @@ void filterMode (benchmark::State& state)
     state.SetLabel (settingNames[state.range (1)]);
 
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<QvTarvex_FilterMode_Base> mode;
-
-    if (juce::String (setting.prefix) == "svf_")
-        mode = std::make_unique<QvTarvex_FilterModeEngine_SVF>();
-    else
-        mode = std::make_unique<QvTarvex_FilterModeEngine_Dual>();
+    const auto mode = makeMode (setting.prefix);
 
     const QvParamTable table;
 
@@ -87,4 +112,4 @@ void filterMode (benchmark::State& state)
 
 BENCHMARK (filterMode)
     ->ArgNames ({ "rate", "setting" })
-    ->ArgsProduct ({ { 44100, 96000 }, { 0, 1, 2, 3, 4 } });
+    ->ArgsProduct ({ { 44100, 96000 }, { 0, 1, 2, 3, 4, 5, 6, 7 } });

@@ -1,5 +1,6 @@
 // qvhost: loads the built plug-in (VST3 or VST2) and lists its parameters, renders audio through it
 // and saves or loads its state. Used by the tests and by the README's demo command.
+#include "Bench.h"
 #include "EditorScreenshot.h"
 #include "Render.h"
 #include "processor/QvParamTable.h"
@@ -16,6 +17,8 @@ void printUsage()
         "       qvhost render PLUGIN [options]\n"
         "       qvhost smoke PLUGIN [--state-in FILE] [--expect ID=VALUE ...] [--set ID=VALUE ...] [--state-out FILE]\n"
         "                           [--editor]\n"
+        "       qvhost bench PLUGIN [--set ID=VALUE ...] [--vs OTHER [--set ID=VALUE ...]] [--rate HZ] [--block N]\n"
+        "                           [--seconds S] [--repeats N] [--show]\n"
         "       qvhost editor PLUGIN [--settings FILE.ini] [--scale S] [--state-in FILE] [--set ID=VALUE ...]\n"
         "                            [--mouse X,Y] [--wait MS] [--out FILE.png]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
@@ -31,6 +34,10 @@ void printUsage()
         "  --state-in FILE        load a saved state before rendering\n"
         "  --state-out FILE       save the state after rendering\n"
         "  --out FILE.wav         write the output (default qvhost-out.wav)\n"
+        "bench times PLUGIN (and OTHER, in alternating repeats) on noise and prints ns per stereo frame and\n"
+        "the ratio; a --set after --vs sets OTHER; ID is our parameter ID, the plug-in's parameter name or an index;\n"
+        "further --vs OTHER add more plug-ins (B, C, ...), each compared with A;\n"
+        "--show lists every parameter of both as they stood while timed.\n"
         "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
         "checks parameter values, renders a sine and checks that the output is finite and audible;\n"
         "--editor also opens the editor in a window for a moment.\n"
@@ -309,6 +316,9 @@ int main (int argc, char** argv)
         if (args[i] == "--block") block = args[i + 1].getIntValue();
         if (args[i] == "--vst2-entry") vst2Entry = args[i + 1];
     }
+
+    if (command == "bench")
+        return qvhost::runBench (file, args, rate, block);
 
     // The plug-in reads its settings when it is created.
     const auto scratchSettings = command == "editor" ? qvhost::prepareEditorSettings (args) : juce::File();

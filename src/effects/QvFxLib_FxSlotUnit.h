@@ -1,33 +1,119 @@
 #pragma once
 
+#include "QvFxLib_FxParamValStorage.h"
 #include "QvFxLib_FxProcBase.h"
+#include "qvFx_FxUnitBase.h"
 
-// One effect slot (index 0 FX1, 1 FX2), as the main engine drives it: built with its slot index, given
-// the play head, prepared, reset, handed its own eleven parameters and run in place on every block.
-// Until the effect types exist the slot stores its settings and passes audio through unchanged.
+// One effect slot (index 0 FX1, 1 FX2) as the main engine drives it: built with its slot index, given
+// the play head, prepared, reset, handed its own eleven parameters ("fx1_on", "fx1_typ", "fx1_mix",
+// "fx1_k1".."fx1_k4", "fx1_b1".."fx1_b4") and run in place on every block.
 //
-// Threads: parameterChanged on whichever thread changed the parameter (stores only); everything else on
-// the audio thread or in the host's prepare call.
-class QvFxLib_FxSlotUnit : public QvFxLib_FxProcBase
+// The slot owns one unit of each of the eighteen effect types (FxType order) and runs only the one that
+// "typ" selects. Around it the slot provides what all types share: the power switch with its ramp, the
+// fade on a type change, the mix ramps, the two gains and the filters it lends the unit each block
+// (FxSlotResources), and the delay memory that the delays and the chorus, flanger and comb borrow
+// instead of owning lines of their own (only one unit runs at a time). It follows the host tempo from
+// the play head and passes it to every unit.
+//
+// Ramps and fades step once per block, not per sample, so their lengths are counted in blocks:
+// floor (fs x 0.0003) for the power, floor (fs x 0.001) for the type fade (applied to the block before
+// and again after the unit) and floor (fs x 0.005) for the mix (13, 44 and 220 at 44.1 kHz). Switching
+// off fades the output to silence over the power ramp, after which the block passes unprocessed and
+// the unit is reset once. A type change takes effect at the next processed block: the slot's filters
+// are reset, the new unit forgets what its memory held, receives every control the slot has received,
+// and is reset, so it sounds exactly as if each control had been set after the change.
+//
+// Each slot also keeps the per-type control memory (QvFxLib_FxParamValStorage): every knob, button and
+// mix value it receives is written into the record of the type "typ" last asked for, where the editor's
+// effect panel finds it when the user returns to that type. The type table (FxTypeInfoTable) is shared
+// by both slots and the panels.
+//
+// Threads: setParameter (and parameterChanged, which only looks the ID up) runs on whichever thread
+// changed the parameter; it stores the raw value in an atomic, marks it pending and writes the per-type
+// record, nothing else. The audio thread takes the pending values at the start of its next block and
+// hands knob and button changes to the current unit there (buttons before knobs, so a knob whose
+// meaning depends on a button is applied with the button's new state). Everything else runs on the
+// audio thread or in the host's prepare call; process allocates nothing and takes no lock.
+class QvFxLib_FxSlotUnit : public QvFxLib_FxProcBase,
+                           public QvFxLib_FxParamValStorage
 {
 public:
-    explicit QvFxLib_FxSlotUnit (int slotIndex);
+    // The slot's controls by local index, the order of parameterIds.
+    enum Control { on = 0, type, mix, k1, k2, k3, k4, b1, b2, b3, b4, numControls };
 
+    explicit QvFxLib_FxSlotUnit (int slotIndex);
+    ~QvFxLib_FxSlotUnit() override;
+
+    void initialise() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept override;
     void reset() override;
     void parameterChanged (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept;
+
+    // Called when the host transport starts: the running unit forgets what its delay memory held (the
+    // delays, chorus, flanger and comb; a reverb its tail). Nothing happens while the slot is off.
     void clearDelayBuffers() noexcept;
 
     int getSlotIndex() const noexcept { return slotIndex; }
     const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
 
-private:
-    enum Control { on, type, mix, k1, k2, k3, k4, b1, b2, b3, b4, numControls };
+    // The type the last "typ" value selected (any thread); the editor shows its record and labels.
+    int getCurrentType() const noexcept { return requestedType.load (std::memory_order_relaxed); }
+    const FxTypeInfoTable& getTypeInfo() const noexcept { return *typeInfo; }
 
+    // The unit of a type, for tests and benchmarks; null outside 0..17.
+    qvFx_FxUnitBase* getUnit (int fxType) const noexcept;
+
+    float getTempo() const noexcept { return tempo; }
+
+    // Samples per channel of the first (0) or second (1) shared memory, once prepared.
+    int getDelayMemorySamples (int which) const noexcept;
+
+private:
+    void buildParameterIds();
+    void buildUnits();
+    void bindSharedMemory();
+    void followTempo() noexcept;
+    void applyPendingControls() noexcept;
+    void sendControlsTo (qvFx_FxUnitBase& unit) noexcept;
+    void forwardControl (int control) noexcept;
+    void startTypeFade() noexcept;
+    void clearSharedState (int numSamples) noexcept;
+
+    static int typeFromValue (float value) noexcept;
+    static bool isUnitControl (int control) noexcept { return control >= k1 && control < numControls; }
+    static int unitControlOf (int control) noexcept { return control - k1; }
+
+    juce::SharedResourcePointer<FxTypeInfoTable> typeInfo;
     const int slotIndex;
-    juce::StringArray parameterIds;   // in Control order
-    std::atomic<float> controls[numControls] {};
+    juce::String idPrefix;
+    juce::StringArray parameterIds;
+
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
-    bool prepared = false;
+    bool isPrepared = false;
+    bool isOn = false;
+    int currentType = 0;
+    bool typeChangePending = true;
+    bool resetWhenOff = true;
+
+    std::array<std::unique_ptr<qvFx_FxUnitBase>, numFxTypes> units;
+
+    // Written by setParameter on any thread, taken by the audio thread at block start.
+    std::array<std::atomic<float>, numControls> controls {};
+    std::atomic<juce::uint32> pendingControls { 0 };
+    std::atomic<int> requestedType { 0 };
+    juce::uint32 receivedControls = 0;   // audio thread: the controls that ever arrived
+    juce::uint32 forwardedControls = 0;  // audio thread: unit controls the current unit has heard
+    std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
+
+    juce::SmoothedValue<float> wetMix, dryMix, typeFade, onOffRamp;
+    juce::dsp::Gain<float> unitGainA, unitGainB;
+    FxFilterPair toneFilterPair, shelfPair;
+    FxFilterBank filterBank;
+
+    juce::AudioBuffer<float> delayMemoryA, delayMemoryB;
+    juce::AudioBuffer<float> dryBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvFxLib_FxSlotUnit)
 };

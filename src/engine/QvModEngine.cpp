@@ -47,7 +47,7 @@ QvModEngine::QvModEngine()
         slot.units[2] = std::make_unique<QvMod_StepSEQ> (s);
         slot.units[3] = std::make_unique<QvMod_EnvF> (s);
         slot.units[4] = std::make_unique<QvMod_MPEnv> (s);
-        slot.smoothingFilter.makeInactive();
+        slot.smoothingOn = false;
         slot.smoothingFilter.reset();
         slot.smoothingValue.reset (4);
     }
@@ -129,46 +129,13 @@ void QvModEngine::applySmoothing (Slot& slot) noexcept
 
     if (s == 0.0f || processSpec.sampleRate <= 0.0)
     {
-        slot.smoothingFilter.makeInactive();
+        slot.smoothingOn = false;
         return;
     }
 
     const auto cutoff = juce::jmin ((double) smoothingCutoff (s), processSpec.sampleRate * 0.45);
     slot.smoothingFilter.design (processSpec.sampleRate, cutoff);
-}
-
-void QvModEngine::SmoothingLowPass::design (double sampleRate, double cutoff) noexcept
-{
-    const auto n = 1.0 / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
-    const auto nSquared = n * n;
-    const auto c = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * n + nSquared);
-
-    b0 = c;
-    b1 = 2.0 * c;
-    b2 = c;
-    a1 = 2.0 * c * (1.0 - nSquared);
-    a2 = c * (1.0 - juce::MathConstants<double>::sqrt2 * n + nSquared);
-    active = true;
-}
-
-void QvModEngine::SmoothingLowPass::process (float* samples, int numSamples) noexcept
-{
-    if (! active)
-        return;
-
-    auto s1 = z1, s2 = z2;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = (double) samples[i];
-        const auto y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
-        samples[i] = (float) y;
-    }
-
-    z1 = std::abs (s1) < 1.0e-30 ? 0.0 : s1;
-    z2 = std::abs (s2) < 1.0e-30 ? 0.0 : s2;
+    slot.smoothingOn = true;
 }
 
 void QvModEngine::process (juce::AudioBuffer<float>& modSourceBuffer, const juce::dsp::ProcessContextReplacing<float>& audio,
@@ -212,7 +179,8 @@ void QvModEngine::process (juce::AudioBuffer<float>& modSourceBuffer, const juce
     }
 
     for (int s = 0; s < numSlots; ++s)
-        slots[(size_t) s].smoothingFilter.process (modSourceBuffer.getWritePointer (s), numSamples);
+        if (slots[(size_t) s].smoothingOn)
+            slots[(size_t) s].smoothingFilter.process (modSourceBuffer.getWritePointer (s), numSamples);
 }
 
 void QvModEngine::setBpm (float bpm)

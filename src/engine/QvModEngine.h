@@ -6,6 +6,7 @@
 #include "QvMod_MPEnv.h"
 #include "QvMod_StepLFO.h"
 #include "QvMod_StepSEQ.h"
+#include "../filters/SmoothingLowPass.h"
 
 // The modulator bank: produces the two modulation sources MOD1 and MOD2 (values 0..1 per sample) into
 // the engine's two-channel modSourceBuffer. Each slot owns one unit of each of the five modulator kinds
@@ -57,22 +58,6 @@ public:
     juce::Value getModSlotDisplayValue (int slot);
 
 private:
-    // A second-order Butterworth low-pass (Q = 1 / sqrt 2) in double precision. The smoothing cutoffs
-    // sit at 2..100 Hz, where single-precision coefficients put the poles so close to 1 that the
-    // filter's gain at DC lands anywhere between 0.3 and 1.5 (or the filter blows up) depending on the
-    // sample rate.
-    struct SmoothingLowPass
-    {
-        void design (double sampleRate, double cutoff) noexcept;
-        void makeInactive() noexcept { active = false; }
-        void reset() noexcept { z1 = z2 = 0.0; }
-        void process (float* samples, int numSamples) noexcept;
-
-        bool active = false;
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double z1 = 0.0, z2 = 0.0;
-    };
-
     struct Slot
     {
         std::array<std::unique_ptr<QvModEngine_UnitBase>, numKinds> units;
@@ -81,6 +66,7 @@ private:
         juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothingValue;
         float appliedSmoothing = 0.0f;
         SmoothingLowPass smoothingFilter;
+        bool smoothingOn = false;
     };
 
     // Where a routed ID goes: slot and kind.

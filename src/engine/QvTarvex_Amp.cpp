@@ -13,32 +13,11 @@ QvTarvex_Amp::QvTarvex_Amp()
     reset();
 }
 
-void QvTarvex_Amp::SmoothingFilter::setLowPass (double sampleRate, double frequency) noexcept
-{
-    const auto c = juce::dsp::IIR::ArrayCoefficients<double>::makeLowPass (sampleRate, frequency);
-    b0 = c[0] / c[3];
-    b1 = c[1] / c[3];
-    b2 = c[2] / c[3];
-    a1 = c[4] / c[3];
-    a2 = c[5] / c[3];
-}
-
-void QvTarvex_Amp::SmoothingFilter::process (float* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto x = (double) samples[i];
-        const auto y = b0 * x + s1;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
-        samples[i] = (float) y;
-    }
-}
-
 void QvTarvex_Amp::setSmoothingFilters (double sampleRate)
 {
-    levelSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
-    panSmoothingFilter.setLowPass (sampleRate, smoothingCutoff);
+    // The 20 Hz smoothing of the modulation.
+    levelSmoothingFilter.design (sampleRate, smoothingCutoff);
+    panSmoothingFilter.design (sampleRate, smoothingCutoff);
 }
 
 void QvTarvex_Amp::setParameter (const juce::String& id, float value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../filters/QvMod_ModBufHandler.h"
+#include "../filters/SmoothingLowPass.h"
 
 // The level and pan stage after the equaliser; both can follow MOD1 and MOD2 per sample.
 //
@@ -27,18 +28,6 @@ public:
 private:
     void setSmoothingFilters (double sampleRate);
 
-    // The 20 Hz Butterworth low-pass over the modulation, run in double precision: in single precision
-    // its poles sit so close to 1 that it misses unity gain at DC by more than a percent.
-    struct SmoothingFilter
-    {
-        void setLowPass (double sampleRate, double frequency) noexcept;
-        void reset() noexcept { s1 = s2 = 0.0; }
-        void process (float* samples, int numSamples) noexcept;
-
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double s1 = 0.0, s2 = 0.0;
-    };
-
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     std::atomic<float> level { 1.0f };
     ModTargetDepth levelDepth;
@@ -49,6 +38,6 @@ private:
     juce::AudioBuffer<float> panGainBuffer;   // channel 0 left gains, channel 1 right gains
     juce::SmoothedValue<float> panSmoother { 0.5f };
     juce::dsp::LookupTableTransform<float> panLaw;
-    SmoothingFilter levelSmoothingFilter, panSmoothingFilter;
+    SmoothingLowPass levelSmoothingFilter, panSmoothingFilter;
     const float smoothingCutoff = 20.0f;
 };

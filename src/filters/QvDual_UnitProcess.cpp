@@ -1,8 +1,7 @@
 #include "QvDual_UnitProcess.h"
 
 QvDual_UnitProcess::QvDual_UnitProcess (int factorLog2, int index)
-    : unitIndex (index),
-      panLawTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128)
+    : unitIndex (index)
 {
     oversamplingFactorLog2 = factorLog2;
     useTargetDepths (depths);
@@ -26,14 +25,11 @@ void QvDual_UnitProcess::initialise()
     ladder.setRateFactor ((float) oversampling->getOversamplingFactor());
     allocateBuffers (512);
     setRampLengths (26);
-    setLevelFilter (44100.0);
 }
 
 void QvDual_UnitProcess::allocateBuffers (int maxBlockSize)
 {
     targetBuffer.setSize (numTargets, maxBlockSize);
-    levelBuffer.setSize (1, maxBlockSize);
-    panBuffer.setSize (2, maxBlockSize);
     targetBuffer.clear();
     modTargetBlock = juce::dsp::AudioBlock<float> (targetBuffer);
 }
@@ -42,16 +38,6 @@ void QvDual_UnitProcess::setRampLengths (int steps) noexcept
 {
     offsetSmoother.reset (steps);
     levelSmoother.reset (steps);
-}
-
-void QvDual_UnitProcess::setLevelFilter (double sampleRate) noexcept
-{
-    // Second-order Butterworth low-pass at 20 Hz.
-    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * 20.0 / sampleRate);
-    const auto b0 = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * c + c * c);
-    levelFilter.setCoefficients (juce::IIRCoefficients (b0, 2.0 * b0, b0, 1.0,
-                                                        2.0 * b0 * (1.0 - c * c),
-                                                        b0 * (1.0 - juce::MathConstants<double>::sqrt2 * c + c * c)));
 }
 
 void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -66,35 +52,17 @@ void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
     levelSmoother.setCurrentAndTargetValue (levelGain.load());
     offsetSmoother.setCurrentAndTargetValue (offsetRange.load() * (2.0f * offset.load() - 1.0f));
 
-    setLevelFilter (spec.sampleRate);
-    panModSmoother.setup (spec.sampleRate);
+    panLevel.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
     reset();
 }
 
 void QvDual_UnitProcess::reset() noexcept
 {
     ladder.reset();
-    levelFilter.reset();
-    panModSmoother.reset();
+    panLevel.reset();
 
     if (oversampling != nullptr)
         oversampling->reset();
-
-    levelBuffer.clear();
-    panBuffer.clear();
-}
-
-float QvDual_UnitProcess::levelGainFor (float value) noexcept
-{
-    if (value <= 0.0f)
-        return 0.0f;
-
-    if (value == 0.5f)
-        return 1.0f;
-
-    const auto db = value < 0.5f ? 24.0f * std::pow (value, 0.125f) - 24.0f
-                                 : 24.0f * std::pow (value, 4.0f);
-    return std::pow (10.0f, db / 20.0f);
 }
 
 void QvDual_UnitProcess::parameterChanged (const juce::String& id, float value)
@@ -106,7 +74,7 @@ void QvDual_UnitProcess::parameterChanged (const juce::String& id, float value)
         case cf:           ladder.setBaseCutoff (value); break;
         case offsetSuffix: offset.store (value); break;
         case pan:          panPosition.store (value); break;
-        case level:        levelGain.store (levelGainFor (value)); break;
+        case level:        levelGain.store (UnitPanLevel::levelGainFor (value)); break;
         case reso:         ladder.setResonance (value); break;
         case slope:        ladder.setSlope (value); break;
         case type:         ladder.setType (value); break;
@@ -152,43 +120,16 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
 
     if (depths[panTarget].isActive())
     {
-        const auto q = juce::jlimit (0.0001f, 0.9999f,
-                                     panPosition.load() + 0.5f * (panModulation[0] + panModulation[numSamples - 1]));
-        auto* leftGains = panBuffer.getWritePointer (0);
-        auto* rightGains = panBuffer.getWritePointer (1);
-        juce::FloatVectorOperations::fill (rightGains, q, numSamples);
-        panModSmoother.process (rightGains, numSamples);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            leftGains[i] = panLawTable (1.0f - rightGains[i]);
-            rightGains[i] = panLawTable (rightGains[i]);
-        }
-
-        juce::FloatVectorOperations::multiply (left, leftGains, numSamples);
-        juce::FloatVectorOperations::multiply (right, rightGains, numSamples);
+        const auto position = panPosition.load() + blockModulation (panModulation, numSamples);
+        panLevel.applyModulatedPan (left, right, position, numSamples);
     }
     else
     {
-        const auto u = juce::jlimit (0.001f, 0.999f, panPosition.load());
-        juce::FloatVectorOperations::multiply (left, panLawTable (1.0f - u), numSamples);
-        juce::FloatVectorOperations::multiply (right, panLawTable (u), numSamples);
+        panLevel.applyPan (left, right, panPosition.load(), numSamples);
     }
 
     levelSmoother.setTargetValue (levelGain.load());
-    const auto g = levelSmoother.getNextValue();
-
-    if (depths[levelTarget].isActive())
-    {
-        auto* gains = levelBuffer.getWritePointer (0);
-        juce::FloatVectorOperations::add (gains, levelModulation, g, numSamples);
-        juce::FloatVectorOperations::clip (gains, gains, 0.0f, 15.0f, numSamples);
-        levelFilter.processSamples (gains, numSamples);
-        juce::FloatVectorOperations::multiply (left, gains, numSamples);
-        juce::FloatVectorOperations::multiply (right, gains, numSamples);
-    }
-    else
-    {
-        block.multiplyBy (g);
-    }
+    float* channels[2] = { left, right };
+    panLevel.applyLevel (channels, 2, levelSmoother.getNextValue(),
+                         depths[levelTarget].isActive() ? levelModulation : nullptr, numSamples);
 }

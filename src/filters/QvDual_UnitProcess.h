@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DynamicSmoother.h"
 #include "LadderCore.h"
 #include "QvTarvex_FilterMode_Base.h"
+#include "UnitPanLevel.h"
 
 // One of the two filter units of the dual mode (F1, F2): a 2x-oversampled stereo ladder filter followed
 // by pan and level. The unit renders its own four modulation targets (cutoff, offset, pan, level) into
@@ -10,10 +10,9 @@
 // takes it once per block; the pan moves once per block toward the mean of the block's first and last
 // modulation values, smoothed per sample; the level follows it per sample through a 20 Hz low-pass.
 //
-// Level law from the "_level" value v: silence at 0, 24 v^0.125 - 24 dB below 0.5, exactly unity at 0.5,
-// 24 v^4 dB above (it jumps at 0.5); it ramps over floor (rate x 0.0006) blocks. Offset and pan: the
-// offset shifts the right channel's cutoff by up to the mode's offset range in octaves; the pan is an
-// equal-power square-root law.
+// The level (the units' law of UnitPanLevel) ramps over floor (rate x 0.0006) blocks. The offset shifts
+// the right channel's cutoff by up to the mode's offset range in octaves; the pan is an equal-power
+// square-root law.
 class QvDual_UnitProcess : public QvTarvex_FilterMode_Base
 {
 public:
@@ -33,13 +32,9 @@ public:
     // From the dual engine's "dual_offset_range": 1..3 octaves.
     void setOffsetRange (float octaves) noexcept { offsetRange.store (octaves); }
 
-    // The unit's gain for a "_level" value.
-    static float levelGainFor (float value) noexcept;
-
 private:
     enum Suffix { cf, offsetSuffix, pan, level, reso, slope, type, drive, smth, numSuffixes };
 
-    void setLevelFilter (double sampleRate) noexcept;
     void allocateBuffers (int maxBlockSize);
     void setRampLengths (int steps) noexcept;
 
@@ -52,11 +47,7 @@ private:
     juce::SmoothedValue<float> offsetSmoother;
     std::atomic<float> levelGain { 0.0f };
     juce::SmoothedValue<float> levelSmoother;
-    juce::AudioBuffer<float> levelBuffer;
     std::atomic<float> panPosition { 0.5f };
-    juce::dsp::LookupTableTransform<float> panLawTable;
-    juce::AudioBuffer<float> panBuffer;
     juce::String idStrings[numSuffixes];
-    juce::SingleThreadedIIRFilter levelFilter;
-    DynamicSmoother panModSmoother;
+    UnitPanLevel panLevel;
 };

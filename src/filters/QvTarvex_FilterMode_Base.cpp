@@ -51,17 +51,6 @@ void QvTarvex_FilterMode_Base::renderTargets (const juce::dsp::AudioBlock<float>
             mixModulation (modSource.getReadPointer (0), modSource.getReadPointer (1), dest,
                            depth.depth1, depth.depth2, numSamples);
         else
-            juce::FloatVectorOperations::clear (dest, (int) targets.getNumSamples());
+            juce::FloatVectorOperations::clear (dest, numSamples);
     }
-}
-
-void QvTarvex_FilterMode_Base::passThroughOversampling (const juce::dsp::ProcessContextReplacing<float>& context,
-                                                        int numSamples) noexcept
-{
-    if (oversampling == nullptr || numSamples <= 0)
-        return;
-
-    auto block = context.getOutputBlock().getSubBlock (0, (size_t) numSamples);
-    oversampling->processSamplesUp (block);
-    oversampling->processSamplesDown (block);
 }

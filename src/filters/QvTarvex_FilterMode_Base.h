@@ -58,10 +58,6 @@ protected:
     // The oversampler's reported latency truncated to whole samples; 0 before it exists.
     int getOversamplingLatency() const noexcept;
 
-    // Runs the block up through the oversampler and back down, untouched at the higher rate: the audio
-    // comes out with exactly the oversampler's delay. Does nothing before the oversampler exists.
-    void passThroughOversampling (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept;
-
     // Each mode points the base at its per-target depth records, indexed by target number.
     template <size_t N>
     void useTargetDepths (std::array<ModTargetDepth, N>& depths) noexcept
@@ -70,11 +66,26 @@ protected:
         numTargetDepths = (int) N;
     }
 
+    // The modulation a block applies to a control that moves once per block: the mean of the target
+    // channel's first and last values (the first alone in an empty block).
+    static float blockModulation (const float* target, int numSamples) noexcept
+    {
+        return numSamples > 0 ? 0.5f * (target[0] + target[numSamples - 1]) : target[0];
+    }
+
+    // Sets a linear ramp's length in steps and puts it at rest on value, where its knob stands, so that
+    // a prepare never glides in from an old setting.
+    static void restartRamp (juce::SmoothedValue<float>& ramp, int steps, float value) noexcept
+    {
+        ramp.reset (steps);
+        ramp.setCurrentAndTargetValue (value);
+    }
+
     // Adds "<prefix>_mod1" and "<prefix>_mod2" for a target to the depth map.
     void addDepthIds (const juce::String& prefix, int target);
 
     // The pattern of every renderModulation: each target with a depth gets its mixed modulation in its
-    // channel of targets; the channel of a target without depth is cleared.
+    // channel of targets; the channel of a target without depth is cleared (the block's samples only).
     void renderTargets (const juce::dsp::AudioBlock<float>& targets,
                         const juce::AudioBuffer<float>& modSource, int numSamples) const noexcept;
 

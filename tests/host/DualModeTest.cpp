@@ -131,16 +131,6 @@ Complex dualModel (const DualSetting& s, double hz, double rate, bool right)
     return 1.15 * y * ampStageGain();
 }
 
-std::vector<double> dbOf (const std::vector<StereoGain>& gains, bool right)
-{
-    std::vector<double> db;
-
-    for (auto& g : gains)
-        db.push_back (toDb (right ? g.right : g.left));
-
-    return db;
-}
-
 std::unique_ptr<FilterHost> hostWith (const DualSetting& s, double rate = 44100.0)
 {
     auto host = std::make_unique<FilterHost> (rate);
@@ -236,7 +226,7 @@ TEST (DualMode, ResonancePeakSitsWhereTheFormulasPutIt)
         ASSERT_NE (host, nullptr);
 
         const auto grid = logGrid (300.0, 1600.0, 36);
-        const auto db = dbOf (host->measure (grid, 0.01f), false);
+        const auto db = dbOf (host->measure (grid, 0.01f), Channel::left);
         std::vector<double> expected;
 
         for (auto hz : grid)
@@ -265,8 +255,8 @@ TEST (DualMode, OffsetShiftsTheRightCutoffByItsOctaves)
 
         const auto grid = logGrid (20.0, 12000.0, 12);
         const auto gains = host->measure (grid);
-        const auto left = crossingHz (grid, dbOf (gains, false), -12.0);
-        const auto right = crossingHz (grid, dbOf (gains, true), -12.0);
+        const auto left = crossingHz (grid, dbOf (gains, Channel::left), -12.0);
+        const auto right = crossingHz (grid, dbOf (gains, Channel::right), -12.0);
         ASSERT_GT (left * right, 0.0);
         EXPECT_NEAR (std::log2 (right / left), (c.range + 1.0) * (2.0 * c.offset - 1.0), 0.05);
     }

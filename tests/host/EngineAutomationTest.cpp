@@ -43,11 +43,13 @@ TEST_P (EngineAutomation, RandomAutomationKeepsTheOutputFiniteAndTheChainHealthy
             }
         }
 
-        // Back at the defaults (with the crossover's unit gain), noise comes out at the chain's gain.
+        // Back at the defaults (with the flat path of the crossover mode at dry/wet 0), noise comes out at
+        // the chain's gain.
         for (int i = 0; i < QvParamTable::numParams; ++i)
             p->setParameter (i, table.getDefault (i) / table.getRangeEnd (i));
 
         setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "filt_dw", 0.0f);
         setRaw (*p, "out_lim", 0.0f);
         p->prepare (rate, 512);
         settle (*p, rate, 512);

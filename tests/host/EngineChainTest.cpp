@@ -8,8 +8,8 @@ namespace
 {
 constexpr int blockSize = 512;
 
-// A plug-in whose filter mode is the crossover (no latency, passes audio) with the limiter off, so that
-// every stage after it is measured alone.
+// A plug-in whose filter path is flat: the crossover mode (no latency) at dry/wet 0, so the input itself;
+// the limiter off, so that every stage after it is measured alone.
 std::unique_ptr<qvhost::HostedPlugin> loadLinear (Format format, double rate)
 {
     auto p = loadPlugin (format, rate, blockSize);
@@ -17,6 +17,7 @@ std::unique_ptr<qvhost::HostedPlugin> loadLinear (Format format, double rate)
     if (p != nullptr)
     {
         setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "filt_dw", 0.0f);
         setRaw (*p, "out_lim", 0.0f);
         settle (*p, rate, blockSize);
     }

@@ -1,4 +1,4 @@
-// Random automation of every parameter of the state-variable and dual modes through the built plug-in,
+// Random automation of every parameter of each filter mode through the built plug-in,
 // at host rates from 22.05 to 192 kHz and random block sizes: afterwards, set to a fixed setting, the
 // mode answers exactly like a freshly loaded plug-in, so no state was left broken (a non-finite state
 // would leave the plug-in silent, its output guard turning every sample into 0).
@@ -17,6 +17,12 @@ struct Mode
 
 const Mode modes[] = {
     { "svf_", 0.0f, { { "svf_cf", 0.5f }, { "svf_reso", 0.5f }, { "svf_mode", 0.3f }, { "svf_offset", 0.7f } } },
+    { "reso_", 1.0f, { { "reso_mode", 1.0f }, { "reso_bp1", 0.4f }, { "reso_bp2", 0.6f }, { "reso_reso", 0.5f },
+                       { "reso_sprd", 0.5f }, { "reso_drive_onoff", 1.0f }, { "reso_drive_drive", 0.2f } } },
+    { "xover_", 2.0f, { { "xover_xfreq_lowmid", 0.3f }, { "xover_xfreq_midhigh", 0.7f }, { "xover_mid_drive", 0.4f },
+                        { "xover_high_width", 0.2f }, { "xover_low_mute", 1.0f }, { "xover_mid_pan", 0.3f } } },
+    { "vowel_", 4.0f, { { "vowel_v2_onoff", 1.0f }, { "vowel_v1_vowel", 3.0f }, { "vowel_v2_vowel", 6.0f },
+                        { "vowel_v2_char", 2.0f }, { "vowel_v1_reso", 0.7f }, { "vowel_v2_pan", 0.3f } } },
     { "dual_", 3.0f, { { "dual_f2_onoff", 1.0f }, { "dual_f1_slope", 1.0f }, { "dual_f1_cf", 0.6f }, { "dual_f1_reso", 0.5f },
                        { "dual_f2_type", 1.0f }, { "dual_f2_cf", 0.3f }, { "dual_f2_pan", 0.3f } } },
 };

@@ -1,5 +1,6 @@
-// The latency the state-variable and dual modes report is the delay the plug-in really applies: with
-// dry/wet at 0 the output is the input times the chain's gain, delayed by exactly that many samples.
+// The latency every filter mode reports is the delay the plug-in really applies: with dry/wet at 0 the
+// output is the input times the chain's gain, delayed by exactly that many samples.
+#include "support/DryPath.h"
 #include "support/ResponseMeasurement.h"
 
 using namespace qvtest;
@@ -15,6 +16,9 @@ struct Case
 
 const Case cases[] = {
     { "state-variable filter", { { "filt_mode", 0.0f } }, 1 },
+    { "resonator", { { "filt_mode", 1.0f }, { "reso_drive_onoff", 1.0f }, { "reso_lfo_dep", 1.0f } }, 1 },
+    { "crossover", { { "filt_mode", 2.0f }, { "xover_mid_drive", 1.0f }, { "xover_low_width", 0.0f } }, 0 },
+    { "vowel", { { "filt_mode", 4.0f }, { "vowel_v2_onoff", 1.0f }, { "vowel_v1_lev", 1.0f } }, 0 },
     { "dual, serial, F1", { { "filt_mode", 3.0f } }, 1 },
     { "dual, serial, F1 and F2", { { "filt_mode", 3.0f }, { "dual_f2_onoff", 1.0f } }, 2 },
     { "dual, serial, none", { { "filt_mode", 3.0f }, { "dual_f1_onoff", 0.0f } }, 0 },
@@ -53,13 +57,7 @@ TEST_P (FilterModeLatency, DryPathIsDelayedByExactlyTheReportedLatency)
 
         const auto input = qvhost::makeSignal ("noise", 44100.0, 8192);
         const auto output = host.render (input);
-        const auto gain = ampStageGain();
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            for (int i = latency; i < input.getNumSamples(); ++i)
-                ASSERT_NEAR (output.getSample (ch, i), input.getSample (ch, i - latency) * gain, 1.0e-5) << i;
-        }
+        expectDelayedInput (output, input, latency, (float) ampStageGain());
     }
 }
 

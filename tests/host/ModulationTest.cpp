@@ -29,7 +29,8 @@ void stopTransport (qvhost::HostedPlugin& p, double rate)
     renderSilence (p, rate, 64, 256);
 }
 
-// The crossover mode (flat, no latency), limiter off, level 0 with MOD1 at full depth on it.
+// A flat filter path (the crossover mode, which has no latency, at dry/wet 0), limiter off, level 0 with
+// MOD1 at full depth on it.
 std::unique_ptr<qvhost::HostedPlugin> loadModulated (Format format, double rate)
 {
     auto p = loadPlugin (format, rate, maxBlock);
@@ -37,6 +38,7 @@ std::unique_ptr<qvhost::HostedPlugin> loadModulated (Format format, double rate)
     if (p != nullptr)
     {
         setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "filt_dw", 0.0f);
         setRaw (*p, "out_lim", 0.0f);
         setRaw (*p, "filt_amp", 0.0f);
         setRaw (*p, "filt_amp_m1", 1.0f);
@@ -663,7 +665,7 @@ TEST_P (Modulation, ARestoredStateRepeatsTheModulationSampleForSample)
     a->setState (withAttribute (a->getState(), "mpenv_table2", envelopeTableText (twoRamps)));
 
     for (const auto& [id, raw] : std::initializer_list<std::pair<const char*, float>> {
-             { "filt_mode", 2.0f }, { "out_lim", 0.0f }, { "filt_amp", 0.2f }, { "filt_amp_m1", 0.9f },
+             { "filt_mode", 2.0f }, { "filt_dw", 0.0f }, { "out_lim", 0.0f }, { "filt_amp", 0.2f }, { "filt_amp_m1", 0.9f },
              { "filt_pan_m2", 0.85f }, { "m1_typ", 2.0f }, { "m1_smth", 0.3f }, { "m1_sseq_dir", 2.0f },
              { "m1_sseq_spd", 3.0f }, { "m1_sseq_start", 3.0f }, { "m1_sseq_size", 6.0f }, { "m1_sseq_swg", 0.4f },
              { "m2_typ", 4.0f }, { "m2_mpenv_sync", 1.0f }, { "m2_mpenv_srate", 12.0f } })

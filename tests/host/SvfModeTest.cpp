@@ -76,16 +76,6 @@ juce::String describe (const SvfSetting& s)
     return "type " + juce::String (s.type) + " cf " + juce::String (s.cutoff) + " mode " + juce::String (s.mode)
          + " reso " + juce::String (s.reso) + " offset " + juce::String (s.offset) + " range " + juce::String (s.range);
 }
-
-std::vector<double> dbOf (const std::vector<StereoGain>& gains, bool left)
-{
-    std::vector<double> db;
-
-    for (auto& g : gains)
-        db.push_back (toDb (left ? g.left : g.right));
-
-    return db;
-}
 } // namespace
 
 TEST (SvfMode, ResponseFollowsTheFilterFormulas)
@@ -152,7 +142,7 @@ TEST (SvfMode, ResonancePeakSitsAndRisesWhereTheFormulasPutIt)
                                    : std::tan (juce::MathConstants<double>::pi * channelCutoffHz (s, false, 44100.0) / 44100.0);
         const auto peakHz = 2.0 * 44100.0 / juce::MathConstants<double>::pi * std::atan (g);
         const auto grid = logGrid (peakHz / std::sqrt (2.0), peakHz * std::sqrt (2.0), 48);
-        const auto db = dbOf (host.measure (grid), false);
+        const auto db = dbOf (host.measure (grid), Channel::right);
         const auto top = std::max_element (db.begin(), db.end()) - db.begin();
 
         EXPECT_NEAR (std::log2 (grid[(size_t) top] / peakHz), 0.0, 1.5 / 48.0);
@@ -175,8 +165,8 @@ TEST (SvfMode, OffsetShiftsTheLeftCutoffByItsOctaves)
 
         const auto grid = logGrid (20.0, 8000.0, 12);
         const auto gains = host.measure (grid);
-        const auto left = crossingHz (grid, dbOf (gains, true), -10.0);
-        const auto right = crossingHz (grid, dbOf (gains, false), -10.0);
+        const auto left = crossingHz (grid, dbOf (gains, Channel::left), -10.0);
+        const auto right = crossingHz (grid, dbOf (gains, Channel::right), -10.0);
         ASSERT_GT (left * right, 0.0);
         EXPECT_NEAR (std::log2 (left / right), (c.range + 1.0) * (2.0 * c.offset - 1.0), 0.03);
     }

@@ -23,6 +23,19 @@ struct StereoGain
 inline double toDb (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
 inline double toDb (Complex gain) { return toDb (std::abs (gain)); }
 
+enum class Channel { left, right };
+
+// One channel's magnitudes in dB.
+inline std::vector<double> dbOf (const std::vector<StereoGain>& gains, Channel channel)
+{
+    std::vector<double> db;
+
+    for (auto& g : gains)
+        db.push_back (toDb (channel == Channel::left ? g.left : g.right));
+
+    return db;
+}
+
 // The Hann-windowed DFT of x at one frequency.
 inline Complex toneAt (const float* x, int numSamples, double hz, double rate)
 {

@@ -95,7 +95,8 @@ TEST (QvTarvex_MainEngine, RepeatingOrShrinkingThePrepareRestartsNothing)
 {
     QvTarvex_MainEngine engine;
     feedDefaults (engine);
-    engine.parameterChanged ("filt_mode", 2.0f);
+    engine.parameterChanged ("filt_mode", 2.0f);   // no latency; at dry/wet 0 a flat path
+    engine.parameterChanged ("filt_dw", 0.0f);
     engine.parameterChanged ("out_lim", 0.0f);
     engine.prepare ({ 44100.0, 256, 2 });
 

@@ -1,9 +1,12 @@
-// Random automation of every parameter of the state-variable and dual modes, with changing modulation,
+// Random automation of every parameter of each filter mode, with changing modulation,
 // loud input and random block sizes, at host rates from 22.05 to 192 kHz: every output sample stays
 // finite, and once set to a fixed setting the mode sounds like one that was never automated.
 #include "FilterModeRig.h"
 #include "filters/QvTarvex_FilterModeEngine_Dual.h"
+#include "filters/QvTarvex_FilterModeEngine_Reso.h"
 #include "filters/QvTarvex_FilterModeEngine_SVF.h"
+#include "filters/QvTarvex_FilterModeEngine_Vowel.h"
+#include "filters/QvTarvex_FilterModeEngine_Xover.h"
 
 using namespace qvtest;
 
@@ -22,6 +25,15 @@ const Mode modes[] = {
     { "dual_", [] { return std::make_unique<QvTarvex_FilterModeEngine_Dual>(); },
       { { "dual_f2_onoff", 1.0f }, { "dual_f1_slope", 1.0f }, { "dual_f1_cf", 0.6f }, { "dual_f1_reso", 0.5f },
         { "dual_f2_type", 1.0f }, { "dual_f2_cf", 0.3f }, { "dual_f2_pan", 0.3f } } },
+    { "reso_", [] { return std::make_unique<QvTarvex_FilterModeEngine_Reso>(); },
+      { { "reso_mode", 2.0f }, { "reso_bp1", 0.4f }, { "reso_bp3", 0.6f }, { "reso_reso", 0.5f }, { "reso_sprd", 0.5f },
+        { "reso_drive_onoff", 1.0f }, { "reso_drive_drive", 0.2f } } },
+    { "xover_", [] { return std::make_unique<QvTarvex_FilterModeEngine_Xover>(); },
+      { { "xover_xfreq_lowmid", 0.3f }, { "xover_xfreq_midhigh", 0.7f }, { "xover_mid_drive", 0.4f },
+        { "xover_high_width", 0.2f }, { "xover_low_mute", 1.0f }, { "xover_mid_pan", 0.3f } } },
+    { "vowel_", [] { return std::make_unique<QvTarvex_FilterModeEngine_Vowel>(); },
+      { { "vowel_v2_onoff", 1.0f }, { "vowel_v1_vowel", 3.0f }, { "vowel_v2_vowel", 6.0f }, { "vowel_v2_char", 2.0f },
+        { "vowel_v1_reso", 0.7f }, { "vowel_v2_pan", 0.3f } } },
 };
 
 void applyFixedSetting (FilterModeRig& rig, const Mode& mode, const QvParamTable& table)

@@ -1,10 +1,13 @@
+#include "FilterModeRig.h"
 #include "filters/QvTarvex_FilterModeEngine_Dual.h"
 #include "filters/QvTarvex_FilterModeEngine_Reso.h"
 #include "filters/QvTarvex_FilterModeEngine_SVF.h"
 #include "filters/QvTarvex_FilterModeEngine_Vowel.h"
 #include "filters/QvTarvex_FilterModeEngine_Xover.h"
 
-#include <gtest/gtest.h>
+#include "processor/ValueCurves.h"
+
+#include <complex>
 
 namespace
 {
@@ -34,6 +37,31 @@ int impulseDelay (QvTarvex_FilterMode_Base& mode)
 
     return peak;
 }
+
+// The delay in samples of the resonator's audio at the centre of its three bands (all at their default
+// place), where a band-pass shifts no phase: what is left is the oversampler's delay.
+double resonatorDelayAtCentre (double rate)
+{
+    qvtest::FilterModeRig rig (std::make_unique<QvTarvex_FilterModeEngine_Reso>(), "reso_", rate, 64);
+    const auto hz = 2.0 * curveLogRange (0.5f, 32.0f, 18000.0f);
+    const auto w = juce::MathConstants<double>::twoPi * hz / rate;
+    const auto length = (int) rate;
+    juce::AudioBuffer<float> audio (2, length);
+
+    for (int i = 0; i < length; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, 0.1f * (float) std::sin (w * i));
+
+    rig.run (audio, 64);
+
+    // The phase of the output against the input over the second half, by a single-bin DFT.
+    std::complex<double> out;
+
+    for (int i = length / 2; i < length; ++i)
+        out += (double) audio.getSample (0, i) * std::polar (1.0, -w * i);
+
+    return -std::arg (out * std::polar (1.0, juce::MathConstants<double>::halfPi)) / w;
+}
 } // namespace
 
 TEST (FilterModeLatency, OversampledModesReportTheFrameworkOversamplersLatency)
@@ -59,7 +87,12 @@ TEST (FilterModeLatency, OversampledModesReportTheFrameworkOversamplersLatency)
 
     // The oversampled modes' audio is late by about their reported latency (the framework's figure has
     // a fractional part that the report truncates).
-    EXPECT_NEAR (impulseDelay (reso), l, 1);
+    EXPECT_NEAR (resonatorDelayAtCentre (48000.0), l, 1);
+
+    // With every band bypassed the crossover is an allpass whose impulse response peaks at once.
+    for (auto* id : { "xover_low_byp", "xover_mid_byp", "xover_high_byp" })
+        xover.parameterChanged (id, 1.0f);
+
     EXPECT_EQ (impulseDelay (xover), 0);
 
     struct DualCase { float route, f1, f2; int units; };

@@ -22,15 +22,17 @@ juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
     return b;
 }
 
-// The gain of the default chain in the crossover mode, which has no latency: amp/pan centred, x 1.2.
+// The gain of the default chain through the flat filter path (the crossover mode, which has no latency,
+// at dry/wet 0): amp/pan centred, x 1.2.
 const float chainGain = 1.2f * std::sqrt (0.5f);
 
-// Selects the mode without latency, switches the limiter off and runs blocks until the fades and gain
-// ramps after prepare have finished.
+// Selects the flat filter path without latency, switches the limiter off and runs blocks until the fades
+// and gain ramps after prepare have finished.
 void settle (QvtarvexAudioProcessor& p, int blockSize)
 {
     auto& state = p.getValueTreeState();
     state.getParameter ("filt_mode")->setValueNotifyingHost (0.5f);
+    state.getParameter ("filt_dw")->setValueNotifyingHost (0.0f);
     state.getParameter ("out_lim")->setValueNotifyingHost (0.0f);
 
     juce::MidiBuffer midi;

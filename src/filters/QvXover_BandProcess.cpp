@@ -1,0 +1,169 @@
+#include "QvXover_BandProcess.h"
+#include "SineDrive.h"
+
+namespace
+{
+// Each control owns three IDs in a row: its value, its MOD1 depth and its MOD2 depth.
+enum Control { driveControl, mixControl, levelControl, widthControl, panControl, numControls };
+
+constexpr const char* controlNames[numControls] = { "_drive", "_mix", "_level", "_width", "_pan" };
+constexpr QvXover_BandProcess::Target controlTargets[numControls] = {
+    QvXover_BandProcess::driveTarget, QvXover_BandProcess::mixTarget, QvXover_BandProcess::levelTarget,
+    QvXover_BandProcess::widthTarget, QvXover_BandProcess::panTarget };
+constexpr const char* bandNames[] = { "low", "mid", "high" };
+} // namespace
+
+QvXover_BandProcess::QvXover_BandProcess (int index)
+    : bandIndex (juce::jlimit (0, 2, index))
+{
+    useTargetDepths (depths);
+    useFastSine (driveShaper);
+
+    const auto prefix = juce::String ("xover_") + bandNames[bandIndex];
+
+    for (int c = 0; c < numControls; ++c)
+    {
+        parameterIds.add (prefix + controlNames[c]);
+        parameterIds.add (prefix + controlNames[c] + "_mod1");
+        parameterIds.add (prefix + controlNames[c] + "_mod2");
+        addDepthIds (prefix + controlNames[c], controlTargets[c]);
+    }
+
+    initialise();
+}
+
+void QvXover_BandProcess::initialise()
+{
+    setRampLengths (17, 22, 26);
+    targetBuffer.setSize (numTargets, 512);
+    targetBuffer.clear();
+}
+
+void QvXover_BandProcess::setRampLengths (int driveSteps, int mixSteps, int levelSteps) noexcept
+{
+    restartRamp (driveSmoother, driveSteps, driveValue.load());
+    restartRamp (mixSmoother, mixSteps, mixValue.load());
+    restartRamp (levelSmoother, levelSteps, levelGain.load());
+}
+
+void QvXover_BandProcess::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    targetBuffer.setSize (numTargets, (int) spec.maximumBlockSize);
+    setRampLengths ((int) std::floor (spec.sampleRate * 0.0004), (int) std::floor (spec.sampleRate * 0.0005),
+                    (int) std::floor (spec.sampleRate * 0.0006));
+    panLevel.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+    reset();
+}
+
+void QvXover_BandProcess::reset() noexcept
+{
+    targetBuffer.clear();
+    panLevel.reset();
+}
+
+void QvXover_BandProcess::setParameter (int localIndex, float value) noexcept
+{
+    if (localIndex < 0 || localIndex >= 3 * numControls)
+        return;
+
+    const auto control = localIndex / 3;
+
+    if (const auto slot = localIndex % 3; slot > 0)
+    {
+        depths[(size_t) controlTargets[control]].setFromParameter (slot - 1, value);
+        return;
+    }
+
+    switch (control)
+    {
+        case driveControl: driveValue.store (value); break;
+        case mixControl:   mixValue.store (value); break;
+        case levelControl: levelGain.store (UnitPanLevel::levelGainFor (value)); break;
+        case widthControl: widthValue.store (2.0f * value); break;
+        case panControl:   panValue.store (value); break;
+        default: break;
+    }
+}
+
+void QvXover_BandProcess::parameterChanged (const juce::String& id, float value)
+{
+    setParameter (parameterIds.indexOf (id), value);
+}
+
+void QvXover_BandProcess::renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept
+{
+    renderTargets (juce::dsp::AudioBlock<float> (targetBuffer), modSource, numSamples);
+}
+
+void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band, const juce::AudioBuffer<float>& modSource,
+                                       const juce::dsp::AudioBlock<float>& dryBlock, int numSamples) noexcept
+{
+    const auto channels = juce::jmin ((size_t) 2, band.getNumChannels(), dryBlock.getNumChannels());
+    const auto n = juce::jmin (numSamples, (int) band.getNumSamples(), (int) dryBlock.getNumSamples(),
+                               targetBuffer.getNumSamples());
+
+    if (channels == 0 || n <= 0)
+        return;
+
+    auto block = band.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
+    auto dry = dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
+    dry.copyFrom (block);
+    renderModulation (modSource, n);
+    const auto modulationOf = [this, n] (Target t) { return blockModulation (targetBuffer.getReadPointer (t), n); };
+
+    auto drive = driveValue.load();
+
+    if (depths[driveTarget].isActive())
+        drive = juce::jlimit (0.0f, 1.0f, drive + modulationOf (driveTarget));
+
+    driveSmoother.setTargetValue (drive);
+    const auto s = driveSmoother.getNextValue();
+    applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
+
+    if (channels == 2)
+    {
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+
+        auto w = widthValue.load();
+
+        if (depths[widthTarget].isActive())
+            w = juce::jlimit (0.0f, 1.0f, w + modulationOf (widthTarget));
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * w;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+
+        if (depths[panTarget].isActive())
+            panLevel.applyModulatedPan (left, right, panValue.load() + modulationOf (panTarget), n);
+        else
+            panLevel.applyPan (left, right, panValue.load(), n);
+    }
+
+    auto mix = mixValue.load();
+
+    if (depths[mixTarget].isActive())
+        mix = juce::jlimit (0.0f, 1.0f, mix + modulationOf (mixTarget));
+
+    mixSmoother.setTargetValue (mix);
+    const auto k = mixSmoother.getNextValue();
+
+    // The blend takes the band as the splitter delivered it, before the drive.
+    if (k < 1.0f)
+    {
+        block.multiplyBy (k);
+        block.addProductOf (dry, 1.0f - k);
+    }
+
+    levelSmoother.setTargetValue (levelGain.load());
+    const auto g = levelSmoother.getNextValue();
+    float* channelPointers[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    panLevel.applyLevel (channelPointers, (int) channels, g,
+                         depths[levelTarget].isActive() ? targetBuffer.getReadPointer (levelTarget) : nullptr, n);
+    block.multiplyBy (1.3f);
+}

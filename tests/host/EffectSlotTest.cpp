@@ -1,0 +1,210 @@
+// The two effect slots through the built VST3: the power and type-change ramps counted in blocks at two
+// block sizes, mix 0 giving the dry path sample for sample for every type, the routing order where it
+// matters and where it does not, and random automation of every effect parameter at four rates.
+#include "support/FxHost.h"
+
+using namespace qvtest;
+
+namespace
+{
+juce::AudioBuffer<float> constantBuffer (int samples)
+{
+    juce::AudioBuffer<float> b (2, samples);
+
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (b.getWritePointer (ch), 0.25f, samples);
+
+    return b;
+}
+
+// The level of each block of a constant input, relative to the level with the slot out of the way.
+std::vector<float> blockGains (FxHost& host, int blocks, int block, float steady)
+{
+    const auto out = host.render (constantBuffer (blocks * block), block);
+    std::vector<float> gains;
+
+    for (int b = 0; b < blocks; ++b)
+    {
+        EXPECT_NEAR (out.getSample (0, b * block), out.getSample (1, b * block + block - 1), 1.0e-6f) << b;
+        gains.push_back (out.getSample (1, b * block + block - 1) / steady);
+    }
+
+    return gains;
+}
+
+juce::AudioBuffer<float> noise (int samples, int seed)
+{
+    juce::AudioBuffer<float> b (2, samples);
+    juce::Random random (seed);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < samples; ++i)
+            b.setSample (ch, i, 0.4f * (2.0f * random.nextFloat() - 1.0f));
+
+    return b;
+}
+} // namespace
+
+TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
+{
+    constexpr double rate = 44100.0;
+    constexpr int powerSteps = 13, fadeSteps = 44;   // floor (fs x 0.0003), floor (fs x 0.001)
+
+    for (const auto block : { 64, 512 })
+    {
+        FxHost host (rate, block);
+        ASSERT_TRUE (host.loaded());
+
+        // The tremolo at mix 0 leaves the dry path alone, so only the slot's ramps scale the level.
+        host.setSlot (0, { { "typ", 9.0f }, { "mix", 0.0f }, { "on", 1.0f } });
+        host.silence (0.5, block);
+        const auto steady = blockGains (host, 4, block, 1.0f).back();
+        ASSERT_NEAR (steady, 0.25f * centreGain(), 1.0e-4f);
+
+        // Off: down to silence, then the unprocessed block at full level.
+        host.setSlot (0, { { "on", 0.0f } });
+        auto gains = blockGains (host, powerSteps + 2, block, steady);
+
+        for (int k = 1; k <= powerSteps + 2; ++k)
+            EXPECT_NEAR (gains[(size_t) k - 1], k <= powerSteps ? (float) (powerSteps - k) / powerSteps : 1.0f, 1.0e-5f) << block << " off " << k;
+
+        // On: up from the first step.
+        host.setSlot (0, { { "on", 1.0f } });
+        gains = blockGains (host, powerSteps + 2, block, steady);
+
+        for (int k = 1; k <= powerSteps + 2; ++k)
+            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (k, powerSteps) / powerSteps, 1.0e-5f) << block << " on " << k;
+
+        // Running, the type fade steps before and after the unit; the block of the change carries no
+        // dry signal.
+        host.setSlot (0, { { "typ", 7.0f } });
+        gains = blockGains (host, fadeSteps / 2 + 2, block, steady);
+        EXPECT_EQ (gains[0], 0.0f);
+
+        for (int k = 2; k <= fadeSteps / 2 + 2; ++k)
+            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (2 * k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " on type " << k;
+
+        // Off, a new type dips the unprocessed signal and fades it back, one step per block.
+        host.setSlot (0, { { "on", 0.0f } });
+        host.silence (0.5, block);
+        host.setSlot (0, { { "typ", 9.0f } });
+        gains = blockGains (host, fadeSteps + 2, block, steady);
+
+        for (int k = 1; k <= fadeSteps + 2; ++k)
+            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " off type " << k;
+    }
+}
+
+TEST (EffectSlot, MixZeroIsTheDryPathForEveryType)
+{
+    constexpr double rate = 48000.0;
+    FxHost reference (rate), host (rate);
+    ASSERT_TRUE (reference.loaded() && host.loaded());
+
+    const auto input = noise (9600, 3);
+    host.setSlot (0, { { "on", 1.0f }, { "mix", 0.0f }, { "k3", 0.9f }, { "b2", 1.0f } });
+
+    for (int type = 0; type < 18; ++type)
+    {
+        host.setSlot (0, { { "typ", (float) type } });
+        reference.silence (0.8);
+        host.silence (0.8);
+
+        const auto expected = reference.render (input);
+        const auto out = host.render (input);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_EQ (out.getSample (ch, i), expected.getSample (ch, i)) << "type " << type << " ch " << ch << " i " << i;
+    }
+}
+
+TEST (EffectSlot, TheRoutingOrderMattersWhereItShould)
+{
+    constexpr double rate = 44100.0;
+    constexpr int block = 64;
+
+    // FX1: a delay of 0.2 s; FX2: a square tremolo at 2.5 Hz (on for 0.2 s, off for 0.2 s from its
+    // start). An impulse in the middle of an "on" half: gated after the delay its repeat falls into the
+    // "off" half, gated before it the repeat of the passed impulse sounds in full.
+    const auto delayKnob = 0.5f;
+    const auto delaySeconds = curveExp20 (delayKnob) * 0.97f + 0.03f;
+    const auto tremoloRate = (float) (std::log (25.0) / std::log (120.0));
+
+    const auto repeatToDirect = [&] (int routing, bool fx2On)
+    {
+        FxHost host (rate, block);
+        EXPECT_TRUE (host.loaded());
+        host.set ("fx_rout", (float) routing);
+        host.setSlot (0, { { "typ", 0.0f }, { "on", 1.0f }, { "mix", 1.0f }, { "k1", delayKnob }, { "k3", 0.0f }, { "k4", 1.0f } });
+        host.setSlot (1, { { "typ", 8.0f }, { "on", fx2On ? 1.0f : 0.0f }, { "mix", 1.0f }, { "k1", 1.0f },
+                           { "k2", tremoloRate }, { "k3", 0.0f }, { "k4", 0.0f } });
+        host.silence (2.5, block);
+        host.setSlot (1, { { "typ", 9.0f } });   // the square starts "on" in the next block
+
+        const auto at = (int) (0.5 * rate);       // 1.25 cycles in: the middle of an "on" half
+        const auto out = host.render (host.impulse (1.2, at), block);
+        const auto direct = peakPosition (out, 0, at, at + 200);
+        const auto repeat = direct + (int) std::round (delaySeconds * rate);
+        return std::pair { energyAround (out, 0, repeat, 8) / energyAround (out, 0, direct, 8), out };
+    };
+
+    const auto [delayFirst, delayFirstOut] = repeatToDirect (0, true);
+    const auto [tremoloFirst, tremoloFirstOut] = repeatToDirect (1, true);
+    EXPECT_LT (delayFirst, 0.15);
+    EXPECT_GT (tremoloFirst, 0.6);
+
+    // With the second slot off the order changes nothing.
+    const auto [a, outA] = repeatToDirect (0, false);
+    const auto [b, outB] = repeatToDirect (1, false);
+    juce::ignoreUnused (a, b);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < outA.getNumSamples(); ++i)
+            ASSERT_EQ (outA.getSample (ch, i), outB.getSample (ch, i)) << ch << " " << i;
+}
+
+TEST (EffectSlot, RandomAutomationOfEveryEffectParameterStaysFinite)
+{
+    juce::StringArray ids { "fx_rout" };
+
+    for (const auto* prefix : { "fx1_", "fx2_" })
+        for (const auto* suffix : { "on", "typ", "mix", "k1", "k2", "k3", "k4", "b1", "b2", "b3", "b4" })
+            ids.add (juce::String (prefix) + suffix);
+
+    for (const auto rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+    {
+        FxHost host (rate);
+        ASSERT_TRUE (host.loaded());
+        juce::Random random ((juce::int64) rate);
+
+        host.setSlot (0, { { "on", 1.0f } });
+        host.setSlot (1, { { "on", 1.0f } });
+        auto samplesLeft = (int) (1.0 * rate);
+        float peak = 0.0f;
+
+        while (samplesLeft > 0)
+        {
+            // A few parameters per block, types included, each to a random place of its range.
+            for (int j = random.nextInt (4); j >= 0; --j)
+                host.get().setParameter (paramIndex (ids[random.nextInt (ids.size())]), random.nextFloat());
+
+            if (random.nextInt (20) == 0)
+                host.bpm = 40.0 + 200.0 * random.nextDouble();
+
+            const auto n = juce::jmin (samplesLeft, 1 + random.nextInt (host.blockSize));
+            const auto out = host.render (noise (n, random.nextInt()), n);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (out.getSample (ch, i))) << rate << " ch " << ch;
+                    peak = juce::jmax (peak, std::abs (out.getSample (ch, i)));
+                }
+
+            samplesLeft -= n;
+        }
+
+        EXPECT_GT (peak, 0.01f) << rate;
+    }
+}

@@ -134,6 +134,11 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
     envelopeRequest.removeListener (this);
     saveChooser.reset();
 
+    // Dismissed alerts delete themselves; their callbacks find this editor gone.
+    for (auto& alert : shownAlerts)
+        if (alert != nullptr)
+            alert->exitModalState (0);
+
     if (mainPanel != nullptr)
     {
         handPageTreesToProcessor();

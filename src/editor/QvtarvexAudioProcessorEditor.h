@@ -130,12 +130,16 @@ private:
     void saveAsChosen (const juce::File& chosen);
     void writePreset (const juce::File& zip, const juce::String& entryName, const juce::String& presetName, bool becomesCurrent);
     void finishSave();
+    void showMessage (juce::MessageBoxIconType icon, const juce::String& message);
+    void keepShownAlert();
 
     RestoreListener restoreListener { *this };
     int restoreCountSeen = 0;
     juce::File ownPresetFile;                       // the last preset file this editor loaded or saved
     std::unique_ptr<juce::FileChooser> saveChooser;
     std::unique_ptr<juce::ChildProcess> folderBrowser;
+    // The alerts this editor showed. They close with it: their answers would reach no one.
+    juce::Array<juce::Component::SafePointer<juce::Component>> shownAlerts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessorEditor)
 };

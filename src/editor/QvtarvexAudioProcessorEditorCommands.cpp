@@ -39,7 +39,7 @@ void QvtarvexAudioProcessorEditor::handleMenuCommand (int id)
 
         case aboutCommand:
             if (mainPanel != nullptr)
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, aboutText, "OK", this);
+                showMessage (juce::MessageBoxIconType::NoIcon, aboutText);
             return;
 
         case cornerResizerCommand:
@@ -302,6 +302,22 @@ void QvtarvexAudioProcessorEditor::askToOverwrite (const juce::File& target, std
                                             else
                                                 safe->finishSave();
                                         }));
+    keepShownAlert();
+}
+
+void QvtarvexAudioProcessorEditor::showMessage (juce::MessageBoxIconType icon, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (icon, {}, message, "OK", this);
+    keepShownAlert();
+}
+
+void QvtarvexAudioProcessorEditor::keepShownAlert()
+{
+    // On the message thread the alert is built and made modal before the call that shows it returns.
+    if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
+        shownAlerts.add (alert);
+
+    shownAlerts.removeIf ([] (const auto& alert) { return alert == nullptr; });
 }
 
 void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juce::String& entryName,
@@ -327,8 +343,7 @@ void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juc
     {
         audioProcessor.setPresetName (previousName);
         audioProcessor.setLastPresetFolder (previousPath);
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, {},
-                                                "The preset could not be saved to\n" + zip.getFullPathName(), "OK", this);
+        showMessage (juce::MessageBoxIconType::WarningIcon, "The preset could not be saved to\n" + zip.getFullPathName());
     }
 
     finishSave();
@@ -379,7 +394,7 @@ void QvtarvexAudioProcessorEditor::openPresetFolder()
     if (folder.isDirectory())
         openExternally (folder.getFullPathName(), true);
     else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, "Preset folder not found", "OK", this);
+        showMessage (juce::MessageBoxIconType::NoIcon, "Preset folder not found");
 }
 
 bool QvtarvexAudioProcessorEditor::openFolderInFileBrowser (const juce::File& folder)

@@ -378,6 +378,32 @@ TEST_F (EditorRig, SaveAfterALoadAsksNamingTheFileAndRewritesIt)
     EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, false).size(), 1);
 }
 
+TEST_F (EditorRig, AlertsCloseWithTheEditorAndTheirAnswersChangeNothing)
+{
+    PresetFolder folder (scratch);
+    const auto a = folder.add ("a.zip", "a");
+    auto& e = openEditor();
+    processor->presetLocationValue = folder.root.getFullPathName();
+    ASSERT_TRUE (e.loadPresetFile (a));
+    setParam ("filt_dw", 0.125f);
+    const auto before = qvtest::bytesOf (a);
+    const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
+
+    e.handleMenuCommand (Editor::aboutCommand);
+    click ("save");
+    pumpMessages (30);
+    ASSERT_NE (qvtest::currentAlert(), nullptr);
+    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 2);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents + 2);
+    juce::Component::SafePointer<juce::Component> question (qvtest::currentAlert());
+
+    closeEditor();
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return question == nullptr; }));
+    EXPECT_EQ (qvtest::currentModal(), nullptr);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
+    EXPECT_EQ (qvtest::bytesOf (a), before);
+}
+
 TEST_F (EditorRig, SaveOverwritesOnlyAnArchiveItKnows)
 {
     PresetFolder folder (scratch);

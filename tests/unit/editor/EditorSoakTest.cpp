@@ -80,11 +80,14 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
 
     stop = true;
     audio.join();
+
+    // Nothing an editor opened outlives it (dismissed pop-ups are deleted a message later).
+    qvtest::waitUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopComponents; });
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
+    EXPECT_EQ (qvtest::currentModal(), nullptr);
     qvtest::closeAllPopups();
 
     EXPECT_GT (blocks.load(), 0);
     EXPECT_EQ (nonFinite.load(), 0);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
-    EXPECT_EQ (qvtest::currentModal(), nullptr);
     EXPECT_EQ (dynamic_cast<QvCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }

@@ -43,6 +43,29 @@ void touch (const juce::File& f)
     f.replaceWithText ("x");
 }
 
+// Makes a folder read-only for this process or writable again. Root writes into folders without
+// write permission, so for root the folder is also made immutable where the file system allows it.
+void setFolderReadOnly (const juce::File& folder, bool readOnly)
+{
+    folder.setReadOnly (readOnly);
+
+    if (geteuid() == 0 && juce::File ("/usr/bin/chattr").existsAsFile())
+    {
+        juce::ChildProcess chattr;
+
+        if (chattr.start (juce::StringArray { "/usr/bin/chattr", readOnly ? "+i" : "-i", folder.getFullPathName() }, 0))
+            chattr.waitForProcessToFinish (5000);
+    }
+}
+
+bool folderRefusesNewFiles (const juce::File& folder)
+{
+    const auto probe = folder.getChildFile ("probe");
+    const bool written = probe.replaceWithText ("x");
+    probe.deleteFile();
+    return ! written;
+}
+
 struct PresetFolder
 {
     explicit PresetFolder (const juce::File& scratch) : root (scratch.getChildFile ("presets")) { root.createDirectory(); }
@@ -507,33 +530,34 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
         juce::String kept;                                             // a file whose bytes must stay
     };
 
-    auto readOnlyFolderIsEnforced = [] (const juce::File& folder)
-    {
-        const auto probe = folder.getChildFile ("probe");
-        const bool written = probe.replaceWithText ("x");
-        probe.deleteFile();
-        return ! written;
-    };
-
     std::vector<Case> cases = {
         { "folder is a file", [] (const juce::File& root) { touch (root.getChildFile ("plainfile")); return root.getChildFile ("plainfile/song.zip"); }, "plainfile" },
         { "archive name taken by a folder", [] (const juce::File& root) { touch (root.getChildFile ("song.zip/inside.txt")); return root.getChildFile ("song.zip"); }, "song.zip/inside.txt" } };
 
     PresetFolder probeFolder (scratch.getChildFile ("probe"));
-    probeFolder.root.setReadOnly (true);
-    const bool readOnlyWorks = readOnlyFolderIsEnforced (probeFolder.root);
-    probeFolder.root.setReadOnly (false);
+    setFolderReadOnly (probeFolder.root, true);
+    const bool readOnlyWorks = folderRefusesNewFiles (probeFolder.root);
+    setFolderReadOnly (probeFolder.root, false);
+    std::vector<juce::File> readOnlyFolders;
+
+    // Whatever happens below, the scratch folder must be deletable afterwards.
+    struct Unlock
+    {
+        ~Unlock() { for (const auto& f : folders) setFolderReadOnly (f, false); }
+        std::vector<juce::File>& folders;
+    } unlock { readOnlyFolders };
 
     if (readOnlyWorks)
-        cases.push_back ({ "read-only folder", [] (const juce::File& root)
+        cases.push_back ({ "read-only folder", [&readOnlyFolders] (const juce::File& root)
                            {
                                const auto folder = root.getChildFile ("ro");
                                qvtest::writeZip (folder.getChildFile ("song.zip"), { { "song.qvpreset", stateNamed ("old") } });
-                               folder.setReadOnly (true);
+                               setFolderReadOnly (folder, true);
+                               readOnlyFolders.push_back (folder);
                                return folder.getChildFile ("song.zip");
                            }, "ro/song.zip" });
     else
-        std::cout << "[ note ] this user writes into read-only folders; the read-only case is left out\n";
+        std::cout << "[ note ] no folder here refuses this user's files; the read-only case is left out\n";
 
     // A full disk: the process may write no file beyond 256 bytes while the archive is written.
     cases.push_back ({ "disk full", [] (const juce::File& root)
@@ -587,6 +611,5 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
         for (const auto& f : folder.root.findChildFiles (juce::File::findFiles, true))
             EXPECT_FALSE (f.getFileName().contains (".qvpreset") || f.getFileName().contains ("_temp")) << f.getFullPathName();
 
-        folder.root.getChildFile ("ro").setReadOnly (false);
     }
 }

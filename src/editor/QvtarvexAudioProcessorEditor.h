@@ -18,6 +18,7 @@
 // boxes are drawn by it and every font resolves to the embedded faces. Everything here runs on the
 // message thread; nothing pops up modally: menus, alerts and the file chooser call back later, and
 // each callback first checks that the editor still exists, because the host may close it meanwhile.
+// The alerts it showed close with it.
 //
 // Timers: 0 stores the size 500 ms after the last resize; 1 copies the envelope pages into the
 // processor every 2 s; 2 and 3 release the effect-unit panels' hold (500 ms after a preset load, 2 s

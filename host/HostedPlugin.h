@@ -103,4 +103,21 @@ namespace qvhost
 // The VST2 effect record's unique ID and version (0 for other formats).
 juce::int32 vst2UniqueId (HostedPlugin& plugin);
 juce::int32 vst2EffectVersion (HostedPlugin& plugin);
+
+// A VST2 plug-in's dispatcher, called directly (0 for other formats).
+juce::int64 vst2Dispatch (HostedPlugin& plugin, int opcode, int index = 0, juce::int64 value = 0,
+                          void* ptr = nullptr, float opt = 0.0f);
+
+// One call of the host callback by a VST2 plug-in, as the harness recorded it.
+struct Vst2HostCall
+{
+    int opcode;
+    int index;
+    juce::int64 value;
+    float opt;
+};
+
+// Every call the plug-in has made of its host since it was loaded, oldest first, except the time
+// queries of each block (empty for other formats).
+std::vector<Vst2HostCall> vst2HostCalls (HostedPlugin& plugin);
 }

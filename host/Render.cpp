@@ -48,9 +48,14 @@ juce::AudioBuffer<float> render (HostedPlugin& plugin, const juce::AudioBuffer<f
 
     auto transport = settings.transport;
 
-    for (int start = 0; start < numSamples; start += blockSize)
+    for (int start = 0, block = 0; start < numSamples; start += blockSize, ++block)
     {
         const auto n = juce::jmin (blockSize, numSamples - start);
+
+        for (const auto& change : settings.changes)
+            if (change.block == block)
+                plugin.setParameter (change.parameterIndex, change.normalisedValue);
+
         inBlock.clear();
 
         for (int ch = 0; ch < numIns && ch < input.getNumChannels(); ++ch)

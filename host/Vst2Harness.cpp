@@ -2,8 +2,8 @@
 // the dispatcher and processReplacing, as a VST2 host application does.
 #include "HostedPlugin.h"
 
-#define FST2VST 1
-#include <pluginterfaces/fst/fst.h>
+// The project's VST2 shim: FST with the interface's true numbers where FST has placeholders.
+#include <pluginterfaces/vst2.x/aeffectx.h>
 
 namespace qvhost
 {
@@ -210,8 +210,15 @@ public:
         editorWindow.reset();
     }
 
-    VstIntPtr handleHostCall (int opcode, VstIntPtr, void* ptr)
+    VstIntPtr handleHostCall (int opcode, int index, VstIntPtr value, void* ptr, float opt)
     {
+        {
+            const juce::ScopedLock sl (callLock);
+
+            if (calls.size() < maxRecordedCalls && opcode != audioMasterGetTime)
+                calls.push_back ({ opcode, index, (juce::int64) value, opt });
+        }
+
         switch (opcode)
         {
             case audioMasterVersion:         return 2400;
@@ -247,6 +254,12 @@ public:
         }
     }
 
+    std::vector<Vst2HostCall> getHostCalls() const
+    {
+        const juce::ScopedLock sl (callLock);
+        return calls;
+    }
+
 private:
     juce::String getString (int opcode)
     {
@@ -274,12 +287,17 @@ private:
     bool running = false;
     const Transport* currentTransport = nullptr;
     VstTimeInfo timeInfo {};
+
+    // What the plug-in has asked of the host, but the time asked for every block.
+    static constexpr size_t maxRecordedCalls = 10000;
+    juce::CriticalSection callLock;
+    std::vector<Vst2HostCall> calls;
 };
 
-VstIntPtr hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void* ptr, float)
+VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     if (effect != nullptr && effect->user != nullptr)
-        return static_cast<Vst2Plugin*> (effect->user)->handleHostCall (opcode, value, ptr);
+        return static_cast<Vst2Plugin*> (effect->user)->handleHostCall (opcode, index, value, ptr, opt);
 
     return opcode == audioMasterVersion ? 2400 : 0;
 }
@@ -331,5 +349,21 @@ juce::int32 vst2EffectVersion (HostedPlugin& plugin)
         return p->getEffectVersion();
 
     return 0;
+}
+
+juce::int64 vst2Dispatch (HostedPlugin& plugin, int opcode, int index, juce::int64 value, void* ptr, float opt)
+{
+    if (auto* p = dynamic_cast<Vst2Plugin*> (&plugin))
+        return (juce::int64) p->dispatch (opcode, index, (VstIntPtr) value, ptr, opt);
+
+    return 0;
+}
+
+std::vector<Vst2HostCall> vst2HostCalls (HostedPlugin& plugin)
+{
+    if (auto* p = dynamic_cast<Vst2Plugin*> (&plugin))
+        return p->getHostCalls();
+
+    return {};
 }
 } // namespace qvhost

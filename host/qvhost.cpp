@@ -30,6 +30,7 @@ void printUsage()
         "  --rate HZ              sample rate (default 44100, or the input file's)\n"
         "  --block N              block size (default 512)\n"
         "  --set ID=VALUE         normalised value 0..1 for a parameter ID or index (repeatable)\n"
+        "  --set-at BLOCK:ID=VALUE   the same, set just before block BLOCK (from 0) is processed (repeatable)\n"
         "  --tempo BPM --ppq POS --playing   hand the plug-in a play head\n"
         "  --state-in FILE        load a saved state before rendering\n"
         "  --state-out FILE       save the state after rendering\n"
@@ -99,7 +100,7 @@ int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double ra
     qvhost::RenderSettings settings;
     settings.blockSize = block;
     juce::StringPairArray sets;
-    juce::StringArray setOrder;
+    juce::StringArray setOrder, setsAt;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -111,6 +112,7 @@ int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double ra
         else if (a == "--seconds") seconds = next().getDoubleValue();
         else if (a == "--set") { const auto kv = next(); setOrder.add (kv.upToFirstOccurrenceOf ("=", false, false));
                                  sets.set (setOrder[setOrder.size() - 1], kv.fromFirstOccurrenceOf ("=", false, false)); }
+        else if (a == "--set-at") setsAt.add (next());
         else if (a == "--tempo") { settings.withTransport = true; settings.transport.bpm = next().getDoubleValue(); }
         else if (a == "--ppq") { settings.withTransport = true; settings.transport.ppqPosition = next().getDoubleValue(); }
         else if (a == "--playing") { settings.withTransport = true; settings.transport.playing = true; }
@@ -160,6 +162,23 @@ int runRender (qvhost::HostedPlugin& p, const juce::StringArray& args, double ra
         }
 
         p.setParameter (index, juce::jlimit (0.0f, 1.0f, sets[key].getFloatValue()));
+    }
+
+    for (auto& change : setsAt)
+    {
+        const auto block = change.upToFirstOccurrenceOf (":", false, false);
+        const auto key = change.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("=", false, false);
+        const auto index = findParameterIndex (key);
+
+        if (! block.containsOnly ("0123456789") || block.isEmpty() || index < 0 || index >= p.getNumParameters()
+            || ! change.contains ("="))
+        {
+            std::cerr << "bad --set-at " << change << " (BLOCK:ID=VALUE)\n";
+            return 1;
+        }
+
+        settings.changes.push_back ({ block.getIntValue(), index,
+                                      juce::jlimit (0.0f, 1.0f, change.fromFirstOccurrenceOf ("=", false, false).getFloatValue()) });
     }
 
     const auto output = qvhost::render (p, input, rate, settings);

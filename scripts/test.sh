@@ -1,14 +1,49 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (unit and host-level, the editor under Xvfb), a short
 # benchmark run and the long editor soak.
+#
+#   scripts/test.sh           the Release build in build/ and every test
+#   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins and the host-level
+#                             tests only, running the parameter thread-safety and hostile-state tests
+#   scripts/test.sh --asan    the same with AddressSanitizer, in build-asan/
+#
+# With a sanitizer, QV_SANITIZER_TESTS picks other host-level tests (a ctest name pattern; '.' for all
+# of them); any report of the sanitizer fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
+sanitizer=""
+case "${1:-}" in
+    "") ;;
+    --tsan) sanitizer=thread ;;
+    --asan) sanitizer=address ;;
+    *) echo "usage: $0 [--tsan | --asan]" >&2; exit 2 ;;
+esac
+
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 
 # -noreset: otherwise the server resets whenever its last client leaves, which happens between test
 # processes; with it every test meets the same server, its window-manager atoms still interned.
-cd "$root/build"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "${QV_TEST_JOBS:-2}"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" cmake --build . --target editor_soak
+xvfb_server="-screen 0 1280x1024x24 -noreset"
+
+if [ -z "$sanitizer" ]; then
+    "$root/scripts/build.sh"
+    cd "$root/build"
+    xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -j "${QV_TEST_JOBS:-2}"
+    xvfb-run -a -s "$xvfb_server" cmake --build . --target editor_soak
+    exit 0
+fi
+
+dir="$root/build-${1#--}"
+jobs="${QV_JOBS:-$(nproc)}"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZER="$sanitizer" >/dev/null
+cmake --build "$dir" -j "$jobs" --target qv_host_tests
+
+# halt_on_error: the first report fails the test with the sanitizer's exit code. Each test runs in a
+# process of its own (ctest), so that the reports name the functions of the library loaded last.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
+tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks}"
+
+cd "$dir"
+xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L host -R "$tests" -j "${QV_TEST_JOBS:-2}"

@@ -36,13 +36,13 @@ void FxToneControl::prepare (double sampleRate) noexcept
     needsBothFilters = true;
 }
 
-void FxToneControl::update (FxFilterPair& tone) noexcept
+void FxToneControl::update (FxFilterPair& tone, int steps) noexcept
 {
     if (needsBothFilters || highPass.isSmoothing())
-        tone[0].setFirstOrderHighPass (rate, highPassHz (highPass.getNextValue()));
+        tone[0].setFirstOrderHighPass (rate, highPassHz (nextBlockValue (highPass, steps)));
 
     if (needsBothFilters || lowPass.isSmoothing())
-        tone[1].setFirstOrderLowPass (rate, lowPassHz (lowPass.getNextValue()));
+        tone[1].setFirstOrderLowPass (rate, lowPassHz (nextBlockValue (lowPass, steps)));
 
     needsBothFilters = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxIirFilter.h"
+#include "engine/BlockRamp.h"
 
 // The high-pass and low-pass knobs of the saturation units, ramped once per block over
 // floor (0.0004 fs) blocks, and the slot's tone pair they tune: first filter a first-order high-pass at
@@ -20,8 +21,9 @@ public:
     void setHighPass (float knob) noexcept { highPass.setTargetValue (knob); }
     void setLowPass (float knob) noexcept { lowPass.setTargetValue (knob); }
 
-    // Steps the running ramps and retunes the filters that need it; once per block.
-    void update (FxFilterPair& tone) noexcept;
+    // Steps the running ramps by a block's steps (BlockRamp.h) and retunes the filters that need it;
+    // once per block.
+    void update (FxFilterPair& tone, int steps) noexcept;
 
     static float highPassHz (float knob) noexcept;
     static float lowPassHz (float knob) noexcept;

@@ -107,7 +107,7 @@ void QvFxLib_FormantFilter::process (const juce::dsp::ProcessContextReplacing<fl
     if (n <= 0 || channels <= 0)
         return;
 
-    const auto k = 1.0f / juce::jmax (resonance.getNextValue(), 1.0f);
+    const auto k = 1.0f / juce::jmax (nextRampValue (resonance), 1.0f);
     auto wet = block.getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
 
     for (int f = 0; f < numFormants; ++f)
@@ -131,7 +131,7 @@ void QvFxLib_FormantFilter::process (const juce::dsp::ProcessContextReplacing<fl
             out[i] = a[i] + b[i] + c[i];
     }
 
-    wet.multiplyBy (level.getNextValue());
+    wet.multiplyBy (nextRampValue (level));
 
     slot.unitGainB.setGainLinear (gain);
     slot.unitGainB.process (context);

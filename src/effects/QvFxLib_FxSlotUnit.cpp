@@ -13,10 +13,12 @@ int memorySamples (double rate, double seconds) noexcept
     return seconds > 0.0 ? (int) (rate * seconds) + 1 : 0;
 }
 
-void applyRampStep (juce::SmoothedValue<float>& ramp, const juce::dsp::AudioBlock<float>& block) noexcept
+// The type-change fade and the on/off ramp count blocks: a block beyond 512 samples takes the steps of
+// 512-sample blocks (BlockRamp.h).
+void applyRampStep (juce::SmoothedValue<float>& ramp, const juce::dsp::AudioBlock<float>& block, int steps) noexcept
 {
     if (ramp.isSmoothing())
-        block.multiplyBy (ramp.getNextValue());
+        block.multiplyBy (nextBlockValue (ramp, steps));
 }
 } // namespace
 
@@ -130,6 +132,7 @@ void QvFxLib_FxSlotUnit::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     bindSharedMemory();
     dryBuffer.setSize (2, maxBlock);
+    powerFadeInput.setSize (2, maxBlock);
 
     for (auto* gain : { &unitGainA, &unitGainB })
     {
@@ -349,6 +352,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
 
     followTempo();
     applyPendingControls();
+    const auto rampSteps = rampClock.stepsFor (n);
 
     if (! isOn && ! onOffRamp.isSmoothing())
     {
@@ -358,31 +362,55 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
             units[(size_t) currentType]->reset();
         }
 
-        applyRampStep (typeFade, block);
+        // The slot is out of the signal: a type chosen meanwhile is made ready at once, and the signal
+        // passing by is not faded for it (the power ramp brings the new unit in when the slot is switched on).
+        if (typeChangePending)
+            startPendingType (*units[(size_t) currentType], n);
+
+        typeFade.setCurrentAndTargetValue (1.0f);
         return;
     }
+
+    // The power ramp crossfades between the slot's output and its unprocessed input, so that switching
+    // the slot on or off never dips the signal and the bypassed signal takes over where the fade ends.
+    const auto powerRamping = onOffRamp.isSmoothing();
+
+    if (powerRamping)
+        for (int ch = 0; ch < channels; ++ch)
+            powerFadeInput.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
     for (int ch = 0; ch < channels; ++ch)
         dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
     const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
     const auto mixNow = wetMix.getNextValue();
-    applyRampStep (typeFade, block);
+    applyRampStep (typeFade, block, rampSteps);
 
     auto& unit = *units[(size_t) currentType];
 
     if (typeChangePending)
-    {
-        typeChangePending = false;
-        clearSharedState (n);
-        unit.clearDelayMemory();
-        sendControlsTo (unit);
-        unit.reset();
-    }
+        startPendingType (unit, n);
 
     FxSlotResources resources { unitGainA, unitGainB, wetMix, dryMix, toneFilterPair, shelfPair, filterBank, dry, mixNow };
+    unit.setBlockRampSteps (rampSteps);
     unit.process (juce::dsp::ProcessContextReplacing<float> (block), resources);
 
-    applyRampStep (onOffRamp, block);
-    applyRampStep (typeFade, block);
+    if (powerRamping)
+    {
+        const auto processed = nextBlockValue (onOffRamp, rampSteps);
+        const auto input = juce::dsp::AudioBlock<float> (powerFadeInput).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
+        block.multiplyBy (processed);
+        block.addProductOf (input, 1.0f - processed);
+    }
+
+    applyRampStep (typeFade, block, rampSteps);
+}
+
+void QvFxLib_FxSlotUnit::startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept
+{
+    typeChangePending = false;
+    clearSharedState (numSamples);
+    unit.clearDelayMemory();
+    sendControlsTo (unit);
+    unit.reset();
 }

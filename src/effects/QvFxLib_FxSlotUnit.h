@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvFxLib_FxParamValStorage.h"
+#include "engine/BlockRamp.h"
 #include "QvFxLib_FxProcBase.h"
 #include "qvFx_FxUnitBase.h"
 
@@ -80,6 +81,7 @@ private:
     void forwardControl (int control) noexcept;
     void startTypeFade() noexcept;
     void clearSharedState (int numSamples) noexcept;
+    void startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept;
 
     static int typeFromValue (float value) noexcept;
     static bool isUnitControl (int control) noexcept { return control >= k1 && control < numControls; }
@@ -108,12 +110,14 @@ private:
     std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
 
     juce::SmoothedValue<float> wetMix, dryMix, typeFade, onOffRamp;
+    BlockRampClock rampClock;
     juce::dsp::Gain<float> unitGainA, unitGainB;
     FxFilterPair toneFilterPair, shelfPair;
     FxFilterBank filterBank;
 
     juce::AudioBuffer<float> delayMemoryA, delayMemoryB;
     juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> powerFadeInput;   // the slot's input while the power ramp crossfades to or from it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvFxLib_FxSlotUnit)
 };

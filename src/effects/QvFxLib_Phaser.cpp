@@ -174,7 +174,7 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
 
-    const auto d = depth.getNextValue();
+    const auto d = nextRampValue (depth);
 
     if (! std::isfinite (increment))
         increment = 0.0f;
@@ -210,7 +210,7 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
         juce::FloatVectorOperations::copy (right, left, n);
     }
 
-    const auto fb = feedback.getNextValue();
+    const auto fb = nextRampValue (feedback);
 
     float* data[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
 

@@ -196,7 +196,7 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
     flushToZero (accumulators);
     flushToZero (lastOutputs);
 
-    applySineDrive (sineShaper, context, drive.getNextValue());
+    applySineDrive (sineShaper, context, nextRampValue (drive));
 
     setTonePair (slot.toneFilterPair, sampleRate, cutoff, highPassMode, toneRanges);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);

@@ -56,7 +56,7 @@ void qvFxLib_Clipper::process (const juce::dsp::ProcessContextReplacing<float>& 
     if (n <= 0)
         return;
 
-    const auto h = clip.getNextValue();
+    const auto h = nextRampValue (clip);
 
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
@@ -66,13 +66,13 @@ void qvFxLib_Clipper::process (const juce::dsp::ProcessContextReplacing<float>& 
             data[i] = clipCurve (data[i], h);
     }
 
-    tone.update (slot.toneFilterPair);
+    tone.update (slot.toneFilterPair, blockRampSteps);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     slot.unitGainB.setGainLinear (level);
     slot.unitGainB.process (context);
 
-    block.multiplyBy (fadeIn.getNextValue());
+    block.multiplyBy (nextRampValue (fadeIn));
 
     mixDryWet (block, slot.wetMix, slot.dryMix, slot.dryBlock);
 }

@@ -189,7 +189,7 @@ void qvFxLib_DattoroReverb_Main::reset() noexcept
 void qvFxLib_DattoroReverb_Main::runInputStage (float* data, int n) noexcept
 {
     const auto fs = spec.sampleRate;
-    const auto p = preDelayControl.getNextValue();
+    const auto p = nextRampValue (preDelayControl);
     preDelay.delaySamples = juce::jlimit (0, preDelay.getCapacity() - 1, (int) (0.5f * curveExp20 (p) * (float) fs));
 
     float* channels[] { data };
@@ -288,11 +288,11 @@ void qvFxLib_DattoroReverb_Main::process (const juce::dsp::ProcessContextReplaci
             filter.reset();
     }
 
-    const auto k = decay.getNextValue();
+    const auto k = nextRampValue (decay);
     slot.filterBank[0].setFirstOrderHighPass (fs, 50.0f);
     slot.filterBank[1].setFirstOrderHighPass (fs, 50.0f);
 
-    const auto r = damping.getNextValue();
+    const auto r = nextRampValue (damping);
     slot.filterBank[2].setFirstOrderLowPass (fs, r * 5400.0f + 400.0f);
     slot.filterBank[3].setFirstOrderLowPass (fs, r * 5400.0f + 400.0f);
 

@@ -52,7 +52,7 @@ void qvFxLib_FreqShifter::reset() noexcept
 
 void qvFxLib_FreqShifter::renderOscillator (int n) noexcept
 {
-    const auto increment = (float) ((double) shift.getNextValue() / spec.sampleRate);
+    const auto increment = (float) ((double) nextRampValue (shift) / spec.sampleRate);
     auto* cosOut = oscillator.getWritePointer (0);
     auto* sinOut = oscillator.getWritePointer (1);
     auto p = phase;

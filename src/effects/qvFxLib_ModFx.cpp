@@ -190,9 +190,9 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
 
-    depthNow = depth.getNextValue();
-    widthNow = width.getNextValue();
-    const auto fb = mode == chorus ? 0.0f : feedback.getNextValue();
+    depthNow = nextRampValue (depth);
+    widthNow = nextRampValue (width);
+    const auto fb = mode == chorus ? 0.0f : nextRampValue (feedback);
 
     // The feedback filters are set on every block, so that they never run with the coefficients another
     // unit of the slot left in the shared bank.

@@ -260,7 +260,7 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
     if (n <= 0)
         return;
 
-    auto duck = duckGain.getNextValue();
+    auto duck = nextRampValue (duckGain);
 
     if (! duckGain.isSmoothing() && duckGain.getTargetValue() != 1.0f)
         duckGain.setTargetValue (1.0f);
@@ -305,7 +305,7 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
 
 void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
 {
-    const auto fb = feedbackGain.getNextValue();
+    const auto fb = nextRampValue (feedbackGain);
     float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
     const float* times[2] { workBlock.getReadPointer (0), workBlock.getReadPointer (1) };
 
@@ -332,7 +332,7 @@ void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& bloc
 
 void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
 {
-    const auto fb = feedbackGain.getNextValue();
+    const auto fb = nextRampValue (feedbackGain);
     float y[2] {};
 
     for (int i = 0; i < n; ++i)
@@ -371,14 +371,14 @@ void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& bl
 
     if (bandPassOn)
     {
-        const auto centre = bandCentre.getNextValue();
+        const auto centre = nextRampValue (bandCentre);
         bandPass.process (block.getSubBlock (0, (size_t) n), curveLogRange (centre, 130.0f, 2800.0f), 0.5f, n);
     }
 }
 
 void qvFxLib_MultiTypeDelay::runReverse (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
 {
-    const auto fb = feedbackGain.getNextValue();
+    const auto fb = nextRampValue (feedbackGain);
     const auto* input0 = block.getChannelPointer (0);
     const auto loudest = juce::FloatVectorOperations::findMaximum (input0, n);
     auto restart = false;
@@ -461,13 +461,13 @@ float qvFxLib_MultiTypeDelay::readTap (int tap, int channel, float seconds, int 
 
 void qvFxLib_MultiTypeDelay::runMultiTap (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
 {
-    const auto fb = feedbackGain.getNextValue();
+    const auto fb = nextRampValue (feedbackGain);
     float gain[2][4];
 
     for (int t = 0; t < 4; ++t)
     {
-        gain[0][t] = taps[(size_t) t].gainLeft.getNextValue();
-        gain[1][t] = taps[(size_t) t].gainRight.getNextValue();
+        gain[0][t] = nextRampValue (taps[(size_t) t].gainLeft);
+        gain[1][t] = nextRampValue (taps[(size_t) t].gainRight);
     }
 
     const auto crossed = spread && channels == 2;

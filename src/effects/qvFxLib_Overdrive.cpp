@@ -36,9 +36,9 @@ void qvFxLib_Overdrive::process (const juce::dsp::ProcessContextReplacing<float>
     if (n <= 0)
         return;
 
-    applySineDrive (sineShaper, context, drive.getNextValue());
+    applySineDrive (sineShaper, context, nextRampValue (drive));
 
-    tone.update (slot.toneFilterPair);
+    tone.update (slot.toneFilterPair, blockRampSteps);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     slot.unitGainB.setGainLinear (level);

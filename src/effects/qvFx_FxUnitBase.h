@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxIirFilter.h"
+#include "engine/BlockRamp.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -76,6 +77,10 @@ public:
 
     float getTempo() const noexcept { return fxUnitTempo; }
 
+    // The steps the unit's once-a-block ramps take in the coming block (BlockRamp.h); the slot sets it
+    // before each process.
+    void setBlockRampSteps (int steps) noexcept { blockRampSteps = steps; }
+
     // The wet block times wetMix plus the dry copy times dryMix; while a mix smoother ramps it steps once
     // per sample, the same step for every channel.
     static void mixDryWet (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& wetMix,
@@ -122,5 +127,10 @@ protected:
     // floor (rate x seconds): ramp lengths, in blocks or samples as the unit steps them.
     static int stepsFor (double rate, double seconds) noexcept { return (int) std::floor (rate * seconds); }
 
+    // The next value of a ramp that steps once per block, moved on by the block's steps.
+    template <typename Smoothed>
+    auto nextRampValue (Smoothed& ramp) const noexcept { return nextBlockValue (ramp, blockRampSteps); }
+
     float fxUnitTempo = 120.0f;
+    int blockRampSteps = 1;
 };

@@ -152,12 +152,14 @@ void QvModEngine::process (juce::AudioBuffer<float>& modSourceBuffer, const juce
         return;
     }
 
+    const auto rampSteps = rampClock.stepsFor (numSamples);
+
     for (auto& slot : slots)
     {
         slot.smoothingValue.setTargetValue (slot.smoothingTarget.load (std::memory_order_relaxed));
 
         if (slot.smoothingValue.isSmoothing())
-            slot.smoothingValue.getNextValue();
+            nextBlockValue (slot.smoothingValue, rampSteps);
 
         applySmoothing (slot);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockRamp.h"
 #include "QvModEngine_UnitBase.h"
 #include "QvMod_EnvF.h"
 #include "QvMod_LFO.h"
@@ -82,6 +83,7 @@ private:
     juce::dsp::ProcessSpec processSpec { 0.0, 0, 0 };
     bool prepared = false;
     std::array<Slot, numSlots> slots;
+    BlockRampClock rampClock;
     std::unordered_map<juce::String, Route> routes;
     juce::Value fallbackValue;
 

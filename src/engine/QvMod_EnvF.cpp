@@ -138,16 +138,17 @@ void QvMod_EnvF::process (float* dest, const juce::dsp::ProcessContextReplacing<
 {
     readParameters();
     numSamples = juce::jmin (numSamples, sideChainBuffer.getNumSamples());
+    const auto rampSteps = rampClock.stepsFor (numSamples);
 
     if (highPassCutoff.isSmoothing())
     {
-        highPassCutoff.getNextValue();
+        nextBlockValue (highPassCutoff, rampSteps);
         designHighPass();
     }
 
     if (lowPassCutoff.isSmoothing())
     {
-        lowPassCutoff.getNextValue();
+        nextBlockValue (lowPassCutoff, rampSteps);
         designLowPass();
     }
 
@@ -189,9 +190,9 @@ void QvMod_EnvF::process (float* dest, const juce::dsp::ProcessContextReplacing<
     if (! std::isfinite (followerLevel))
         reset();
 
-    juce::FloatVectorOperations::multiply (dest, gainRamp.getNextValue(), numSamples);
+    juce::FloatVectorOperations::multiply (dest, nextBlockValue (gainRamp, rampSteps), numSamples);
     juce::FloatVectorOperations::clip (dest, dest, 0.0f, 1.0f, numSamples);
-    juce::FloatVectorOperations::multiply (dest, levelRamp.getNextValue(), numSamples);
+    juce::FloatVectorOperations::multiply (dest, nextBlockValue (levelRamp, rampSteps), numSamples);
 
     if (publishFlag.exchange (false, std::memory_order_acq_rel))
     {

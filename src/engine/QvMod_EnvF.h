@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockRamp.h"
 #include "QvModEngine_UnitBase.h"
 
 // Modulator kind 3: follows the loudness of the plug-in's own input. A mono sum of the block is
@@ -56,6 +57,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelRamp;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> highPassCutoff;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lowPassCutoff;
+    BlockRampClock rampClock;
     juce::SingleThreadedIIRFilter highPassFilter;
     juce::SingleThreadedIIRFilter lowPassFilter;
     juce::AudioBuffer<float> sideChainBuffer { 2, 10 };

@@ -90,7 +90,7 @@ void QvTarvex_Amp::process (const juce::dsp::ProcessContextReplacing<float>& con
     }
 
     panSmoother.setTargetValue (pan.load (std::memory_order_relaxed));
-    const auto p = juce::jlimit (0.0f, 1.0f, panSmoother.getNextValue());
+    const auto p = juce::jlimit (0.0f, 1.0f, nextBlockValue (panSmoother, rampClock.stepsFor (numSamples)));
 
     if (const auto depth = panDepth.load(); depth.active)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockRamp.h"
 #include "../filters/QvMod_ModBufHandler.h"
 #include "../filters/SmoothingLowPass.h"
 
@@ -37,6 +38,7 @@ private:
     juce::AudioBuffer<float> modBuffer;       // channel 0 level modulation, channel 1 pan modulation
     juce::AudioBuffer<float> panGainBuffer;   // channel 0 left gains, channel 1 right gains
     juce::SmoothedValue<float> panSmoother { 0.5f };
+    BlockRampClock rampClock;
     juce::dsp::LookupTableTransform<float> panLaw;
     SmoothingLowPass levelSmoothingFilter, panSmoothingFilter;
     const float smoothingCutoff = 20.0f;

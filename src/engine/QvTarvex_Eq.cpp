@@ -87,7 +87,7 @@ void QvTarvex_Eq::setParameter (const juce::String& id, float value)
     }
 }
 
-void QvTarvex_Eq::updateCoefficients() noexcept
+void QvTarvex_Eq::updateCoefficients (int rampSteps) noexcept
 {
     for (auto& band : bands)
     {
@@ -97,8 +97,8 @@ void QvTarvex_Eq::updateCoefficients() noexcept
         if (! band.gain.isSmoothing() && ! band.frequency.isSmoothing())
             continue;
 
-        band.gain.getNextValue();
-        band.frequency.getNextValue();
+        nextBlockValue (band.gain, rampSteps);
+        nextBlockValue (band.frequency, rampSteps);
         band.installCoefficients (eqSampleRate);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // The three-band equaliser after the dry/wet mix: a low peak (Q 0.5, 20 to 300 Hz), a mid peak (Q 0.73,
@@ -20,7 +22,7 @@ public:
     void initialise();
     void prepare (double sampleRate);
     void setParameter (const juce::String& id, float value);
-    void updateCoefficients() noexcept;
+    void updateCoefficients (int rampSteps = 1) noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void reset() noexcept;
 

@@ -184,6 +184,7 @@ void QvTarvex_MainEngine::reset()
     bypassDryBuffer.clear();
     dryBlock.clear();
     dryDelay.clear();
+    dryAligner.reset();
     bypassDelay.clear();
 
     for (auto* gain : { &wetGain, &inputGain, &outputGain })
@@ -281,7 +282,9 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     // Everything the parameter thread may have changed is read once, here.
     const auto mode = selectedModeForBlock();
     const auto modeLatency = filterModes[(size_t) mode]->getLatencySamples();
-    dryDelay.delaySamples = juce::jlimit (0, dryDelayCapacity - 1, modeLatency);
+    const auto wetPath = filterModes[(size_t) mode]->getWetPath();
+    const auto alignedPasses = juce::jlimit (0, DryPathAligner::maxPasses, wetPath.oversamplerPasses);
+    dryDelay.delaySamples = juce::jlimit (0, dryDelayCapacity - 1, modeLatency - alignedPasses * wetPath.latencyPerPass);
     const auto limiterOnNow = limiterOn.load();
     const auto eqOnNow = eqOn.load();
     const auto totalLatency = modeLatency + (limiterOnNow ? limiter.getLookahead() : 0);
@@ -294,6 +297,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     }
 
     const auto host = handlePlayHead (n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto ppq = host.ppq;
     const auto isPlaying = host.isPlaying;
 
@@ -301,7 +305,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     // crossfade lines up with the processed signal. It runs in every block, so that a crossfade finds
     // the recent past in the delay line whenever it starts.
     bypassSmoother.setTargetValue (bypassTarget.load());
-    const auto bypassAmount = bypassSmoother.getNextValue();
+    const auto bypassAmount = nextBlockValue (bypassSmoother, rampSteps);
     juce::dsp::AudioBlock<float> bypassBlock (bypassDryBuffer);
     bypassBlock = bypassBlock.getSubBlock (0, (size_t) n);
     copyBlock (bypassDryBuffer, block, n);
@@ -316,7 +320,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     capturePair (capture, 0, block, n);
 
     dryWetSmoother.setTargetValue (dryWetTarget.load());
-    const auto wet = dryWetSmoother.getNextValue();
+    const auto wet = nextBlockValue (dryWetSmoother, rampSteps);
     juce::dsp::AudioBlock<float> dry (dryBlock);
     dry = dry.getSubBlock (0, (size_t) n);
 
@@ -324,6 +328,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     {
         copyBlock (dryBlock, block, n);
         dry.multiplyBy (1.0f - wet);
+        dryAligner.process (dry, alignedPasses, n);
         dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry), n);
     }
 
@@ -345,7 +350,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
 
     if (eqOnNow)
     {
-        eq->updateCoefficients();
+        eq->updateCoefficients (rampSteps);
         eq->process (chain);
     }
     else if (eqResetRequest.exchange (false))
@@ -394,7 +399,7 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     }
 
     if (stateLoadFade.isSmoothing())
-        block.multiplyBy (stateLoadFade.getNextValue());
+        block.multiplyBy (nextBlockValue (stateLoadFade, rampSteps));
 
     capturePair (capture, 2, block, n);
 }

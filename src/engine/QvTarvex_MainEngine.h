@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlockRamp.h"
+#include "DryPathAligner.h"
 #include "QvLimiter.h"
 #include "QvModEngine.h"
 #include "QvProcBase.h"
@@ -16,14 +18,16 @@
 // One block runs: play head and transport (a tempo change goes to the filter modes and modulators; the
 // transport starting restarts the step modulators and clears the effect slots' delay memory), a copy of
 // the raw input for bypass, the modulator bank's render into modSourceBuffer, input gain, the input
-// capture, a dry copy delayed by the selected filter mode's latency, the selected filter mode, the
+// capture, a dry copy delayed by the selected filter mode's latency (its oversampling part through the
+// oversamplers' own phase, DryPathAligner.h), the selected filter mode, the
 // dry/wet mix, the equaliser, amp/pan, the two effect slots in the order "fx_rout" sets, output gain,
 // the look-ahead limiter, the bypass crossfade, the fade-in after a state load and the output capture.
 // The reported latency is the selected mode's latency plus the limiter's look-ahead while it is on;
 // the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time.
 //
 // The engine's own ramps (bypass, dry/wet, state-load fade) advance once per block, so their lengths
-// are counted in blocks; the input and output gains ramp per sample.
+// are counted in blocks (a block beyond 512 samples takes several steps, BlockRamp.h); the input and
+// output gains ramp per sample.
 //
 // Threads: parameterChanged runs on whichever thread changed the parameter (the audio thread for host
 // automation, the message thread otherwise). It routes the ID through fixed lists to its receiver,
@@ -107,7 +111,9 @@ private:
     juce::SmoothedValue<float> dryWetSmoother;
     std::atomic<float> dryWetTarget { 1.0f };
     SampleDelayLine dryDelay;
+    DryPathAligner dryAligner;
     juce::SmoothedValue<float> stateLoadFade;
+    BlockRampClock rampClock;
     juce::AudioPlayHead* sharedPlayHead = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_MainEngine)

@@ -1,4 +1,5 @@
 #include "CrossoverSection.h"
+#include "engine/BlockRamp.h"
 
 CrossoverSection::CrossoverSection()
 {
@@ -22,14 +23,14 @@ void CrossoverSection::reset() noexcept
         allpassState[ch] = lowState1[ch] = lowState2[ch] = 0.0f;
 }
 
-void CrossoverSection::advance (float frequencyHz) noexcept
+void CrossoverSection::advance (float frequencyHz, int steps) noexcept
 {
     if (frequencyHz != frequency.getTargetValue())
         frequency.setTargetValue (frequencyHz);
 
     if (frequency.isSmoothing())
     {
-        frequency.getNextValue();
+        nextBlockValue (frequency, steps);
         updateCoefficients();
     }
 }

@@ -20,8 +20,9 @@ public:
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
-    // Once per block: takes the frequency as the ramp's target and moves the ramp one step.
-    void advance (float frequencyHz) noexcept;
+    // Once per block: takes the frequency as the ramp's target and moves the ramp on by the block's
+    // steps (BlockRamp.h).
+    void advance (float frequencyHz, int steps = 1) noexcept;
 
     float getFrequency() const noexcept { return frequency.getCurrentValue(); }
     float getAllpassCoefficient() const noexcept { return allpassCoefficient; }

@@ -25,9 +25,10 @@ void CrossoverSplitter::split (const juce::dsp::AudioBlock<const float>& input, 
         return;
 
     // The compensating section follows the same ramp as the mid/high section.
-    sectionLow.advance (f1);
-    sectionMidHigh.advance (f2);
-    sectionCompensate.advance (f2);
+    const auto rampSteps = rampClock.stepsFor (numSamples);
+    sectionLow.advance (f1, rampSteps);
+    sectionMidHigh.advance (f2, rampSteps);
+    sectionCompensate.advance (f2, rampSteps);
 
     if (channels == 2)
         splitChannels<2> (input, low, mid, high, numSamples);

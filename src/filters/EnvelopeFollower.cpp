@@ -90,6 +90,6 @@ void EnvelopeFollower::process (float* out, const juce::dsp::AudioBlock<const fl
         out[i] = level;
     }
 
-    juce::FloatVectorOperations::multiply (out, gainSmoother.getNextValue(), n);
+    juce::FloatVectorOperations::multiply (out, nextBlockValue (gainSmoother, rampClock.stepsFor (n)), n);
     juce::FloatVectorOperations::clip (out, out, 0.0f, 1.0f, n);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BlockRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -48,5 +50,6 @@ private:
     float appliedAttack = -1.0f, appliedRelease = -1.0f;
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
     juce::SmoothedValue<float> gainSmoother;
+    BlockRampClock rampClock;   // the gain ramp counts blocks
     juce::AudioBuffer<float> workBuffer;
 };

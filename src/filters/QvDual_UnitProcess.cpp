@@ -106,10 +106,11 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
     const auto* levelModulation = targetBuffer.getReadPointer (levelTarget);
 
     // An inactive target's channel holds zeros, so adding its first sample changes nothing.
+    const auto rampSteps = rampClock.stepsFor (numSamples);
     const auto range = offsetRange.load();
     const auto o = juce::jlimit (0.0f, 1.0f, offset.load() + targetBuffer.getSample (offsetTarget, 0));
     offsetSmoother.setTargetValue (range * (2.0f * o - 1.0f));
-    const auto s = juce::jlimit (-range, range, offsetSmoother.getNextValue());
+    const auto s = juce::jlimit (-range, range, nextBlockValue (offsetSmoother, rampSteps));
 
     auto up = oversampling->processSamplesUp (block);
     ladder.process (up, cutoffModulation, s, (int) up.getNumSamples());
@@ -130,6 +131,6 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
 
     levelSmoother.setTargetValue (levelGain.load());
     float* channels[2] = { left, right };
-    panLevel.applyLevel (channels, 2, levelSmoother.getNextValue(),
+    panLevel.applyLevel (channels, 2, nextBlockValue (levelSmoother, rampSteps),
                          depths[levelTarget].isActive() ? levelModulation : nullptr, numSamples);
 }

@@ -90,6 +90,13 @@ int QvTarvex_FilterModeEngine_Dual::getLatencySamples() noexcept
     return on1 || on2 ? unitLatency : 0;
 }
 
+QvTarvex_FilterModeEngine_Dual::WetPath QvTarvex_FilterModeEngine_Dual::getWetPath() noexcept
+{
+    // In series each unit that is on is one pass; in parallel the units' outputs share one.
+    const auto unitLatency = units[0]->getLatencySamples();
+    return { unitLatency > 0 ? getLatencySamples() / unitLatency : 0, unitLatency };
+}
+
 void QvTarvex_FilterModeEngine_Dual::process (const juce::dsp::ProcessContextReplacing<float>& context,
                                               const juce::AudioBuffer<float>& modSource,
                                               float ppqPosition, bool isPlaying, int numSamples) noexcept

@@ -24,6 +24,7 @@ public:
     void parameterChanged (const juce::String& id, float value) override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     int getLatencySamples() noexcept override;
+    WetPath getWetPath() noexcept override;
     void renderModulation (const juce::AudioBuffer<float>&, int) noexcept override {}
 
 private:

@@ -170,6 +170,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
 
     applyLfoSettings();
     renderModulation (modSource, n);
+    const auto rampSteps = rampClock.stepsFor (n);
 
     block.multiplyBy (0.7f);
     auto up = oversampling->processSamplesUp (block);
@@ -177,7 +178,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
 
     // The drive's ramp moves on whether the drive is on or not.
     driveSmoother.setTargetValue (driveValue.load());
-    const auto d = driveSmoother.getNextValue();
+    const auto d = nextBlockValue (driveSmoother, rampSteps);
 
     if (driveOn.load())
         applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
@@ -192,7 +193,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         lfoDepthTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (lfoDepthTarget) + lfoDepthTargetValue);
 
     lfoDepthSmoother.setTargetValue (lfoDepthTargetValue);
-    const auto lfoDepth = juce::jlimit (0.0f, 1.0f, lfoDepthSmoother.getNextValue());
+    const auto lfoDepth = juce::jlimit (0.0f, 1.0f, nextBlockValue (lfoDepthSmoother, rampSteps));
 
     const auto mode = juce::jlimit (0, 2, routingMode.load());
     auto* lfo1 = controlBuffer.getWritePointer (0);
@@ -216,7 +217,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         envDepthTargetValue = juce::jlimit (-1.0f, 1.0f, modulationOf (envDepthTarget) + envDepthTargetValue);
 
     envDepthSmoother.setTargetValue (envDepthTargetValue);
-    const auto envDepth = juce::jlimit (-1.0f, 1.0f, envDepthSmoother.getNextValue());
+    const auto envDepth = juce::jlimit (-1.0f, 1.0f, nextBlockValue (envDepthSmoother, rampSteps));
 
     // The follower listens to the block at the host rate, after the input scaling.
     if (envDepth != 0.0f)
@@ -270,7 +271,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         resoTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (resonanceTarget) + resoTargetValue);
 
     resoSmoother.setTargetValue (resoTargetValue);
-    const auto reso = juce::jlimit (0.0f, 1.0f, resoSmoother.getNextValue());
+    const auto reso = juce::jlimit (0.0f, 1.0f, nextBlockValue (resoSmoother, rampSteps));
 
     auto spreadTargetValue = spreadValue.load();
 
@@ -280,7 +281,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     spreadSmoother.setTargetValue (spreadTargetValue);
 
     if (spreadSmoother.isSmoothing())
-        updateSpreadGains (spreadSmoother.getNextValue());
+        updateSpreadGains (nextBlockValue (spreadSmoother, rampSteps));
 
     // Each band filters the same driven input.
     const auto glide = glideValue.load();

@@ -76,8 +76,9 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     auto up = oversampling->processSamplesUp (block);
     const juce::dsp::ProcessContextReplacing<float> upContext (up);
 
+    const auto rampSteps = rampClock.stepsFor (numSamples);
     driveSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, drive.load() + blockModulation (driveTarget)));
-    const auto d = driveSmoother.getNextValue();
+    const auto d = nextBlockValue (driveSmoother, rampSteps);
     const auto driveAmount = 29.0f * d * d + 1.0f;
     const auto post = drivePost.load();
 
@@ -85,15 +86,15 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
         applySineDrive (driveShaper, upContext, driveAmount);
 
     resonanceSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, resonance.load() + blockModulation (resonanceTarget)));
-    const auto r = juce::jlimit (0.0f, 1.0f, resonanceSmoother.getNextValue());
+    const auto r = juce::jlimit (0.0f, 1.0f, nextBlockValue (resonanceSmoother, rampSteps));
 
     modeSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, mode.load() + blockModulation (modeTarget)));
-    const auto m = juce::jlimit (0.0f, 1.0f, modeSmoother.getNextValue());
+    const auto m = juce::jlimit (0.0f, 1.0f, nextBlockValue (modeSmoother, rampSteps));
 
     const auto range = offsetRange.load();
     const auto o = juce::jlimit (0.0f, 1.0f, offset.load() + blockModulation (offsetTarget));
     offsetSmoother.setTargetValue (range * (2.0f * o - 1.0f));
-    const auto s = juce::jlimit (-range, range, offsetSmoother.getNextValue());
+    const auto s = juce::jlimit (-range, range, nextBlockValue (offsetSmoother, rampSteps));
 
     // The type is taken once for the whole block; a change that arrives meanwhile waits for the next.
     const auto typeChanged = filterTypeChanged.exchange (false);

@@ -88,6 +88,7 @@ void QvTarvex_FilterModeEngine_Vowel::process (const juce::dsp::ProcessContextRe
         return;
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer)
     {
         return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
@@ -102,11 +103,15 @@ void QvTarvex_FilterModeEngine_Vowel::process (const juce::dsp::ProcessContextRe
     // A voice runs when its ramp's first step of the block is above 0, and is weighted by the second;
     // voices 2 and 3 are added only if a third step is above 0 too. Voice 1 thus fades over half its
     // steps in blocks, voices 2 and 3 over a third. A ramp whose first step is 0 has reached 0, so a voice
-    // that does not run adds nothing.
+    // that does not run adds nothing. A block longer than 512 samples first takes the steps of the
+    // 512-sample blocks before its last (BlockRamp.h).
     for (int u = 0; u < numUnits; ++u)
     {
         auto& onOff = unitOnOff[u];
         onOff.setTargetValue (unitOn[(size_t) u].load() ? 1.0f : 0.0f);
+
+        if (rampSteps > 1)
+            onOff.skip ((rampSteps - 1) * (u == 0 ? 2 : 3));
 
         if (onOff.getNextValue() > 0.0f)
         {

@@ -122,6 +122,7 @@ void QvTarvex_FilterModeEngine_Xover::process (const juce::dsp::ProcessContextRe
         return;
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer)
     {
         return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
@@ -141,7 +142,7 @@ void QvTarvex_FilterModeEngine_Xover::process (const juce::dsp::ProcessContextRe
             bands[b]->processBand (bandBlocks[b], modSource, dry, n);
 
         muteGains[b].setTargetValue (1.0f - muteValues[(size_t) b].load());
-        gains[b] = muteGains[b].getNextValue();
+        gains[b] = nextBlockValue (muteGains[b], rampSteps);
     }
 
     for (size_t ch = 0; ch < channels; ++ch)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvMod_ModBufHandler.h"
+#include "engine/BlockRamp.h"
 
 #include <array>
 #include <unordered_map>
@@ -41,6 +42,17 @@ public:
         juce::ignoreUnused (channels, numSamples, numChannels);
     }
     virtual int getLatencySamples() noexcept { return 0; }
+
+    // How the wet signal went through 2x oversamplers: passes in a row, and the whole-sample latency
+    // each reports. The engine lines the dry path up with it (DryPathAligner). A mode with one
+    // oversampler that all its audio passes has one pass; one without has none.
+    struct WetPath
+    {
+        int oversamplerPasses = 0;
+        int latencyPerPass = 0;
+    };
+
+    virtual WetPath getWetPath() noexcept { return { oversampling != nullptr ? 1 : 0, getOversamplingLatency() }; }
     virtual void setupOversampling (int numChannels, int factorLog2, bool isMaxQuality, int maxBlockSize);
     virtual void initialise() = 0;
     virtual void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept = 0;
@@ -96,6 +108,9 @@ protected:
     std::unordered_map<juce::String, DepthKey> depthMap;
     ModTargetDepth* targetDepths = nullptr;
     int numTargetDepths = 0;
+
+    // Block-counted knob ramps take rampClock.stepsFor (numSamples) steps per block (BlockRamp.h).
+    BlockRampClock rampClock;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (QvTarvex_FilterMode_Base)

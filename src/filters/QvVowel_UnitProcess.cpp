@@ -140,10 +140,11 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     renderModulation (modSource, n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto modulationOf = [this, n] (Target t) { return blockModulation (targetBuffer.getReadPointer (t), n); };
 
     dampingSmoother.setTargetValue (damping.load());
-    const auto k = dampingSmoother.getNextValue();
+    const auto k = nextBlockValue (dampingSmoother, rampSteps);
 
     auto vowel = vowelIndex.load();
 
@@ -189,12 +190,12 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
         else
         {
             panSmoother.setTargetValue (panValue.load());
-            panLevel.applyPan (left, right, panSmoother.getNextValue(), n);
+            panLevel.applyPan (left, right, nextBlockValue (panSmoother, rampSteps), n);
         }
     }
 
     levelSmoother.setTargetValue (levelGain.load());
-    const auto g = levelSmoother.getNextValue();
+    const auto g = nextBlockValue (levelSmoother, rampSteps);
     float* channelPointers[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
     panLevel.applyLevel (channelPointers, (int) channels, g,
                          depths[levelTarget].isActive() ? targetBuffer.getReadPointer (levelTarget) : nullptr, n);

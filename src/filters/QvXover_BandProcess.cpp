@@ -110,6 +110,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
     auto dry = dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     dry.copyFrom (block);
     renderModulation (modSource, n);
+    const auto rampSteps = rampClock.stepsFor (n);
     const auto modulationOf = [this, n] (Target t) { return blockModulation (targetBuffer.getReadPointer (t), n); };
 
     auto drive = driveValue.load();
@@ -118,7 +119,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         drive = juce::jlimit (0.0f, 1.0f, drive + modulationOf (driveTarget));
 
     driveSmoother.setTargetValue (drive);
-    const auto s = driveSmoother.getNextValue();
+    const auto s = nextBlockValue (driveSmoother, rampSteps);
     applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
 
     if (channels == 2)
@@ -151,7 +152,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         mix = juce::jlimit (0.0f, 1.0f, mix + modulationOf (mixTarget));
 
     mixSmoother.setTargetValue (mix);
-    const auto k = mixSmoother.getNextValue();
+    const auto k = nextBlockValue (mixSmoother, rampSteps);
 
     // The blend takes the band as the splitter delivered it, before the drive.
     if (k < 1.0f)
@@ -161,7 +162,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
     }
 
     levelSmoother.setTargetValue (levelGain.load());
-    const auto g = levelSmoother.getNextValue();
+    const auto g = nextBlockValue (levelSmoother, rampSteps);
     float* channelPointers[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
     panLevel.applyLevel (channelPointers, (int) channels, g,
                          depths[levelTarget].isActive() ? targetBuffer.getReadPointer (levelTarget) : nullptr, n);

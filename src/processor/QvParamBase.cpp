@@ -1,4 +1,5 @@
 #include "QvParamBase.h"
+#include "QvHostParameter.h"
 
 QvParamBase::QvParamBase()
 {
@@ -20,14 +21,9 @@ void QvParamBase::createParameters()
         const auto& id = table->paramIds[i];
         const auto rawDefault = table->getDefault (i);
 
-        // Stepped rows are discrete so that hosts show and automate them in steps.
-        auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
-                              .withMeta (table->isMeta (i))
-                              .withAutomatable (table->isAutomatable (i))
-                              .withDiscrete (table->isStepped (i));
-
-        parameterState->createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
-            juce::ParameterID { id, 1 }, table->paramNames[i], table->getRange (i), rawDefault, attributes));
+        parameterState->createAndAddParameter (std::make_unique<QvHostParameter> (
+            juce::ParameterID { id, 1 }, table->paramNames[i], table->getRange (i), rawDefault,
+            table->isAutomatable (i), table->isMeta (i)));
 
         parameterState->addParameterListener (id, this);
         paramIdList.add (id);
@@ -37,6 +33,12 @@ void QvParamBase::createParameters()
     }
 
     parameterState->state = juce::ValueTree (juce::Identifier ("QV-Tarvex"));
+
+    for (int band = 0; band < 3; ++band)
+    {
+        xoverSwitchParams[band] = parameterState->getParameter (xoverSoloIds[band]);
+        xoverSwitchParams[3 + band] = parameterState->getParameter (xoverMuteIds[band]);
+    }
 }
 
 float QvParamBase::getParameterValue (int paramIndex) const
@@ -311,12 +313,16 @@ void QvParamBase::initialiseAllParameters()
 
 void QvParamBase::undo()
 {
+    const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
+
     if (undoManager.canUndo())
         undoManager.undo();
 }
 
 void QvParamBase::redo()
 {
+    const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
+
     if (undoManager.canRedo())
         undoManager.redo();
 }
@@ -326,30 +332,198 @@ void QvParamBase::beginNewTransaction()
     undoManager.beginNewTransaction();
 }
 
-void QvParamBase::applyXoverSolo (int band, bool on)
+//==============================================================================
+// The crossover interlock. The framework calls a parameter's listeners while it holds that parameter's
+// listener lock; a listener that set another parameter would wait for that one's lock, and two threads
+// doing so crosswise (the editor on the message thread, host automation on the audio thread) lock each
+// other up. So the listener only notes which switch changed, lock-free, and the message thread runs the
+// interlock's rows afterwards, in the order the changes came, on the switches as they then stand.
+//
+// The rows nest as the switches would if each set re-entered the interlock: a set that changes a switch
+// runs that switch's own row at once. They run on a copy of the six switches; only the final values are
+// written, and the listener takes those writes as the interlock's own, so they start no further round.
+
+int QvParamBase::xoverSwitchIndex (const juce::String& id) const noexcept
 {
-    if (band < 0 || band > 2)
+    for (int band = 0; band < 3; ++band)
+    {
+        if (id == xoverSoloIds[band])
+            return band;
+
+        if (id == xoverMuteIds[band])
+            return 3 + band;
+    }
+
+    return -1;
+}
+
+bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread) noexcept
+{
+    // The parameter state reports a parameter's first set even when its value stays; the interlock
+    // acts on real changes only, or a state load would unmute bands as it restores them.
+    const bool on = value > 0.5f;
+
+    if (knownXoverSwitch[switchIndex].exchange (on) == on)
+        return false;
+
+    // The interlock's own sets are its result, not new clicks.
+    if (onMessageThread && writingXoverSwitches)
+        return false;
+
+    auto stamp = nextXoverStamp.fetch_add (1);
+
+    if (stamp == 0)   // 0 marks "nothing pending"; skip it when the counter wraps
+        stamp = nextXoverStamp.fetch_add (1);
+
+    lastXoverChangeStamp[switchIndex].store (stamp);
+
+    // Undo and redo put back switches the interlock already settled; running it again would undo a
+    // band's own mute that a step restored.
+    if (onMessageThread && replayingHistory)
+        return false;
+
+    pendingXoverStamp[switchIndex].store (stamp);
+    return true;
+}
+
+QvParamBase::XoverSwitches QvParamBase::readXoverSwitches() const
+{
+    XoverSwitches s;
+
+    for (int k = 0; k < numXoverSwitches; ++k)
+        s.on[k] = xoverSwitchParams[k] != nullptr && xoverSwitchParams[k]->getValue() > 0.5f;
+
+    return s;
+}
+
+void QvParamBase::runXoverRow (XoverSwitches& s, int switchIndex, int depth)
+{
+    // Every row sets switches of other rows; each chain ends once a set finds its value in place.
+    if (depth > 2 * numXoverSwitches)
         return;
 
+    auto set = [&] (int k, bool on)
+    {
+        if (s.on[k] != on && ! s.setLater[k])
+        {
+            s.on[k] = on;
+            runXoverRow (s, k, depth + 1);
+        }
+    };
+
+    const auto band = switchIndex % 3;
     const int others[2] = { band == 0 ? 1 : 0, band == 2 ? 1 : 2 };
 
-    if (on)
+    if (switchIndex < 3)
     {
-        setParameterById (xoverMuteIds[band], 0.0f);
-        setParameterById (xoverSoloIds[others[0]], 0.0f);
-        setParameterById (xoverSoloIds[others[1]], 0.0f);
-        setParameterById (xoverMuteIds[others[0]], 1.0f);
-        setParameterById (xoverMuteIds[others[1]], 1.0f);
+        if (s.on[switchIndex])
+        {
+            set (3 + band, false);
+            set (others[0], false);
+            set (others[1], false);
+            set (3 + others[0], true);
+            set (3 + others[1], true);
+        }
+        else
+        {
+            set (3 + others[0], false);
+            set (3 + others[1], false);
+        }
     }
-    else
+    else if (s.on[switchIndex])
     {
-        setParameterById (xoverMuteIds[others[0]], 0.0f);
-        setParameterById (xoverMuteIds[others[1]], 0.0f);
+        set (band, false);
     }
+}
+
+juce::ValueTree QvParamBase::xoverSwitchNode (int switchIndex) const
+{
+    return parameterState->state.getChildWithProperty ("id", switchIndex < 3 ? xoverSoloIds[switchIndex]
+                                                                                : xoverMuteIds[switchIndex - 3]);
+}
+
+void QvParamBase::recordXoverSwitch (int switchIndex)
+{
+    // The tree follows parameter changes only on the parameter state's timer; writing the switch's
+    // present value now puts it into this undo step, ahead of what the interlock sets.
+    auto node = xoverSwitchNode (switchIndex);
+    const auto current = xoverSwitchParams[switchIndex]->getValue() > 0.5f ? 1.0f : 0.0f;
+
+    if (node.isValid() && (float) node.getProperty ("value") != current)
+        node.setProperty ("value", current, &undoManager);
+}
+
+void QvParamBase::writeXoverSwitches (const XoverSwitches& target, int triggerIndex)
+{
+    recordXoverSwitch (triggerIndex);
+    const auto current = readXoverSwitches();
+
+    for (int k = 0; k < numXoverSwitches; ++k)
+    {
+        if (current.on[k] == target.on[k])
+            continue;
+
+        recordXoverSwitch (k);
+        const juce::ScopedValueSetter<bool> writing (writingXoverSwitches, true);
+
+        // Through the tree with the undo manager: the interlock's sets share the undo step of the click
+        // that caused them, so one undo takes the whole click back.
+        if (auto node = xoverSwitchNode (k); node.isValid())
+            node.setProperty ("value", target.on[k] ? 1.0f : 0.0f, &undoManager);
+        else
+            setParameterById (k < 3 ? xoverSoloIds[k] : xoverMuteIds[k - 3], target.on[k] ? 1.0f : 0.0f);
+    }
+}
+
+void QvParamBase::runXoverSwitchRow (int switchIndex, bool on)
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    auto switches = readXoverSwitches();
+    switches.on[switchIndex] = on;
+    runXoverRow (switches, switchIndex, 0);
+    writeXoverSwitches (switches, switchIndex);
+}
+
+void QvParamBase::runPendingXoverInterlock()
+{
+    std::pair<juce::uint32, int> pending[numXoverSwitches];
+    int count = 0;
+
+    for (int k = 0; k < numXoverSwitches; ++k)
+        if (const auto stamp = pendingXoverStamp[k].exchange (0); stamp != 0)
+            pending[count++] = { stamp, k };
+
+    // Stamps are compared by their distance, so that the order holds across the counter's wrap.
+    std::sort (pending, pending + count, [] (const auto& a, const auto& b) { return (juce::int32) (a.first - b.first) < 0; });
+
+    // A row runs late, on the switches as they now stand: one that was set again after the change that
+    // triggered the row keeps that later value, as it would had the row run at once.
+    juce::uint32 lastChange[numXoverSwitches];
+
+    for (int k = 0; k < numXoverSwitches; ++k)
+        lastChange[k] = lastXoverChangeStamp[k].load();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto [stamp, k] = pending[i];
+        auto switches = readXoverSwitches();
+
+        for (int j = 0; j < numXoverSwitches; ++j)
+            switches.setLater[j] = (juce::int32) (lastChange[j] - stamp) > 0;
+
+        runXoverRow (switches, k, 0);
+        writeXoverSwitches (switches, k);
+    }
+}
+
+void QvParamBase::applyXoverSolo (int band, bool on)
+{
+    if (band >= 0 && band <= 2)
+        runXoverSwitchRow (band, on);
 }
 
 void QvParamBase::clearXoverSolo (int band, bool muted)
 {
-    if (muted && band >= 0 && band <= 2)
-        setParameterById (xoverSoloIds[band], 0.0f);
+    if (band >= 0 && band <= 2)
+        runXoverSwitchRow (3 + band, muted);
 }

@@ -9,7 +9,8 @@
 //
 // Sets made here go through the parameter state's tree with the undo manager, so they are undoable,
 // reach the engine through the listener and are reported to the host. Randomize, clear, initialise,
-// undo and redo run on the message thread; the interlock runs on the thread of the triggering change.
+// undo and redo run on the message thread, and so does the interlock, right after the change that
+// triggers it.
 class QvParamBase : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -43,8 +44,14 @@ public:
     void redo();
     void beginNewTransaction();
 
+    // The crossover solo/mute interlock, band 0 low, 1 mid, 2 high; message thread only. The listener
+    // never runs it: it notes the change (noteXoverSwitchChange, any thread, lock-free) and the message
+    // thread runs what is pending (runPendingXoverInterlock). Switch index: solos 0..2, mutes 3..5.
     void applyXoverSolo (int band, bool on);
     void clearXoverSolo (int band, bool muted);
+    int xoverSwitchIndex (const juce::String& id) const noexcept;
+    bool noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread) noexcept;
+    void runPendingXoverInterlock();
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
     juce::UndoManager undoManager;
@@ -69,6 +76,28 @@ public:
     juce::Value mpEnvRequestValue;
 
 private:
+    static constexpr int numXoverSwitches = 6;
+    struct XoverSwitches
+    {
+        bool on[numXoverSwitches] {};
+        bool setLater[numXoverSwitches] {};   // changed after the change a row answers: the row leaves it
+    };
+
+    XoverSwitches readXoverSwitches() const;
+    static void runXoverRow (XoverSwitches& switches, int switchIndex, int depth);
+    juce::ValueTree xoverSwitchNode (int switchIndex) const;
+    void recordXoverSwitch (int switchIndex);
+    void writeXoverSwitches (const XoverSwitches& target, int triggerIndex);
+    void runXoverSwitchRow (int switchIndex, bool on);
+
+    juce::AudioProcessorParameter* xoverSwitchParams[numXoverSwitches] {};
+    std::atomic<bool> knownXoverSwitch[numXoverSwitches] {};   // as the listener last heard them
+    std::atomic<juce::uint32> pendingXoverStamp[numXoverSwitches] {};   // 0: nothing pending
+    std::atomic<juce::uint32> lastXoverChangeStamp[numXoverSwitches] {};
+    std::atomic<juce::uint32> nextXoverStamp { 1 };
+    bool replayingHistory = false;     // message thread: undo or redo is putting values back
+    bool writingXoverSwitches = false; // message thread: the interlock is setting its result
+
     struct Row { int index; float min, max; bool fullRange = false; };
     void randomizeRows (std::initializer_list<Row> rows, bool reset, float range);
     void randomizeStepWalk (bool reset, float range, int base, int startIndex, int sizeIndex,

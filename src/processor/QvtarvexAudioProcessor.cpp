@@ -36,6 +36,7 @@ QvtarvexAudioProcessor::~QvtarvexAudioProcessor()
     stopTimer (automationPollTimer);
     stopTimer (presetModifiedTimer);
     stopTimer (clearUndoTimer);
+    cancelPendingUpdate();
     saveSettings();
 
     // Listeners go before the engine they forward to.
@@ -86,11 +87,14 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto ch = numInputs; ch < getTotalNumOutputChannels() && ch < numChannels; ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    if (auto* playHead = getPlayHead(); ! playHeadHandedOver || playHead != handedPlayHead)
+    // The engine reads the host's position through blockPlayHead, which moves it on for each piece.
+    blockPlayHead.setHostPlayHead (getPlayHead(), getSampleRate());
+    blockPlayHead.setPieceOffset (0);
+
+    if (! playHeadHandedOver)
     {
         playHeadHandedOver = true;
-        handedPlayHead = playHead;
-        engine->setPlayHead (playHead);
+        engine->setPlayHead (&blockPlayHead);
     }
 
     if (numSamples == 0)
@@ -123,6 +127,7 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 void QvtarvexAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length)
 {
+    blockPlayHead.setPieceOffset (start);
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), 2, (size_t) start, (size_t) length);
     juce::dsp::ProcessContextReplacing<float> context (block);
     engine->process (context, captureBuffer);
@@ -149,15 +154,14 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (! paramsReady)
         return;
 
-    if (const auto band = xoverSoloIds[0] == id ? 0 : xoverSoloIds[1] == id ? 1 : xoverSoloIds[2] == id ? 2 : -1; band >= 0)
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    // No listener may set a parameter: the interlock only notes the change here and runs on the message
+    // thread, at once after this call when the change came from there, else at the next poll.
+    if (const auto xoverSwitch = xoverSwitchIndex (id); xoverSwitch >= 0)
     {
-        if (xoverSwitchChanged (band, value))
-            applyXoverSolo (band, value > 0.0f);
-    }
-    else if (const auto muted = xoverMuteIds[0] == id ? 0 : xoverMuteIds[1] == id ? 1 : xoverMuteIds[2] == id ? 2 : -1; muted >= 0)
-    {
-        if (xoverSwitchChanged (3 + muted, value))
-            clearXoverSolo (muted, value > 0.0f);
+        if (noteXoverSwitchChange (xoverSwitch, value, onMessageThread) && onMessageThread)
+            triggerAsyncUpdate();
     }
     else if (id == "rndopt_m")
         randomizeModDepths = value > 0.0f;
@@ -175,17 +179,15 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (loadingState.load())
         return;
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread)
         restartChangeTimers();
     else
         changeTimersPending.store (true);
 }
 
-bool QvtarvexAudioProcessor::xoverSwitchChanged (int index, float value)
+void QvtarvexAudioProcessor::handleAsyncUpdate()
 {
-    // The parameter state reports a parameter's first set even when its value stays; the interlock
-    // must act on real changes only, or a state load would unmute bands as it restores them.
-    return ! juce::approximatelyEqual (lastXoverSwitch[index].exchange (value), value);
+    runPendingXoverInterlock();
 }
 
 void QvtarvexAudioProcessor::restartChangeTimers()
@@ -204,6 +206,8 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
             break;
 
         case automationPollTimer:
+            runPendingXoverInterlock();
+
             if (changeTimersPending.exchange (false))
                 restartChangeTimers();
             break;

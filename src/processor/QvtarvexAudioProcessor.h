@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginSettingState.h"
+#include "HostBlockPlayHead.h"
 #include "QvParamBase.h"
 #include "../engine/QvTarvex_MainEngine.h"
 
@@ -9,7 +10,8 @@
 class QvtarvexAudioProcessor : public juce::AudioProcessor,
                                public QvParamBase,
                                public PluginSettingState,
-                               private juce::MultiTimer
+                               private juce::MultiTimer,
+                               private juce::AsyncUpdater
 {
 public:
     QvtarvexAudioProcessor();
@@ -47,6 +49,10 @@ public:
     juce::String getStateAsXmlString();
     void setStateFromXmlString (const juce::String& text);
 
+    // Every state text from outside (chunk, clipboard, preset file) is read through this: it refuses,
+    // before parsing, what is too big, nested too deep or cut off, and gives null then.
+    static std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
+
     // The host's bypass switch is the plug-in's own "Output Bypass", which crossfades with latency.
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
@@ -80,7 +86,7 @@ private:
 
     void timerCallback (int timerID) override;
     void restartChangeTimers();
-    bool xoverSwitchChanged (int index, float value);
+    void handleAsyncUpdate() override;
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
 
     // The envelope pages' trees; a state load may write them on a host thread while the editor
@@ -94,15 +100,12 @@ private:
     juce::AudioBuffer<float> guiCaptureBuffer;
     std::atomic<bool> captureRequested { true };
     int capturedSampleCount = 0;
-    juce::AudioPlayHead* handedPlayHead = nullptr;
+    HostBlockPlayHead blockPlayHead;
     bool playHeadHandedOver = false;
 
     // Set by parameter changes off the message thread (host automation); a message-thread timer then
     // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.
     std::atomic<bool> changeTimersPending { false };
-
-    // Last values of the three solos and three mutes seen by the listener.
-    std::atomic<float> lastXoverSwitch[6] { { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessor)
 };

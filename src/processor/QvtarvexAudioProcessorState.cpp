@@ -1,6 +1,7 @@
 // The plug-in state: one XML element written to and read from the host chunk, preset files and the
 // clipboard.
 #include "QvtarvexAudioProcessor.h"
+#include "BoundedXmlReader.h"
 
 namespace
 {
@@ -57,9 +58,17 @@ juce::String QvtarvexAudioProcessor::getStateAsXmlString()
     return createStateXml()->toString (oneLine());
 }
 
+std::unique_ptr<juce::XmlElement> QvtarvexAudioProcessor::parseStateText (const juce::String& text)
+{
+    // A state is some tens of kilobytes: 616 attributes on the root, two envelope-page trees below it.
+    // The limits leave room for far bigger trees and later rows, and keep a refused text cheap.
+    constexpr XmlLimits limits { 1024 * 1024, 8, 4096 };
+    return parseBoundedXml (text, limits);
+}
+
 void QvtarvexAudioProcessor::setStateFromXmlString (const juce::String& text)
 {
-    if (auto xml = juce::parseXML (text))
+    if (auto xml = parseStateText (text))
         setStateFromXml (xml.get());
 }
 
@@ -91,7 +100,7 @@ void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     const auto length = juce::jmin (declared, sizeInBytes - 8);
 
-    if (auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, length)))
+    if (auto xml = parseStateText (juce::String::fromUTF8 (bytes + 8, length)))
         setStateFromXml (xml.get());
 }
 

@@ -1,6 +1,5 @@
 // Audio through the built plug-in: bus handling, odd blocks and the output clip.
-#include "support/PluginFixture.h"
-#include "processor/QvParamTable.h"
+#include "support/ChainHelpers.h"
 
 using namespace qvtest;
 
@@ -119,6 +118,60 @@ TEST_P (AudioPath, PassesAudioAndClipsAt24)
         expectFiniteAndWithin (out, 24.0f);
         EXPECT_FLOAT_EQ (out.getMagnitude (0, length - 4096, 4096), 24.0f);
     }
+}
+
+TEST (AudioPathLongBlocks, AHostBlockBeyondTheAnnouncedSizeSoundsLikeBlocksOfThatSize)
+{
+    // VST2 hosts send blocks beyond the size they announced (VST3 forbids it). A square LFO synced to
+    // "1/16" gates the amp level: 64 edges in 4 s at 120 bpm, which the long blocks must keep in time.
+    constexpr double rate = 44100.0;
+    constexpr int announced = 512;
+    std::unique_ptr<qvhost::HostedPlugin> plugins[2];
+
+    for (auto& p : plugins)
+    {
+        p = loadPlugin (Format::vst2, rate, announced);
+        ASSERT_NE (p, nullptr);
+        setRaw (*p, "filt_mode", 2.0f);
+        setRaw (*p, "out_lim", 0.0f);
+        setRaw (*p, "filt_amp", 0.0f);
+        setRaw (*p, "filt_amp_m1", 1.0f);
+        setRaw (*p, "m1_typ", 0.0f);
+        setRaw (*p, "m1_lfo_wave", 6.0f);   // the square ("RectDown")
+        setRaw (*p, "m1_lfo_sync", 1.0f);
+        setRaw (*p, "m1_lfo_rate", 20.5f / 26.0f);   // row 20, "1/16"
+        settle (*p, rate, announced);
+    }
+
+    const auto input = qvhost::makeSignal ("sine:997", rate, (int) (4 * rate));
+    juce::AudioBuffer<float> out[2];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        qvhost::RenderSettings settings;
+        settings.blockSize = k == 0 ? announced : 4096;
+        settings.withTransport = true;
+        settings.transport.bpm = 120.0;
+        settings.transport.playing = true;
+        out[k] = qvhost::render (*plugins[k], input, rate, settings);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (out[1].getSample (ch, i), out[0].getSample (ch, i)) << "channel " << ch << " sample " << i;
+
+    // The reference gates as the tempo says: the level jumps once every 1/32 note.
+    int edges = 0;
+    const auto window = (int) (rate * 0.004);
+
+    for (int start = 0, last = -1; start + window <= input.getNumSamples(); start += window)
+    {
+        const auto loud = out[0].getRMSLevel (0, start, window) > 0.1f ? 1 : 0;
+        edges += last >= 0 && loud != last ? 1 : 0;
+        last = loud;
+    }
+
+    EXPECT_NEAR (edges, 64, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, AudioPath, ::testing::Values (Format::vst3, Format::vst2), formatName);

@@ -61,37 +61,82 @@ TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
         const auto steady = blockGains (host, 4, block, 1.0f).back();
         ASSERT_NEAR (steady, 0.25f * centreGain(), 1.0e-4f);
 
-        // Off: down to silence, then the unprocessed block at full level.
-        host.setSlot (0, { { "on", 0.0f } });
-        auto gains = blockGains (host, powerSteps + 2, block, steady);
+        // At mix 0 the slot's output is its input: switching it off and on leaves the level alone.
+        for (const auto on : { 0.0f, 1.0f })
+        {
+            host.setSlot (0, { { "on", on } });
+            const auto gains = blockGains (host, powerSteps + 2, block, steady);
 
-        for (int k = 1; k <= powerSteps + 2; ++k)
-            EXPECT_NEAR (gains[(size_t) k - 1], k <= powerSteps ? (float) (powerSteps - k) / powerSteps : 1.0f, 1.0e-5f) << block << " off " << k;
-
-        // On: up from the first step.
-        host.setSlot (0, { { "on", 1.0f } });
-        gains = blockGains (host, powerSteps + 2, block, steady);
-
-        for (int k = 1; k <= powerSteps + 2; ++k)
-            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (k, powerSteps) / powerSteps, 1.0e-5f) << block << " on " << k;
+            for (int k = 1; k <= powerSteps + 2; ++k)
+                EXPECT_NEAR (gains[(size_t) k - 1], 1.0f, 1.0e-6f) << block << " on " << on << " " << k;
+        }
 
         // Running, the type fade steps before and after the unit; the block of the change carries no
         // dry signal.
         host.setSlot (0, { { "typ", 7.0f } });
-        gains = blockGains (host, fadeSteps / 2 + 2, block, steady);
+        auto gains = blockGains (host, fadeSteps / 2 + 2, block, steady);
         EXPECT_EQ (gains[0], 0.0f);
 
         for (int k = 2; k <= fadeSteps / 2 + 2; ++k)
             EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (2 * k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " on type " << k;
 
-        // Off, a new type dips the unprocessed signal and fades it back, one step per block.
+        // Off, a new type leaves the passing signal alone.
         host.setSlot (0, { { "on", 0.0f } });
         host.silence (0.5, block);
         host.setSlot (0, { { "typ", 9.0f } });
         gains = blockGains (host, fadeSteps + 2, block, steady);
 
         for (int k = 1; k <= fadeSteps + 2; ++k)
-            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " off type " << k;
+            EXPECT_NEAR (gains[(size_t) k - 1], 1.0f, 1.0e-6f) << block << " off type " << k;
+    }
+
+    // The power ramp's steps: switched off and on again before the off ramp ends, the slot's unit runs
+    // on untouched, so each block is the output of a twin that stays on and of one that stays off,
+    // crossfaded by the ramp's step (the chain around the slot is linear here).
+    for (const auto block : { 64, 512 })
+    {
+        FxHost host (rate, block), on (rate, block), off (rate, block);
+        ASSERT_TRUE (host.loaded() && on.loaded() && off.loaded());
+
+        for (auto* h : { &host, &on, &off })
+        {
+            h->setSlot (0, { { "typ", 9.0f }, { "k3", 1.0f }, { "k4", 0.8f }, { "mix", 1.0f }, { "on", h == &off ? 0.0f : 1.0f } });
+            h->silence (0.5, block);
+        }
+
+        const auto down = powerSteps - 3;
+        const auto input = noise ((2 * powerSteps + 2) * block, 5);
+        juce::AudioBuffer<float> out (2, input.getNumSamples()), onOut (out), offOut (out);
+
+        for (int k = 1; k <= 2 * powerSteps + 2; ++k)
+        {
+            if (k == 1 || k == down + 1)
+                host.setSlot (0, { { "on", k == 1 ? 0.0f : 1.0f } });
+
+            const auto start = (k - 1) * block;
+            juce::AudioBuffer<float> piece (2, block);
+
+            for (auto [h, dest] : { std::pair { &host, &out }, std::pair { &on, &onOut }, std::pair { &off, &offOut } })
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    piece.copyFrom (ch, 0, input, ch, start, block);
+
+                const auto rendered = h->render (piece, block);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    dest->copyFrom (ch, start, rendered, ch, 0, block);
+            }
+
+            // Back on, the ramp restarts from where it stood and takes its whole count of steps to 1.
+            const auto lowest = (float) (powerSteps - down) / (float) powerSteps;
+            const auto share = k <= down ? (float) (powerSteps - k) / (float) powerSteps
+                                         : k - down >= powerSteps ? 1.0f : lowest + (float) (k - down) * (1.0f - lowest) / (float) powerSteps;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = start; i < start + block; ++i)
+                    ASSERT_NEAR (out.getSample (ch, i), share * onOut.getSample (ch, i) + (1.0f - share) * offOut.getSample (ch, i), 1.0e-4f)
+                        << block << " block " << k << " ch " << ch << " i " << i;
+        }
     }
 }
 

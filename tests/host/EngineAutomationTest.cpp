@@ -1,26 +1,62 @@
-// Random automation of every parameter at the extremes of rate and block size: the output stays finite
-// and within the clip, and the plug-in sounds normal again once the parameters are back at their
-// defaults (no stage is left with a broken state).
+// Random automation of every parameter at the extremes of rate and block size, through the built
+// plug-in. Each pass holds one filter mode while everything else moves (a mode switch would reset the
+// mode and hide a broken state); afterwards, with every other parameter back at its default and the
+// limiter and equaliser on, the plug-in answers like a fresh one in that same mode, so no stage was left
+// broken. (Whether the output stays finite before the processor's final clip, which turns a non-finite
+// sample into silence, is checked on the engine itself: tests/unit/engine/EngineAutomationTest.cpp.)
 #include "support/ChainHelpers.h"
+#include "support/ResponseMeasurement.h"
 
 using namespace qvtest;
 
-class EngineAutomation : public EachFormat {};
-
-TEST_P (EngineAutomation, RandomAutomationKeepsTheOutputFiniteAndTheChainHealthy)
+namespace
+{
+// Every parameter at its default but the filter mode, with the limiter and the equaliser on.
+void setRecoverySetting (qvhost::HostedPlugin& p)
 {
     const auto& table = paramTable();
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        if (table.paramIds[i] != "filt_mode")
+            p.setParameter (i, table.getDefault (i) / table.getRangeEnd (i));
+
+    setRaw (p, "out_lim", 1.0f);
+    setRaw (p, "eq_on", 1.0f);
+}
+
+std::vector<double> gridFor (double rate)
+{
+    std::vector<double> grid;
+
+    for (auto hz : { 100.0, 1000.0, 5000.0, 12000.0 })
+        if (hz < 0.4 * rate)
+            grid.push_back (hz);
+
+    return grid;
+}
+} // namespace
+
+class EngineAutomation : public EachFormat {};
+
+TEST_P (EngineAutomation, RandomAutomationLeavesEveryStageHealthy)
+{
+    const auto filtMode = paramIndex ("filt_mode");
     juce::Random random (20240611);
+    int pass = 0;
 
     for (const auto rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
     {
-        auto p = load (rate, 4096);
-        ASSERT_NE (p, nullptr);
+        // Prepared for the largest block first, so that the smaller ones below re-prepare nothing.
+        FilterHost automated (rate, 4096, GetParam());
+        ASSERT_TRUE (automated.loaded());
+        auto& p = automated.get();
 
         for (const auto blockSize : { 1, 64, 512, 4096 })
         {
-            SCOPED_TRACE (testing::Message() << rate << " Hz, blocks of " << blockSize);
-            p->prepare (rate, blockSize);
+            const auto mode = pass++ % 5;
+            SCOPED_TRACE (testing::Message() << rate << " Hz, blocks of " << blockSize << ", mode " << mode);
+            p.prepare (rate, blockSize);
+            setRaw (p, "filt_mode", (float) mode);
 
             const auto blocks = juce::jmax (12, 3072 / blockSize);
             juce::AudioBuffer<float> in (2, blockSize), out (2, blockSize);
@@ -28,40 +64,48 @@ TEST_P (EngineAutomation, RandomAutomationKeepsTheOutputFiniteAndTheChainHealthy
             for (int b = 0; b < blocks; ++b)
             {
                 for (int k = 0; k < 3; ++k)
-                    p->setParameter (random.nextInt (QvParamTable::numParams), random.nextFloat());
+                    if (const auto index = random.nextInt (QvParamTable::numParams); index != filtMode)
+                        p.setParameter (index, random.nextFloat());
 
                 // Loud noise, now and then a full-scale step.
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < blockSize; ++i)
                         in.setSample (ch, i, random.nextInt (50) == 0 ? 1.0f : 2.0f * random.nextFloat() - 1.0f);
 
-                p->process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), blockSize, nullptr);
+                p.process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), blockSize, nullptr);
                 expectFiniteWithin (out, 24.0f);
 
                 if (HasFatalFailure())
                     return;
             }
+
+            // Through the automated mode, limiter and equaliser on, against a plug-in never automated,
+            // both heard in blocks of 512 (the smaller prepare re-prepares nothing).
+            FilterHost fresh (rate, 512, GetParam());
+            ASSERT_TRUE (fresh.loaded());
+            p.prepare (rate, 512);
+            automated.renderBlockSize = 512;
+
+            for (auto* host : { &automated, &fresh })
+            {
+                setRecoverySetting (host->get());
+                setRaw (host->get(), "filt_mode", (float) mode);
+                host->settle (1.0);
+            }
+
+            const auto grid = gridFor (rate);
+            const auto after = automated.measure (grid);
+            const auto reference = fresh.measure (grid);
+
+            // The cutoff glides stop within a few float steps of their target, which moves a skirt by
+            // a few hundredths of a decibel.
+            for (size_t k = 0; k < grid.size(); ++k)
+            {
+                EXPECT_GT (std::abs (reference[k].left), 1.0e-3) << grid[k];
+                EXPECT_NEAR (toDb (after[k].left), toDb (reference[k].left), 0.15) << grid[k] << " Hz";
+                EXPECT_NEAR (toDb (after[k].right), toDb (reference[k].right), 0.15) << grid[k] << " Hz";
+            }
         }
-
-        // Back at the defaults (with the flat path of the crossover mode at dry/wet 0), noise comes out at
-        // the chain's gain.
-        for (int i = 0; i < QvParamTable::numParams; ++i)
-            p->setParameter (i, table.getDefault (i) / table.getRangeEnd (i));
-
-        setRaw (*p, "filt_mode", 2.0f);
-        setRaw (*p, "filt_dw", 0.0f);
-        setRaw (*p, "out_lim", 0.0f);
-        p->prepare (rate, 512);
-        settle (*p, rate, 512);
-
-        const auto noise = qvhost::makeSignal ("noise", rate, (int) (rate * 0.2));
-        qvhost::RenderSettings settings;
-        const auto out = qvhost::render (*p, noise, rate, settings);
-        const auto window = (int) (rate * 0.1);
-
-        for (int ch = 0; ch < 2; ++ch)
-            EXPECT_NEAR (rms (out, ch, out.getNumSamples() - window, window) / rms (noise, ch, out.getNumSamples() - window, window),
-                         centreGain(), 0.01f) << rate;
     }
 }
 

@@ -251,6 +251,97 @@ TEST_P (EngineChain, LoadingAStateFadesTheOutputIn)
     }
 }
 
+TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
+{
+    // An offline bounce in blocks of 4096: the ramps counted in blocks take 8 steps a block, so none
+    // lasts longer than its count of 512-sample blocks (the fade 66, bypass 17 at 44.1 kHz). Heard
+    // through the state-variable filter at its defaults, whose own ramps follow the same clock.
+    constexpr double rate = 44100.0;
+    constexpr int longBlock = 4096;
+    const auto steadyTone = sine (rate, rate * 93.0 / longBlock, 0.5f, 12 * longBlock);   // whole cycles per block
+
+    qvhost::RenderSettings settings;
+    settings.blockSize = longBlock;
+
+    auto loadLong = [&]
+    {
+        auto p = loadPlugin (GetParam(), rate, longBlock);
+
+        if (p != nullptr)
+        {
+            setRaw (*p, "filt_mode", 0.0f);
+            setRaw (*p, "out_lim", 0.0f);
+        }
+
+        return p;
+    };
+
+    for (const auto afterPrepare : { true, false })
+    {
+        SCOPED_TRACE (afterPrepare ? "after prepare" : "after a state load");
+        auto p = loadLong();
+        ASSERT_NE (p, nullptr);
+
+        if (! afterPrepare)
+        {
+            qvhost::render (*p, steadyTone, rate, settings);
+            p->setState (p->getState());
+        }
+
+        const auto out = qvhost::render (*p, steadyTone, rate, settings);
+        const auto blockLevel = [&out] (int j) { return rms (out, 0, (j - 1) * longBlock, longBlock); };
+        const auto steady = blockLevel (12);
+        ASSERT_GT (steady, 0.2f);
+
+        // Block j (from 1) is scaled by min (8 j, 66) / 66. Before the sixth the effect slots' own fade
+        // in (44 steps, as fast) and the 0.1 s ramps of the input and output gains after prepare multiply
+        // in too. The level is full from 66 x 512 samples on.
+        for (int j = 6; j <= 12; ++j)
+            ASSERT_NEAR (blockLevel (j) / steady, (float) juce::jmin (8 * j, 66) / 66.0f, 1.0e-3f) << "block " << j;
+
+        EXPECT_NEAR (rms (out, 0, 66 * 512, out.getNumSamples() - 66 * 512) / steady, 1.0f, 1.0e-3f);
+    }
+
+    // The bypass crossfade: after 17 x 512 samples the output is the input, delayed by the latency.
+    auto p = loadLong();
+    ASSERT_NE (p, nullptr);
+    qvhost::render (*p, steadyTone, rate, settings);
+    deliverPendingMessages (*p);
+    const auto latency = p->getLatencySamples();
+    setRaw (*p, "out_byp", 1.0f);
+    const auto input = qvhost::makeSignal ("noise", rate, 4 * longBlock);
+    const auto out = qvhost::render (*p, input, rate, settings);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 17 * 512; i < out.getNumSamples(); ++i)
+            ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i - latency)) << ch << " " << i;
+}
+
+TEST_P (EngineChain, AutomationDuringARenderLandsInItsBlock)
+{
+    // The host tool's scheduled changes ("qvhost render --set-at BLOCK:ID=VALUE"): the output level goes
+    // to -12 dB before block 40 and back to 0 dB before block 70, ramping over 0.1 s each time.
+    constexpr double rate = 44100.0;
+    auto p = loadLinear (GetParam(), rate);
+    ASSERT_NE (p, nullptr);
+    const auto outLevel = paramIndex ("out_lev");
+
+    qvhost::RenderSettings settings;
+    settings.blockSize = blockSize;
+    settings.changes = { { 40, outLevel, 0.0f }, { 70, outLevel, 0.5f } };
+    const auto input = sine (rate, rate * 12.0 / blockSize, 0.25f, 100 * blockSize);   // whole cycles per block
+    const auto out = qvhost::render (*p, input, rate, settings);
+
+    const auto blockRms = [&out] (int block) { return rms (out, 0, block * blockSize, blockSize); };
+    const auto before = blockRms (39);
+    EXPECT_NEAR (gainDb (blockRms (38) / before), 0.0f, 0.01f);
+    EXPECT_LT (blockRms (40), 0.999f * before);   // the ramp has begun in block 40, not earlier
+    EXPECT_NEAR (gainDb (blockRms (60) / before), -12.0f, 0.05f);
+    EXPECT_NEAR (gainDb (blockRms (69) / before), -12.0f, 0.05f);
+    EXPECT_GT (blockRms (70), 1.001f * blockRms (69));
+    EXPECT_NEAR (gainDb (blockRms (95) / before), 0.0f, 0.05f);
+}
+
 TEST_P (EngineChain, TempoAndTransportLeaveAnUnmodulatedSoundAlone)
 {
     constexpr double rate = 44100.0;

@@ -7,6 +7,7 @@ using namespace qvtest;
 namespace
 {
 constexpr int blockSize = 512;
+double delayAtZeroHz[2] {};
 
 struct Config
 {
@@ -27,8 +28,11 @@ void apply (qvhost::HostedPlugin& p, const Config& c)
     setRaw (p, "dual_f2_onoff", c.dualF2 ? 1.0f : 0.0f);
 }
 
-// Sends an impulse through the settled plug-in (dry path only) and returns the sample at which it comes
-// out, after checking that it comes out once, whole, at the chain's gain.
+// Sends an impulse through the settled plug-in (dry path only) and returns its delay in whole samples,
+// after checking that it comes out whole at the chain's gain. The dry path is a delay, or in the
+// oversampled modes an allpass carrying the oversamplers' phase with the rest of the latency as a delay:
+// its energy and its gain at 0 Hz are the chain's, and its delay at 0 Hz (the centroid of its impulse
+// response) is the reported latency plus the part of the oversamplers' delay that the figure truncates.
 int measureDelay (qvhost::HostedPlugin& p, double rate)
 {
     juce::AudioBuffer<float> impulse (2, 4 * blockSize);
@@ -39,23 +43,25 @@ int measureDelay (qvhost::HostedPlugin& p, double rate)
     settings.blockSize = blockSize;
     const auto out = qvhost::render (p, impulse, rate, settings);
 
-    int peak = 0;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        double sum = 0.0, energy = 0.0, moment = 0.0;
 
-    for (int i = 1; i < out.getNumSamples(); ++i)
-        if (std::abs (out.getSample (0, i)) > std::abs (out.getSample (0, peak)))
-            peak = i;
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const auto y = (double) out.getSample (ch, i);
+            sum += y;
+            energy += y * y;
+            moment += i * y;
+        }
 
-    EXPECT_NEAR (out.getSample (0, peak), centreGain(), 1.0e-3f);
-    EXPECT_NEAR (out.getSample (1, peak), centreGain(), 1.0e-3f);
+        EXPECT_NEAR (sum, centreGain(), 1.0e-3) << ch;
+        EXPECT_NEAR (std::sqrt (energy), centreGain(), 1.0e-3) << ch;
+        delayAtZeroHz[ch] = moment / sum;
+    }
 
-    // Nothing else: a pure delay.
-    auto total = 0.0f;
-
-    for (int i = 0; i < out.getNumSamples(); ++i)
-        if (i != peak)
-            total += std::abs (out.getSample (0, i));
-
-    EXPECT_LT (total, 1.0e-4f);
+    EXPECT_NEAR (delayAtZeroHz[0], delayAtZeroHz[1], 1.0e-6);
+    const auto peak = (int) std::floor (delayAtZeroHz[0] + 1.0e-6);
     renderSilence (p, rate, blockSize, 2 * blockSize);
     return peak;
 }

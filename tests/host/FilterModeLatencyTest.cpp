@@ -1,5 +1,6 @@
 // The latency every filter mode reports is the delay the plug-in really applies: with dry/wet at 0 the
-// output is the input times the chain's gain, delayed by exactly that many samples.
+// output is the input times the chain's gain through the dry path, which carries each oversampler
+// pass's own phase and delays the rest by whole samples (support/DryPath.h).
 #include "support/DryPath.h"
 #include "support/ResponseMeasurement.h"
 
@@ -54,10 +55,12 @@ TEST_P (FilterModeLatency, DryPathIsDelayedByExactlyTheReportedLatency)
         }
 
         EXPECT_EQ (latency, c.latencyUnits * unitLatency);
+        EXPECT_EQ (unitLatency, oversamplerWholeLatency());
 
         const auto input = qvhost::makeSignal ("noise", 44100.0, 8192);
         const auto output = host.render (input);
-        expectDelayedInput (output, input, latency, (float) ampStageGain());
+        // From the point where what the quiet settling signal left in the dry path has died away.
+        expectDryPath (output, input, latency, c.latencyUnits, (float) ampStageGain(), 512);
     }
 }
 

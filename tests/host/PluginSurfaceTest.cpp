@@ -1,4 +1,5 @@
 // The plug-in as a host sees it: identity, parameters, programs, buses.
+#include "support/ParameterRows.h"
 #include "support/PluginFixture.h"
 #include "processor/QvParamTable.h"
 
@@ -33,38 +34,34 @@ TEST_P (PluginSurface, ReportsItsIdentity)
     }
 }
 
-TEST_P (PluginSurface, ListsTheParameterTableRowForRow)
+TEST_P (PluginSurface, ListsTheParameterRowsInTheirOrder)
 {
     auto p = load();
     ASSERT_NE (p, nullptr);
-    const QvParamTable table;
 
     // The host's bypass switch is "Output Bypass" itself, so the VST3 build adds no parameter of its own.
     ASSERT_EQ (p->getNumParameters(), 610);
 
-    for (int i = 0; i < 610; ++i)
+    // Against the independent list of the rows, not the table the plug-in is built from.
+    for (const auto& row : parameterRows())
     {
-        SCOPED_TRACE (table.paramIds[i]);
+        SCOPED_TRACE (row.id);
+        const auto i = row.index;
         const auto info = p->getParameterInfo (i);
-        EXPECT_EQ (info.name, table.paramNames[i]);
-        EXPECT_EQ (info.automatable, table.isAutomatable (i));
+        EXPECT_EQ (info.name, row.name);
+        EXPECT_EQ (info.automatable, row.automatable);
+        EXPECT_NEAR (p->getParameter (i), row.normalisedDefault(), 1e-6f);
 
         if (GetParam() == Format::vst3)
         {
             // The VST3 ID of a parameter is the hash of its string ID, top bit cleared.
-            const auto expectedId = (juce::uint32) table.paramIds[i].hashCode() & 0x7fffffffu;
+            const auto expectedId = (juce::uint32) row.id.hashCode() & 0x7fffffffu;
             EXPECT_EQ (info.id, juce::String (expectedId));
-            EXPECT_NEAR (info.defaultValue, table.getDefault (i) / table.getRangeEnd (i), 1e-6f);
-            EXPECT_NEAR (p->getParameter (i), info.defaultValue, 1e-6f);
+            EXPECT_NEAR (info.defaultValue, row.normalisedDefault(), 1e-6f);
+            EXPECT_EQ (info.discrete, row.stepped());
 
-            if (table.isStepped (i))
-                EXPECT_EQ (info.numSteps, (int) table.getRangeEnd (i) + 1);
-            else
-                EXPECT_FALSE (info.discrete);
-        }
-        else
-        {
-            EXPECT_NEAR (p->getParameter (i), table.getDefault (i) / table.getRangeEnd (i), 1e-6f);
+            if (row.stepped())
+                EXPECT_EQ (info.numSteps, row.rangeEnd + 1);
         }
     }
 }

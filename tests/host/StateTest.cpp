@@ -1,5 +1,5 @@
 // The plug-in's state as hosts keep it: saved, restored and swapped between the builds.
-#include "support/PluginFixture.h"
+#include "support/ChainHelpers.h"
 #include "processor/QvParamTable.h"
 
 using namespace qvtest;
@@ -77,16 +77,23 @@ TEST_P (PluginStateInHost, HostileChunksChangeNothingAndAudioStaysFinite)
     auto p = load();
     ASSERT_NE (p, nullptr);
     p->setParameter (1, 0.25f);   // filt_dw
+    p->pumpMessages (50);
 
     juce::Random r (5);
     const auto good = p->getState();
+    std::vector<float> before;
+
+    for (int i = 0; i < 610; ++i)
+        before.push_back (p->getParameter (i));
 
     for (int round = 0; round < 60; ++round)
     {
+        SCOPED_TRACE (round);
         juce::MemoryBlock bad (good);
         auto* data = static_cast<char*> (bad.getData());
+        const auto kind = round % 4;
 
-        switch (round % 4)
+        switch (kind)
         {
             case 0: bad.setSize ((size_t) r.nextInt (10)); break;                        // too short to hold anything
             case 1: data[r.nextInt (8)] ^= 0x5a; break;                                   // broken header
@@ -96,14 +103,53 @@ TEST_P (PluginStateInHost, HostileChunksChangeNothingAndAudioStaysFinite)
 
         if (bad.getSize() > 0)
             p->setState (bad);
+
+        // Right after the load: a damaged header or text changes nothing (a header that still reads as
+        // this state's own loads the same values), and random bytes that happen to read as a state
+        // leave the audio finite.
+        if (kind != 2)
+            expectValues (*p, before);
+
+        const auto out = qvhost::render (*p, qvhost::makeSignal ("noise", 44100.0, 2048), 44100.0, {});
+        ASSERT_EQ (qvhost::measure (out).nonFinite, 0);
+
+        if (kind == 2)
+        {
+            p->setState (good);
+            expectValues (*p, before);
+        }
+    }
+}
+
+TEST_P (PluginStateInHost, ANonFiniteHostValueKeepsThePreviousOne)
+{
+    // A host that sends NaN or infinity (VST2 setParameter, a VST3 parameter change delivered with a
+    // block): the plug-in keeps its value, and the state it saves carries no such number.
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    const auto index = paramIndex ("filt_dw");
+    p->setParameter (index, 0.3f);
+    p->pumpMessages (10);
+
+    for (const auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity() })
+    {
+        p->setParameter (index, bad);
+        qvhost::render (*p, qvhost::makeSignal ("noise", 44100.0, 1024), 44100.0, {});
+        p->pumpMessages (10);
     }
 
-    p->setState (good);
-    EXPECT_NEAR (p->getParameter (1), 0.25f, 1e-6f);
+    const auto state = p->getState();
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize());
 
-    qvhost::RenderSettings settings;
-    const auto out = qvhost::render (*p, qvhost::makeSignal ("noise", 44100.0, 8192), 44100.0, settings);
-    EXPECT_EQ (qvhost::measure (out).nonFinite, 0);
+    for (auto* number : { "=\"nan\"", "=\"inf\"", "=\"-inf\"" })
+        EXPECT_FALSE (text.containsIgnoreCase (number)) << number;
+
+    auto reloaded = load();
+    ASSERT_NE (reloaded, nullptr);
+    reloaded->setState (state);
+    reloaded->pumpMessages (50);
+    EXPECT_NEAR (reloaded->getParameter (index), 0.3f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginStateInHost, ::testing::Values (Format::vst3, Format::vst2), formatName);

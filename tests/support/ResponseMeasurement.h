@@ -101,7 +101,7 @@ public:
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, int block = 0)
     {
         qvhost::RenderSettings settings;
-        settings.blockSize = block > 0 ? block : blockSize;
+        settings.blockSize = block > 0 ? block : renderBlockSize > 0 ? renderBlockSize : blockSize;
         return qvhost::render (*plugin, input, rate, settings);
     }
 
@@ -164,6 +164,7 @@ public:
 
     const double rate;
     const int blockSize;
+    int renderBlockSize = 0;   // the block size of renders, settling and measurements; 0: blockSize
     const QvParamTable table;
 
 private:

@@ -15,7 +15,14 @@ struct RateAndBlock
     int block;
 };
 
-const RateAndBlock rampCases[] = { { 44100.0, 64 }, { 44100.0, 512 }, { 96000.0, 128 } };
+const RateAndBlock rampCases[] = { { 44100.0, 64 }, { 44100.0, 512 }, { 96000.0, 128 }, { 44100.0, 4096 } };
+
+// The steps a ramp counted in blocks takes in one block: one, or those of the 512-sample blocks in a
+// longer block's time.
+int stepsPerBlock (int block)
+{
+    return std::max (1, block / 512);
+}
 
 // Runs one block of a constant 0.5 and returns its last sample divided by 0.5.
 float blockGain (FxSlotRig& rig, int blockSize)
@@ -68,29 +75,70 @@ TEST (QvFxLib_FxSlotUnit, ParameterIdsInTheirLocalOrder)
     EXPECT_EQ (fx2.getParameterIds(), expected);
 }
 
-TEST (QvFxLib_FxSlotUnit, ThePowerRampIsCountedInBlocks)
+TEST (QvFxLib_FxSlotUnit, ThePowerRampCrossfadesWithTheInputInBlocks)
 {
     for (const auto c : rampCases)
     {
-        FxSlotRig rig (c.rate, c.block);
-        rig.set ("typ", 9.0f);
-        rig.set ("mix", 0.0f);   // the dry path alone: the ramps show bare
-        rig.set ("on", 1.0f);
-        rig.runSilence (300 * c.block, c.block);
-
+        // Switched off and back on before the off ramp ends, the unit runs on untouched, exactly as in a
+        // twin slot that stays on: each block is the twin's output and the unprocessed input, crossfaded
+        // by the ramp's value.
+        FxSlotRig rig (c.rate, c.block), twin (c.rate, c.block);
         const auto steps = (int) std::floor (c.rate * 0.0003);
-        rig.set ("on", 0.0f);
+        const auto s = stepsPerBlock (c.block);
+        const auto down = juce::jmax (1, (steps - 3) / s);
+        const auto blocks = down + (steps + s - 1) / s + 2;
+        const auto input = noiseBuffer (blocks * c.block);
 
-        // Off: the output falls to silence, then the block passes unprocessed at full level.
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), k <= steps ? (float) (steps - k) / (float) steps : 1.0f, 1.0e-6f)
-                << c.rate << " " << c.block << " off " << k;
+        for (auto* r : { &rig, &twin })
+        {
+            r->set ("typ", 9.0f);
+            r->set ("k3", 1.0f);
+            r->set ("k4", 0.8f);
+            r->set ("mix", 1.0f);
+            r->set ("on", 1.0f);
+            r->runSilence (300 * c.block, c.block);
+        }
 
-        rig.set ("on", 1.0f);
+        auto audio = input, reference = input;
 
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k, steps) / (float) steps, 1.0e-6f)
-                << c.rate << " " << c.block << " on " << k;
+        for (int k = 1; k <= blocks; ++k)
+        {
+            if (k == 1)
+                rig.set ("on", 0.0f);
+            else if (k == down + 1)
+                rig.set ("on", 1.0f);
+
+            const auto start = (k - 1) * c.block;
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, c.block);
+            juce::AudioBuffer<float> refBlock (reference.getArrayOfWritePointers(), 2, start, c.block);
+            rig.run (block, c.block);
+            twin.run (refBlock, c.block);
+
+            // Back on, the ramp restarts from where it stood and takes its whole count of steps to 1.
+            const auto lowest = (float) (steps - down * s) / (float) steps;
+            const auto share = k <= down ? (float) (steps - k * s) / (float) steps
+                                         : lowest + (float) juce::jmin ((k - down) * s, steps) * (1.0f - lowest) / (float) steps;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = start; i < start + c.block; ++i)
+                    ASSERT_NEAR (audio.getSample (ch, i), share * reference.getSample (ch, i) + (1.0f - share) * input.getSample (ch, i), 1.0e-5f)
+                        << c.rate << " " << c.block << " block " << k << " ch " << ch << " i " << i;
+        }
+    }
+
+    // At mix 0 the slot's output is its input: switching it on and off leaves the signal untouched.
+    FxSlotRig rig (44100.0, 64);
+    rig.set ("typ", 9.0f);
+    rig.set ("mix", 0.0f);
+    rig.set ("on", 1.0f);
+    rig.runSilence (300 * 64, 64);
+
+    for (const auto on : { 0.0f, 1.0f, 0.0f })
+    {
+        rig.set ("on", on);
+
+        for (int k = 1; k <= 16; ++k)
+            ASSERT_EQ (blockGain (rig, 64), 1.0f) << on << " " << k;
     }
 }
 
@@ -105,23 +153,29 @@ TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
         rig.runSilence (300 * c.block, c.block);
 
         const auto steps = (int) std::floor (c.rate * 0.001);
+        const auto s = stepsPerBlock (c.block);
 
         // Running: the fade steps before and after the unit; the block of the change holds no dry signal.
         rig.set ("typ", 7.0f);
         EXPECT_EQ (blockGain (rig, c.block), 0.0f);
 
-        for (int k = 2; k <= steps / 2 + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (2 * k, steps) / (float) steps, 1.0e-6f)
+        for (int k = 2; k <= steps / (2 * s) + 2; ++k)
+            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (2 * k * s, steps) / (float) steps, 1.0e-6f)
                 << c.rate << " " << c.block << " on " << k;
 
-        // Off: one step per block on the unprocessed signal.
+        // Off, a new type leaves the passing signal alone; switched on, the new unit comes in with the
+        // power ramp alone.
         rig.set ("on", 0.0f);
         rig.runSilence (100 * c.block, c.block);
         rig.set ("typ", 4.0f);
 
-        for (int k = 1; k <= steps + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (k, steps) / (float) steps, 1.0e-6f)
-                << c.rate << " " << c.block << " off " << k;
+        for (int k = 1; k <= steps / s + 2; ++k)
+            ASSERT_EQ (blockGain (rig, c.block), 1.0f) << c.rate << " " << c.block << " off " << k;
+
+        rig.set ("on", 1.0f);
+
+        for (int k = 1; k <= steps / s + 2; ++k)
+            ASSERT_EQ (blockGain (rig, c.block), 1.0f) << c.rate << " " << c.block << " on after an off change " << k;
     }
 }
 

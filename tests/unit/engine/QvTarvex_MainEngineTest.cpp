@@ -172,3 +172,37 @@ TEST (QvTarvex_MainEngine, ParameterChangesFromAnotherThreadDuringProcessingStay
     done.store (true);
     changer.join();
 }
+
+TEST (BlockRampClock, TakesOneStepPerBlockUpTo512AndTheSteps512BlocksWouldTakeBeyond)
+{
+    BlockRampClock clock;
+
+    for (int n : { 1, 64, 511, 512 })
+        EXPECT_EQ (clock.stepsFor (n), 1) << n;
+
+    EXPECT_EQ (clock.stepsFor (4096), 8);
+    EXPECT_EQ (clock.stepsFor (1024), 2);
+
+    // Blocks of 1000: the fractions carry, so 512 blocks take exactly the steps of 1000 x 512 / 512.
+    clock.reset();
+    int steps = 0;
+
+    for (int b = 0; b < 512; ++b)
+        steps += clock.stepsFor (1000);
+
+    EXPECT_EQ (steps, 1000);
+
+    // A ramp of 66 steps over blocks of 4096 ends in the ninth block, before 66 x 512 samples.
+    juce::SmoothedValue<float> fade;
+    fade.reset (66);
+    fade.setCurrentAndTargetValue (0.0f);
+    fade.setTargetValue (1.0f);
+    clock.reset();
+    int blocks = 0;
+
+    while (nextBlockValue (fade, clock.stepsFor (4096)) < 1.0f)
+        ++blocks;
+
+    EXPECT_EQ (blocks + 1, 9);
+    EXPECT_LE (blocks * 4096, 66 * 512);
+}

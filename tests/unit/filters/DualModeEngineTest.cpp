@@ -135,31 +135,43 @@ TEST (DualModeEngine, ModulatedLevelIsClippedAndSmoothed)
     struct Case { float level, depthRaw, source; double expectedGain; };
 
     const Case cases[] = { { 0.5f, 1.0f, 0.5f, 1.5 }, { 0.5f, 0.0f, 0.5f, 0.5 }, { 0.5f, 0.0f, 1.0f, 0.0 },
-                           { 1.0f, 1.0f, 0.0f, 15.0 }, { 1.0f, 0.5f, 1.0f, std::pow (10.0, 24.0 / 20.0) } };
+                           { 1.0f, 1.0f, 0.0f, 15.0 }, { 1.0f, 0.5f, 1.0f, std::pow (10.0, 24.0 / 20.0) },
+                           { 0.25f, 1.0f, 0.5f, std::pow (10.0, (24.0 * std::pow (0.25, 0.125) - 24.0) / 20.0) + 0.5 } };
 
-    auto plain = dualRig (44100.0);
-    auto reference = constantSignal (44100, 0.001f);
-    plain.run (reference, 512);
-    const auto unity = lastSample (reference, 0);
-
-    for (const auto& c : cases)
+    for (const auto rate : { 44100.0, 96000.0, 192000.0 })
     {
-        SCOPED_TRACE (juce::String (c.level) + " depth " + juce::String (2.0f * c.depthRaw - 1.0f) + " x " + juce::String (c.source));
-        auto rig = dualRig (44100.0);
-        rig.set ("dual_f1_level", c.level);
-        rig.set ("dual_f1_level_mod1", c.depthRaw);
+        const auto second = (int) rate;
+        auto plain = dualRig (rate);
+        auto reference = constantSignal (second, 0.001f);
+        plain.run (reference, 512);
+        const auto unity = lastSample (reference, 0);
 
-        // After 1 s the 20 Hz filter has settled. It runs in single precision with its poles close to
-        // 1, which leaves its gain at 0 Hz a few percent off.
-        auto audio = constantSignal (44100, 0.001f);
-        rig.run (audio, 512, [c] (juce::int64, int) { return c.source; });
-        EXPECT_NEAR (lastSample (audio, 0) / unity, c.expectedGain, 0.03 * c.expectedGain + 1.0e-6);
-        EXPECT_NEAR (lastSample (audio, 1), lastSample (audio, 0), 1.0e-9);
-
-        // Smoothed: the filter starts from rest, so 1 ms in the gain is still far below its target.
-        if (depthIsActive (c.depthRaw) && c.expectedGain > 0.0)
+        for (const auto& c : cases)
         {
-            EXPECT_LT (audio.getSample (0, 44) / unity, 0.5 * c.expectedGain);
+            SCOPED_TRACE (juce::String (rate) + " Hz, level " + juce::String (c.level) + " depth "
+                          + juce::String (2.0f * c.depthRaw - 1.0f) + " x " + juce::String (c.source));
+            auto rig = dualRig (rate);
+            rig.set ("dual_f1_level", c.level);
+            rig.set ("dual_f1_level_mod1", c.depthRaw);
+
+            // After 1 s the 20 Hz filter has settled; in double precision its gain at 0 Hz is 1, so the
+            // level is right within 0.05 dB at every rate.
+            auto audio = constantSignal (second, 0.001f);
+            rig.run (audio, 512, [c] (juce::int64, int) { return c.source; });
+            const auto gain = lastSample (audio, 0) / unity;
+
+            if (c.expectedGain > 0.0)
+                EXPECT_NEAR (20.0 * std::log10 (gain), 20.0 * std::log10 (c.expectedGain), 0.05) << gain;
+            else
+                EXPECT_NEAR (gain, 0.0, 1.0e-6);
+
+            EXPECT_NEAR (lastSample (audio, 1), lastSample (audio, 0), 1.0e-9);
+
+            // Smoothed: the filter starts from rest, so 1 ms in the gain is still far below its target.
+            if (depthIsActive (c.depthRaw) && c.expectedGain > 0.0)
+            {
+                EXPECT_LT (audio.getSample (0, (int) (rate * 0.001)) / unity, 0.5 * c.expectedGain);
+            }
         }
     }
 }

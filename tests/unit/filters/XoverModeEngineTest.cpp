@@ -77,13 +77,15 @@ TEST (CrossoverSection, FrequencyGlidesOneStepPerBlock)
 TEST (XoverModeEngine, MuteFadesOverItsRampInBlocks)
 {
     // Low and high muted for good and every band bypassed: the output is the mid band times its mute
-    // gain, which falls by 1 / 38 per block at 48 kHz whatever the block size.
+    // gain, which falls by 1 / 38 per block at 48 kHz for blocks up to 512 samples; a longer block takes
+    // the steps of the 512-sample blocks in its time.
     constexpr double rate = 48000.0;
 
-    for (const auto blockSize : { 64, 300 })
+    for (const auto blockSize : { 64, 300, 2048 })
     {
         SCOPED_TRACE (blockSize);
-        auto muted = xoverRig (rate), reference = xoverRig (rate);
+        const auto stepsPerBlock = std::max (1, blockSize / 512);
+        auto muted = xoverRig (rate, blockSize), reference = xoverRig (rate, blockSize);
 
         for (auto* rig : { &muted, &reference })
             for (auto* id : { "xover_low_byp", "xover_mid_byp", "xover_high_byp", "xover_low_mute", "xover_high_mute" })
@@ -100,7 +102,7 @@ TEST (XoverModeEngine, MuteFadesOverItsRampInBlocks)
             auto a = noiseSignal (blockSize, 0.2f, 100 + k), b = a;
             muted.runBlock (a, 0, blockSize);
             reference.runBlock (b, 0, blockSize);
-            const auto gain = std::max (0.0, 1.0 - k / 38.0);
+            const auto gain = std::max (0.0, 1.0 - k * stepsPerBlock / 38.0);
 
             for (int i = 0; i < blockSize; ++i)
                 ASSERT_NEAR (a.getSample (0, i), gain * b.getSample (0, i), 1.0e-6f) << "block " << k;

@@ -355,9 +355,143 @@ TEST (PluginState, MutesAndSolosComeBackAsSaved)
                                      + "\" xover_mid_mute=\"" + juce::String (c.midMute)
                                      + "\" xover_high_mute=\"" + juce::String (c.highMute)
                                      + "\" xover_mid_solo=\"" + juce::String (c.midSolo) + "\"/>");
+        qvtest::pumpMessages (20);   // the interlock has had its turn
         EXPECT_EQ (value (fresh, "xover_low_mute"), c.lowMute);
         EXPECT_EQ (value (fresh, "xover_mid_mute"), c.midMute);
         EXPECT_EQ (value (fresh, "xover_high_mute"), c.highMute);
         EXPECT_EQ (value (fresh, "xover_mid_solo"), c.midSolo);
     }
+}
+
+namespace
+{
+// A short state of the full shape: root, attributes, both envelope-page children.
+const char* shortState = "<QVTARVEX presetName=\"Short\" filt_dw=\"0.9\" svf_cf=\"0.125\" out_lev=\"0.25\">"
+                         "<parent presetname=\"a\"/><parent presetname=\"\xc3\xa9t\xc3\xa9\"/></QVTARVEX>";
+
+// A text read through the chunk and, separately, through the clipboard; both must leave every
+// parameter, the preset name and the slot trees as they were.
+void expectRefused (const juce::String& text, const juce::String& what)
+{
+    for (const bool asChunk : { true, false })
+    {
+        SCOPED_TRACE (what + (asChunk ? " (chunk)" : " (clipboard)"));
+        QvtarvexAudioProcessor p;
+        set (p, "filt_dw", 0.3f);
+        set (p, "out_lev", 0.6f);
+        const auto before = p.getStateAsXmlString();
+
+        if (asChunk)
+        {
+            const auto chunk = chunkFromText (text);
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        }
+        else
+        {
+            p.setStateFromXmlString (text);
+        }
+
+        EXPECT_EQ (p.getStateAsXmlString(), before);
+    }
+}
+
+juce::String nested (int depth)
+{
+    std::string open, close;
+
+    for (int i = 1; i < depth; ++i)
+    {
+        open += "<a>";
+        close += "</a>";
+    }
+
+    return "<QVTARVEX filt_dw=\"0.9\">" + open + close + "</QVTARVEX>";
+}
+
+// Many attributes on the root; built as bytes, since appending to a framework string copies it each time.
+juce::String withAttributes (int count, const char* stem)
+{
+    std::string text ("<QVTARVEX filt_dw=\"0.9\"");
+
+    for (int i = 0; i < count; ++i)
+        text += std::string (" ") + stem + std::to_string (i) + "=\"0\"";
+
+    return juce::String::fromUTF8 ((text + "/>").c_str());
+}
+} // namespace
+
+TEST (PluginState, ATextCutOffAnywhereChangesNothing)
+{
+    // Cut at every byte, also inside the two-byte characters and right after "name=".
+    const juce::String full (juce::CharPointer_UTF8 (shortState), juce::CharPointer_UTF8 (shortState + std::strlen (shortState)));
+    const auto bytes = std::strlen (shortState);
+
+    for (size_t cut = 0; cut < bytes; ++cut)
+        expectRefused (juce::String::fromUTF8 (shortState, (int) cut), "cut at " + juce::String ((int) cut));
+
+    // The whole text loads.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString (full);
+    EXPECT_EQ (p.getPresetName(), "Short");
+    EXPECT_NEAR (value (p, "svf_cf"), 0.125f, 1e-6f);
+}
+
+TEST (PluginState, ATruncatedChunkChangesNothing)
+{
+    // The chunk as a host would cut it: the header still declares the whole text.
+    const auto whole = chunkFromText (juce::String::fromUTF8 (shortState));
+
+    for (size_t cut = 0; cut + 1 < whole.getSize(); ++cut)
+    {
+        QvtarvexAudioProcessor p;
+        set (p, "filt_dw", 0.3f);
+        const auto before = p.getStateAsXmlString();
+        p.setStateInformation (whole.getData(), (int) cut);
+        EXPECT_EQ (p.getStateAsXmlString(), before) << cut;
+    }
+}
+
+TEST (PluginState, TextAfterTheRootOrASecondRootChangesNothing)
+{
+    expectRefused ("<QVTARVEX filt_dw=\"0.9\"/><x a=\"", "a torn text");
+    expectRefused ("<QVTARVEX filt_dw=\"0.9\"/><QVTARVEX filt_dw=\"0.8\"/>", "two roots");
+    expectRefused ("<QVTARVEX filt_dw=\"0.9\"/>trailing", "trailing text");
+    expectRefused ("<!DOCTYPE x [<!ENTITY a \"b\">]><QVTARVEX filt_dw=\"0.9\"/>", "a document type");
+    expectRefused ("<QVTARVEX filt_dw=\"0.9\"><parent>", "children left open");
+
+    // A declaration, comments, blank space and the chunk's zero byte around the root are fine.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved --><QVTARVEX filt_dw=\"0.75\"/>\n ");
+    EXPECT_NEAR (value (p, "filt_dw"), 0.75f, 1e-6f);
+}
+
+TEST (PluginState, NestingDeeperThanTheStateNeedsIsRefusedBeforeParsing)
+{
+    // 100,000 levels would overflow the parser's stack in both formats.
+    expectRefused (nested (100000), "100,000 levels");
+    expectRefused (nested (9), "nine levels");
+
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString (nested (8));
+    EXPECT_NEAR (value (p, "filt_dw"), 0.9f, 1e-6f);
+}
+
+TEST (PluginState, AStatePaddedWithUnknownAttributesIsRefused)
+{
+    // 200,000 attributes (2.3 MB): each of the 610 reads would search them all.
+    const auto padded = withAttributes (200000, "x");
+    EXPECT_GT (padded.getNumBytesAsUTF8(), 2000000u);
+    expectRefused (padded, "200,000 attributes");
+
+    // Room is left for rows a later version adds.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString (withAttributes (3000, "later"));
+    EXPECT_NEAR (value (p, "filt_dw"), 0.9f, 1e-6f);
+}
+
+TEST (PluginState, AnOversizedTextIsRefused)
+{
+    // Well-formed, shallow and with few attributes, but far larger than any state: a 5 MB preset name.
+    const std::string name (5 * 1024 * 1024, 'x');
+    expectRefused (juce::String::fromUTF8 (("<QVTARVEX filt_dw=\"0.9\" presetName=\"" + name + "\"/>").c_str()), "5 MB");
 }

@@ -23,6 +23,20 @@ std::vector<float> snapshot (QvtarvexAudioProcessor& p)
     return v;
 }
 
+// The crossover switches as "S" (solo) and "M" (mute) per band, low to high, once the interlock, which
+// runs on the message thread after a change, has had its turn.
+juce::String bandsAfter (QvtarvexAudioProcessor& p, int milliseconds)
+{
+    qvtest::pumpMessages (milliseconds);
+    juce::String s;
+
+    for (auto* b : { "low", "mid", "high" })
+        s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
+          << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
+
+    return s.trim();
+}
+
 std::vector<int> changedIndices (const std::vector<float>& before, const std::vector<float>& after)
 {
     std::vector<int> changed;
@@ -36,14 +50,7 @@ std::vector<int> changedIndices (const std::vector<float>& before, const std::ve
 TEST (QvParamBase, CrossoverSoloAndMuteInterlock)
 {
     QvtarvexAudioProcessor p;
-    auto bands = [&p]
-    {
-        juce::String s;
-        for (auto* b : { "low", "mid", "high" })
-            s << (value (p, juce::String ("xover_") + b + "_solo") > 0.5f ? "S" : "-")
-              << (value (p, juce::String ("xover_") + b + "_mute") > 0.5f ? "M" : "-") << " ";
-        return s.trim();
-    };
+    auto bands = [&p] { return bandsAfter (p, 20); };
 
     set (p, "xover_low_solo", 1.0f);
     EXPECT_EQ (bands(), "S- -M -M");
@@ -263,4 +270,56 @@ TEST (QvParamBase, UndoRestoresARandomizeAsOneStep)
     EXPECT_NEAR (value (p, "filt_dw"), 0.2f, 1e-6f);
     p.undo();
     EXPECT_NEAR (value (p, "filt_dw"), randomized[1], 1e-6f);
+}
+
+TEST (QvParamBase, UndoTakesBackASoloTogetherWithTheMutesItSet)
+{
+    // A solo clicked through the undoable path (the randomizer's) and through the parameter itself (an
+    // editor control or the host); the mid band was muted by hand before.
+    for (const bool throughParameter : { false, true })
+    {
+        SCOPED_TRACE (throughParameter ? "parameter" : "undoable set");
+        QvtarvexAudioProcessor p;
+        auto bands = [&p] { return bandsAfter (p, 150); };   // past the 60 ms undo grouping
+
+        qvtest::pumpMessages (150);   // the creation is not undoable
+        p.setParameterValue (p.paramIdList.indexOf ("xover_mid_mute"), 1.0f);
+        ASSERT_EQ (bands(), "-- -M --");
+
+        if (throughParameter)
+            set (p, "xover_low_solo", 1.0f);
+        else
+            p.setParameterValue (p.paramIdList.indexOf ("xover_low_solo"), 1.0f);
+
+        ASSERT_EQ (bands(), "S- -M -M");
+
+        // One step holds the solo and what the interlock set; the hand-made mute comes back with it.
+        p.undo();
+        EXPECT_EQ (bands(), "-- -M --");
+        p.redo();
+        EXPECT_EQ (bands(), "S- -M -M");
+        p.undo();
+        p.undo();
+        EXPECT_EQ (bands(), "-- -- --");
+    }
+}
+
+TEST (QvParamBase, NonFiniteValuesFromAHostAreIgnored)
+{
+    QvtarvexAudioProcessor p;
+    set (p, "filt_dw", 0.3f);
+
+    for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity() })
+    {
+        // Both ways a wrapper hands a host's value on: a plain set, and a set with notification.
+        auto* param = p.getValueTreeState().getParameter ("filt_dw");
+        param->setValue (bad);
+        param->setValueNotifyingHost (bad);
+        EXPECT_NEAR (value (p, "filt_dw"), 0.3f, 1e-6f);
+    }
+
+    const auto text = p.getStateAsXmlString();
+    EXPECT_FALSE (text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"));
+    EXPECT_NEAR (juce::parseXML (text)->getDoubleAttribute ("filt_dw"), 0.3, 1e-6);
 }

@@ -1,5 +1,6 @@
 #include "processor/QvParamTable.h"
 #include "processor/ValueCurves.h"
+#include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ TEST (QvParamTable, HasUniqueRowsAndTheDocumentedShapeCounts)
     EXPECT_EQ (stepped, 305);
     EXPECT_EQ (t.notAutomatable.size(), 42);
     EXPECT_EQ (t.metaParams.size(), 6);
+}
+
+TEST (QvParamTable, EveryRowIsTheOneTheParameterListHolds)
+{
+    QvParamTable t;
+    const auto& rows = qvtest::parameterRows();
+    ASSERT_EQ (rows.size(), 610u);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.index);
+        const auto i = row.index;
+        EXPECT_EQ (t.paramIds[i], row.id);
+        EXPECT_EQ (t.paramNames[i], row.name);
+        EXPECT_EQ (t.isStepped (i), row.stepped());
+        EXPECT_EQ (t.getRangeEnd (i), row.stepped() ? (float) row.rangeEnd : 1.0f);
+        EXPECT_EQ (t.getDefault (i), row.rawDefault);
+        EXPECT_EQ (t.isAutomatable (i), row.automatable);
+        EXPECT_EQ (t.isMeta (i), row.meta);
+    }
 }
 
 TEST (QvParamTable, RowsSitAtTheirIndices)

@@ -1,6 +1,7 @@
 #include "processor/QvtarvexAudioProcessor.h"
 
 #include "support/MessagePump.h"
+#include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -203,6 +204,17 @@ TEST (QvtarvexAudioProcessor, CreatesEveryTableRowAsAParameterWithItsFlags)
         EXPECT_EQ (param->isAutomatable(), p.table->isAutomatable (i));
         EXPECT_EQ (param->getNormalisableRange().end, p.table->getRangeEnd (i));
         EXPECT_EQ (p.paramIdList[i], p.table->paramIds[i]);
+
+        // What a host reads of it, against the independent list of the rows.
+        const auto& row = qvtest::parameterRows()[(size_t) i];
+        EXPECT_EQ (param->getParameterID(), row.id);
+        EXPECT_EQ (param->getName (100), row.name);
+        EXPECT_EQ (param->isMetaParameter(), row.meta);
+        EXPECT_EQ (param->isAutomatable(), row.automatable);
+        EXPECT_EQ (param->isDiscrete(), row.stepped());
+        EXPECT_EQ (param->getNumSteps(), row.stepped() ? row.rangeEnd + 1 : juce::AudioProcessor::getDefaultNumParameterSteps());
+        EXPECT_FLOAT_EQ (param->getDefaultValue(), row.normalisedDefault());
+        EXPECT_FLOAT_EQ (param->getValue(), row.normalisedDefault());
     }
 
     EXPECT_EQ (p.getValueTreeState().state.getType().toString(), "QV-Tarvex");

@@ -1,0 +1,181 @@
+#include "BoundedXmlReader.h"
+
+namespace
+{
+class ShapeScanner
+{
+public:
+    ShapeScanner (const char* text, size_t size, const XmlLimits& l) : s (text), n (size), limits (l) {}
+
+    // True when the text holds exactly one root element, closed, within the limits.
+    bool scan()
+    {
+        while (i < n)
+        {
+            if (s[i] != '<')
+            {
+                // Outside the root only blank space; inside it, text.
+                if (depth == 0 && ! isBlank (s[i]))
+                    return false;
+
+                ++i;
+                continue;
+            }
+
+            if (startsWith ("<!--"))
+            {
+                if (! skipPast ("-->", 4))
+                    return false;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (depth == 0 || ! skipPast ("]]>", 9))
+                    return false;
+            }
+            else if (startsWith ("<?"))
+            {
+                if (depth > 0 || ! skipPast ("?>", 2))
+                    return false;
+            }
+            else if (startsWith ("<!"))
+            {
+                return false;   // no document type: a state never has one
+            }
+            else if (startsWith ("</"))
+            {
+                if (depth == 0 || ! skipPast (">", 2))
+                    return false;
+
+                if (--depth == 0)
+                    rootClosed = true;
+            }
+            else if (! openingTag())
+            {
+                return false;
+            }
+
+            if (rootClosed)
+                return restIsBlank();
+        }
+
+        return false;   // the text ended before its root was closed
+    }
+
+    juce::String rootName;
+
+private:
+    static bool isBlank (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; }
+
+    bool startsWith (const char* token) const
+    {
+        const auto length = std::strlen (token);
+        return n - i >= length && std::memcmp (s + i, token, length) == 0;
+    }
+
+    bool skipPast (const char* token, size_t offset)
+    {
+        const auto length = std::strlen (token);
+
+        for (auto j = i + offset; j + length <= n; ++j)
+            if (std::memcmp (s + j, token, length) == 0)
+            {
+                i = j + length;
+                return true;
+            }
+
+        return false;
+    }
+
+    bool openingTag()
+    {
+        const auto nameStart = ++i;
+
+        while (i < n && ! isBlank (s[i]) && s[i] != '/' && s[i] != '>')
+            ++i;
+
+        if (i == nameStart || depth + 1 > limits.maxDepth)
+            return false;
+
+        if (depth == 0)
+        {
+            if (rootName.isNotEmpty())
+                return false;   // a second root
+
+            rootName = juce::String::fromUTF8 (s + nameStart, (int) (i - nameStart));
+        }
+
+        for (int attributes = 0; i < n; ++i)
+        {
+            const auto c = s[i];
+
+            if (c == '"' || c == '\'')
+            {
+                const auto* close = static_cast<const char*> (std::memchr (s + i + 1, c, n - i - 1));
+
+                if (close == nullptr)
+                    return false;
+
+                i = (size_t) (close - s);
+            }
+            else if (c == '=' && ++attributes > limits.maxAttributesPerElement)
+            {
+                return false;
+            }
+            else if (c == '<')
+            {
+                return false;
+            }
+            else if (c == '>')
+            {
+                const auto selfClosing = s[i - 1] == '/';
+                ++i;
+
+                if (! selfClosing)
+                    ++depth;
+                else if (depth == 0)
+                    rootClosed = true;
+
+                return true;
+            }
+        }
+
+        return false;   // the text ended inside the tag
+    }
+
+    bool restIsBlank() const
+    {
+        for (auto j = i; j < n; ++j)
+            if (! isBlank (s[j]))
+                return false;
+
+        return true;
+    }
+
+    const char* s;
+    const size_t n;
+    const XmlLimits& limits;
+    size_t i = 0;
+    int depth = 0;
+    bool rootClosed = false;
+};
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, const XmlLimits& limits)
+{
+    const auto size = text.getNumBytesAsUTF8();
+
+    if (size > (size_t) limits.maxBytes)
+        return {};
+
+    ShapeScanner scanner (text.toRawUTF8(), size, limits);
+
+    if (! scanner.scan())
+        return {};
+
+    auto xml = juce::parseXML (text);
+
+    if (xml == nullptr || xml->getTagName() != scanner.rootName)
+        return {};
+
+    return xml;
+}

@@ -1,0 +1,168 @@
+// Parameters set from two threads at once, as a plug-in validator and many hosts do: the message thread
+// sets random parameters (the crossover solos and mutes among them) while the audio thread processes and
+// automates others. Nothing may lock up, and the interlock must leave the bands consistent.
+#include "support/ChainHelpers.h"
+
+#include <thread>
+
+using namespace qvtest;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int blockSize = 64;
+constexpr int secondsToRun = 3;
+
+// Ends the process when the threads stop making progress: a deadlocked test would otherwise sit until
+// the test runner's timeout, and a report names the thread that stood still.
+class Watchdog
+{
+public:
+    Watchdog (std::atomic<juce::int64>& a, std::atomic<juce::int64>& b) : audioSteps (a), messageSteps (b)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~Watchdog()
+    {
+        finished = true;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        auto lastAudio = audioSteps.load(), lastMessage = messageSteps.load();
+        auto lastProgress = juce::Time::getMillisecondCounter();
+
+        while (! finished)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            const auto a = audioSteps.load(), m = messageSteps.load();
+
+            if (a != lastAudio && m != lastMessage)
+            {
+                lastAudio = a;
+                lastMessage = m;
+                lastProgress = juce::Time::getMillisecondCounter();
+            }
+            else if (juce::Time::getMillisecondCounter() - lastProgress > 20000)
+            {
+                std::fprintf (stderr, "deadlock: no progress for 20 s (audio thread %s, message thread %s)\n",
+                              a == lastAudio ? "stuck" : "running", m == lastMessage ? "stuck" : "running");
+                std::fflush (stderr);
+                std::abort();
+            }
+        }
+    }
+
+    std::atomic<juce::int64>& audioSteps;
+    std::atomic<juce::int64>& messageSteps;
+    std::atomic<bool> finished { false };
+    std::thread thread;
+};
+
+juce::String bandState (qvhost::HostedPlugin& p)
+{
+    juce::String s;
+
+    for (auto* band : { "low", "mid", "high" })
+        s << (p.getParameter (paramIndex (juce::String ("xover_") + band + "_solo")) > 0.5f ? "S" : "-")
+          << (p.getParameter (paramIndex (juce::String ("xover_") + band + "_mute")) > 0.5f ? "M" : "-") << " ";
+
+    return s.trim();
+}
+} // namespace
+
+class ParameterThreadSafety : public EachFormat {};
+
+TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
+{
+    auto p = load (rate, blockSize);
+    ASSERT_NE (p, nullptr);
+    const auto& table = paramTable();
+
+    std::vector<int> interlock;
+
+    for (auto* band : { "low", "mid", "high" })
+        for (auto* which : { "_solo", "_mute" })
+            interlock.push_back (paramIndex (juce::String ("xover_") + band + which));
+
+    std::atomic<juce::int64> audioSteps { 0 }, messageSteps { 0 };
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        juce::Random random (7);
+        juce::AudioBuffer<float> in (2, blockSize), out (2, blockSize);
+
+        while (! stop)
+        {
+            // Host automation of its own choice of parameters, delivered with the block.
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto index = random.nextInt (4) == 0 ? interlock[(size_t) random.nextInt (6)]
+                                                           : random.nextInt (QvParamTable::numParams);
+                p->setParameter (index, table.isStepped (index) ? (float) random.nextInt (2) : random.nextFloat());
+            }
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    in.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            p->process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), blockSize, nullptr);
+            ++audioSteps;
+        }
+    });
+
+    {
+        Watchdog watchdog (audioSteps, messageSteps);
+        juce::Random random (11);
+        const auto end = juce::Time::getMillisecondCounter() + secondsToRun * 1000;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            for (int k = 0; k < 8; ++k)
+            {
+                const auto index = random.nextBool() ? interlock[(size_t) random.nextInt (6)]
+                                                     : random.nextInt (QvParamTable::numParams);
+                p->setParameter (index, random.nextBool() ? 1.0f : 0.0f);
+                ++messageSteps;
+            }
+
+            p->pumpMessages (1);
+            ++messageSteps;
+        }
+
+        stop = true;
+        audio.join();
+    }
+
+    EXPECT_GT (audioSteps.load(), 100);
+
+    // Once both threads have stopped and the message thread has caught up, one solo at most is on and
+    // it is the only band that plays.
+    p->pumpMessages (100);
+    const auto state = bandState (*p);
+    const auto solos = state.retainCharacters ("S").length();
+    EXPECT_LE (solos, 1) << state;
+
+    // The interlock still works once the storm is over. The framework's parameter state may have lost
+    // one of two simultaneous changes of a switch (it compares and stores a parameter's value in two
+    // steps), so each switch is first moved from one thread alone.
+    for (auto index : interlock)
+    {
+        p->setParameter (index, 1.0f);
+        p->pumpMessages (5);
+        p->setParameter (index, 0.0f);
+        p->pumpMessages (5);
+    }
+
+    p->pumpMessages (50);
+    ASSERT_EQ (bandState (*p), "-- -- --");
+    p->setParameter (interlock[2], 1.0f);   // mid solo
+    p->pumpMessages (100);
+    EXPECT_EQ (bandState (*p), "-M S- -M");
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ParameterThreadSafety, ::testing::Values (Format::vst3, Format::vst2), formatName);

@@ -49,10 +49,7 @@ inline juce::AudioBuffer<float> renderSilence (qvhost::HostedPlugin& plugin, dou
 inline void deliverPendingMessages (qvhost::HostedPlugin& plugin)
 {
     plugin.pumpMessages (30);
-
-    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
+    deliverPendingMessages();
 }
 
 // Runs silence until every ramp after prepare (state-load fade, gains, dry/wet, pan, equaliser) is done

@@ -1,6 +1,7 @@
 // qvhost: loads the built plug-in (VST3 or VST2) and lists its parameters, renders audio through it
 // and saves or loads its state. Used by the tests and by the README's demo command.
 #include "Bench.h"
+#include "EditorScreenshot.h"
 #include "Render.h"
 #include "processor/QvParamTable.h"
 
@@ -18,6 +19,8 @@ void printUsage()
         "                           [--editor]\n"
         "       qvhost bench PLUGIN [--set ID=VALUE ...] [--prepare N] [--vs OTHER [--set ID=VALUE ...] [--prepare N]]\n"
         "                           [--rate HZ] [--block N] [--seconds S] [--repeats N] [--show]\n"
+        "       qvhost editor PLUGIN [--settings FILE.ini] [--scale S] [--state-in FILE] [--set ID=VALUE ...]\n"
+        "                            [--mouse X,Y] [--wait MS] [--out FILE.png]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
         "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
@@ -39,7 +42,10 @@ void printUsage()
         "--show lists every parameter of both as they stood while timed.\n"
         "smoke checks the identity and parameter count, loads a state saved by any build of the plug-in,\n"
         "checks parameter values, renders a sine and checks that the output is finite and audible;\n"
-        "--editor also opens the editor in a window for a moment.\n";
+        "--editor also opens the editor in a window for a moment.\n"
+        "editor opens the editor in a window (under X11, e.g. Xvfb), prints its size and writes a PNG of it;\n"
+        "--settings and --scale give the plug-in a scratch copy of a settings file and a window scale,\n"
+        "--mouse moves the pointer to a point of the window first, so its tooltip shows.\n";
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -334,6 +340,9 @@ int main (int argc, char** argv)
     if (command == "bench")
         return qvhost::runBench (file, args, rate, block);
 
+    // The plug-in reads its settings when it is created.
+    const auto scratchSettings = command == "editor" ? qvhost::prepareEditorSettings (args) : juce::File();
+
     juce::String error;
     auto plugin = vst2Entry.isNotEmpty() ? qvhost::loadVst2 (file, error, vst2Entry.toRawUTF8())
                                          : qvhost::loadPlugin (file, rate, block, error);
@@ -350,6 +359,14 @@ int main (int argc, char** argv)
     if (command == "params") return runParams (*plugin);
     if (command == "render") return runRender (*plugin, args, rate, block);
     if (command == "smoke")  return runSmoke (*plugin, args, rate, block);
+
+    if (command == "editor")
+    {
+        const auto result = qvhost::runEditorScreenshot (*plugin, args, findParameterIndex);
+        plugin.reset();
+        scratchSettings.deleteRecursively();
+        return result;
+    }
 
     printUsage();
     return 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (unit and host-level, the editor under Xvfb) and a short
-# benchmark run.
+# Builds everything and runs every test (unit and host-level, the editor under Xvfb), a short
+# benchmark run and the long editor soak.
 #
 #   scripts/test.sh           the Release build in build/ and every test
 #   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins and the host-level
@@ -22,10 +22,15 @@ esac
 
 "$root/scripts/install-deps.sh"
 
+# -noreset: otherwise the server resets whenever its last client leaves, which happens between test
+# processes; with it every test meets the same server, its window-manager atoms still interned.
+xvfb_server="-screen 0 1280x1024x24 -noreset"
+
 if [ -z "$sanitizer" ]; then
     "$root/scripts/build.sh"
     cd "$root/build"
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "${QV_TEST_JOBS:-2}"
+    xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -j "${QV_TEST_JOBS:-2}"
+    xvfb-run -a -s "$xvfb_server" cmake --build . --target editor_soak
     exit 0
 fi
 
@@ -41,4 +46,4 @@ export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
 tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks}"
 
 cd "$dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L host -R "$tests" -j "${QV_TEST_JOBS:-2}"
+xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L host -R "$tests" -j "${QV_TEST_JOBS:-2}"

@@ -43,6 +43,7 @@ public:
     bool cornerResizer = true;
     juce::Value baseColourValue { juce::var ("ff59bed2") };
     juce::String stateTag { "QVTARVEX" };
+    juce::String lastSaveFolder;   // where the save dialog opens; not kept in the settings file
     bool restoreLocked = true;
 
     // Read on the audio thread by the parameter listener while a state load runs on another thread.

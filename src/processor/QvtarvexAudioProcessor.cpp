@@ -296,6 +296,27 @@ juce::ValueTree QvtarvexAudioProcessor::getModSlotTree (int slot) const
     return slot == 0 || slot == 1 ? modSlotTrees[slot].createCopy() : juce::ValueTree();
 }
 
+int QvtarvexAudioProcessor::getRestoreCount() const
+{
+    const juce::ScopedLock sl (instanceFieldsLock);
+    return restoreCount;
+}
+
+bool QvtarvexAudioProcessor::setModSlotTreeUnlessRestored (const juce::ValueTree& tree, int slot, int restoreCountSeen)
+{
+    if (slot != 0 && slot != 1)
+        return false;
+
+    auto copy = tree.createCopy();
+    const juce::ScopedLock sl (instanceFieldsLock);
+
+    if (restoreCount != restoreCountSeen)
+        return false;
+
+    modSlotTrees[slot] = copy;
+    return true;
+}
+
 void QvtarvexAudioProcessor::setModDepExp (bool on)
 {
     modDepExp = on;

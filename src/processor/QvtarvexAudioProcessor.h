@@ -44,7 +44,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     void writeStateToXml (juce::XmlElement& xml);
     std::unique_ptr<juce::XmlElement> createStateXml();
-    void setStateFromXml (const juce::XmlElement* xml);
+    // True when the element was a plug-in state and was restored.
+    bool setStateFromXml (const juce::XmlElement* xml);
     juce::String getStateAsXmlString();
     void setStateFromXmlString (const juce::String& text);
 
@@ -64,6 +65,13 @@ public:
     QvMod_MPEnv* getMpEnvUnit (int slot) const { return engine->getMpEnvUnit (slot); }
     void setModSlotTree (const juce::ValueTree& tree, int slot);
     juce::ValueTree getModSlotTree (int slot) const;
+
+    // Every restored state (host, clipboard, preset file) counts once, and stateRestored tells its
+    // listeners on the message thread. An editor hands its envelope pages' trees back only while it has
+    // seen the latest restore: a tree it holds from before would undo the one just restored.
+    int getRestoreCount() const;
+    bool setModSlotTreeUnlessRestored (const juce::ValueTree& tree, int slot, int restoreCountSeen);
+    juce::ChangeBroadcaster stateRestored;
     void setModDepExp (bool on);
     void requestCaptureBlock() { captureRequested.store (true, std::memory_order_release); }
     bool isCaptureBlockReady() const { return ! captureRequested.load (std::memory_order_acquire); }
@@ -97,6 +105,7 @@ private:
     // The envelope pages' trees; a state load may write them on a host thread while the editor
     // copies them on the message thread, so both go through instanceFieldsLock.
     juce::ValueTree modSlotTrees[2];
+    int restoreCount = 0;
 
     // The framework hands a listener the parameter's own ID string, whose text every copy shares: the
     // text's address finds the parameter's index without comparing characters on the audio thread.

@@ -104,10 +104,16 @@ void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBy
         setStateFromXml (xml.get());
 }
 
-void QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
+bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 {
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
-        return;
+        return false;
+
+    {
+        // Counted before the trees change, so an editor's copy made meanwhile is refused.
+        const juce::ScopedLock sl (instanceFieldsLock);
+        ++restoreCount;
+    }
 
     loadingState = true;
     engine->startStateLoadFade();
@@ -149,4 +155,6 @@ void QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 
     restoreLocked = false;
     loadingState = false;
+    stateRestored.sendChangeMessage();
+    return true;
 }

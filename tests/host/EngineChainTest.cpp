@@ -306,7 +306,7 @@ TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
     auto p = loadLong();
     ASSERT_NE (p, nullptr);
     qvhost::render (*p, steadyTone, rate, settings);
-    p->pumpMessages (30);
+    deliverPendingMessages (*p);
     const auto latency = p->getLatencySamples();
     setRaw (*p, "out_byp", 1.0f);
     const auto input = qvhost::makeSignal ("noise", rate, 4 * longBlock);

@@ -108,7 +108,7 @@ TEST_P (EngineLatency, ReportedLatencyIsTheDelayOfADryImpulse)
             SCOPED_TRACE (testing::Message() << c->name << " at prepare");
             apply (*p, *c);
             p->prepare (r.rate, blockSize);
-            p->pumpMessages (30);
+            deliverPendingMessages (*p);
             const auto afterPrepare = p->getLatencySamples();
             settle (*p, r.rate, blockSize);
             EXPECT_EQ (measureDelay (*p, r.rate), afterPrepare);

@@ -92,9 +92,15 @@ TEST (FilterModeAutomation, RandomAutomationLeavesEveryModeIntact)
                 done += n;
             }
 
+            // The crossover interlock runs on the message thread: its rows for the automation run first,
+            // then those of the fixed setting, in both hosts alike.
+            qvtest::deliverPendingMessages();
+
             for (auto* host : { &automated, &fresh })
             {
                 applyFixedSetting (*host, mode);
+                host->get().pumpMessages (10);
+                qvtest::deliverPendingMessages();
                 host->settle (1.5);
             }
 

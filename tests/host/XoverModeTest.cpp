@@ -36,7 +36,9 @@ void apply (FilterHost& host, const XoverSetting& s)
     if (s.solo >= 0)
         host.set (juce::String ("xover_") + bandNames[s.solo] + "_solo", 1.0f);
 
+    // The solo/mute interlock runs on the message thread after the changes.
     host.get().pumpMessages (50);
+    qvtest::deliverPendingMessages();
 }
 
 juce::String describe (const XoverSetting& s)

@@ -2,6 +2,7 @@
 
 // Helpers for host-level tests of the sound path: parameters by ID and raw value, settling the ramps
 // after prepare, and level measurements.
+#include "MessagePump.h"
 #include "PluginFixture.h"
 #include "processor/QvParamTable.h"
 
@@ -42,13 +43,22 @@ inline juce::AudioBuffer<float> renderSilence (qvhost::HostedPlugin& plugin, dou
     return qvhost::render (plugin, silence, rate, settings);
 }
 
+// A VST3 plug-in announces a new latency through a message that the host's loop delivers, possibly
+// behind many parameter-change messages: on a busy machine a fixed pause may end before it arrives.
+// Runs the loop for a moment and then until nothing more is waiting.
+inline void deliverPendingMessages (qvhost::HostedPlugin& plugin)
+{
+    plugin.pumpMessages (30);
+    deliverPendingMessages();
+}
+
 // Runs silence until every ramp after prepare (state-load fade, gains, dry/wet, pan, equaliser) is done
 // and the latency the engine computed has reached the host.
 inline void settle (qvhost::HostedPlugin& plugin, double rate, int blockSize)
 {
     const auto fadeBlocks = (int) std::floor (rate * 0.0015) + 4;
     renderSilence (plugin, rate, blockSize, fadeBlocks * blockSize + (int) (rate * 0.15));
-    plugin.pumpMessages (30);
+    deliverPendingMessages (plugin);
 }
 
 // Lets parameter changes take effect (VST3 applies them with the next block) and the new latency
@@ -56,7 +66,7 @@ inline void settle (qvhost::HostedPlugin& plugin, double rate, int blockSize)
 inline void applyChanges (qvhost::HostedPlugin& plugin, double rate, int blockSize)
 {
     renderSilence (plugin, rate, blockSize, 3 * blockSize);
-    plugin.pumpMessages (30);
+    deliverPendingMessages (plugin);
 }
 
 inline juce::AudioBuffer<float> sine (double rate, double hz, float amplitude, int samples)

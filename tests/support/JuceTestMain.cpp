@@ -1,14 +1,15 @@
 // GoogleTest entry point with JUCE's message manager, so that timers, values and plug-ins work.
-// Settings files go to a scratch folder of this process, never the user's own (tests run in parallel
-// processes that may start in the same millisecond).
+// Settings files go to a scratch folder of each test process, never the user's own.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <cstdlib>
+#include <unistd.h>
 
 int main (int argc, char** argv)
 {
     const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("qv-tests-config-" + juce::Uuid().toString());
+                                .getChildFile ("qv-tests-config-" + juce::String (juce::Time::currentTimeMillis())
+                                               + "-" + juce::String ((int) getpid()));
     configHome.createDirectory();
     setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
 

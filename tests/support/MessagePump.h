@@ -19,4 +19,13 @@ inline void pumpMessages (int milliseconds)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+
+// Delivers every message already waiting (a plug-in's asynchronous work, such as the crossover
+// interlock or a VST3 latency announcement), then returns.
+inline void deliverPendingMessages()
+{
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
 } // namespace qvtest

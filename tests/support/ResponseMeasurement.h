@@ -4,6 +4,7 @@
 // one segment per frequency; each segment settles and is then read with a Hann-windowed single-bin DFT
 // of input and output. The gains are complex (the phase includes the delay).
 #include "FilterLaws.h"
+#include "MessagePump.h"
 #include "PluginFixture.h"
 #include "processor/QvParamTable.h"
 

@@ -1,0 +1,310 @@
+#include "EditorScreenshot.h"
+
+#include <iostream>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
+ #include <dlfcn.h>
+ #include <cstdlib>
+#endif
+
+namespace qvhost
+{
+namespace
+{
+juce::String argumentAfter (const juce::StringArray& args, const juce::String& option)
+{
+    const auto i = args.indexOf (option);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : juce::String();
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+#if JUCE_LINUX || JUCE_BSD
+// Xlib is loaded at run time, as the framework loads it: the tool links no X library.
+struct Xlib
+{
+    Xlib()
+    {
+        library = dlopen ("libX11.so.6", RTLD_LAZY);
+
+        if (library == nullptr)
+            return;
+
+        openDisplay = (decltype (openDisplay)) dlsym (library, "XOpenDisplay");
+        closeDisplay = (decltype (closeDisplay)) dlsym (library, "XCloseDisplay");
+        getImage = (decltype (getImage)) dlsym (library, "XGetImage");
+        getWindowAttributes = (decltype (getWindowAttributes)) dlsym (library, "XGetWindowAttributes");
+        translateCoordinates = (decltype (translateCoordinates)) dlsym (library, "XTranslateCoordinates");
+        warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
+        sync = (decltype (sync)) dlsym (library, "XSync");
+        setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
+    }
+
+    ~Xlib()
+    {
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    bool loaded() const
+    {
+        return openDisplay != nullptr && closeDisplay != nullptr && getImage != nullptr && getWindowAttributes != nullptr
+            && translateCoordinates != nullptr && warpPointer != nullptr && sync != nullptr && setErrorHandler != nullptr;
+    }
+
+    void* library = nullptr;
+    Display* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (Display*) = nullptr;
+    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+    Status (*getWindowAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
+    Bool (*translateCoordinates) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
+    int (*sync) (Display*, Bool) = nullptr;
+    XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+};
+
+int xErrors = 0;
+
+int countXError (Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+juce::Colour pixelColour (unsigned long pixel, const XImage& image)
+{
+    auto channel = [pixel] (unsigned long mask)
+    {
+        if (mask == 0)
+            return (juce::uint8) 0;
+
+        int shift = 0;
+
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+
+        const auto max = mask >> shift;
+        return (juce::uint8) (((pixel & mask) >> shift) * 255 / max);
+    };
+
+    return juce::Colour (channel (image.red_mask), channel (image.green_mask), channel (image.blue_mask));
+}
+
+// The window's pixels as the screen shows them, its child windows included.
+juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& plugin, juce::String& error)
+{
+    Xlib x;
+
+    if (! x.loaded())
+    {
+        error = "cannot load libX11";
+        return {};
+    }
+
+    auto* display = x.openDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        error = "cannot open the X display (run under Xvfb: xvfb-run -a -s \"-screen 0 2560x1600x24\" ...)";
+        return {};
+    }
+
+    const auto previousHandler = x.setErrorHandler (countXError);
+    xErrors = 0;
+    juce::Image result;
+    XWindowAttributes attributes {};
+
+    if (x.getWindowAttributes (display, window, &attributes) == 0)
+    {
+        error = "cannot read the editor window";
+    }
+    else
+    {
+        int left = 0, top = 0;
+        Window child = 0;
+        x.translateCoordinates (display, window, attributes.root, 0, 0, &left, &top, &child);
+        const auto screenWidth = WidthOfScreen (attributes.screen), screenHeight = HeightOfScreen (attributes.screen);
+
+        if (left < 0 || top < 0 || left + attributes.width > screenWidth || top + attributes.height > screenHeight)
+        {
+            error = "the editor (" + juce::String (attributes.width) + " x " + juce::String (attributes.height)
+                  + ") does not fit on the screen (" + juce::String (screenWidth) + " x " + juce::String (screenHeight)
+                  + "): run Xvfb with a larger screen";
+        }
+        else
+        {
+            if (mouse.x >= 0 && mouse.y >= 0)
+            {
+                // Moving the pointer makes the plug-in show the tooltip under it.
+                x.warpPointer (display, None, window, 0, 0, 0, 0, mouse.x, mouse.y);
+                x.sync (display, False);
+                plugin.pumpMessages (500);
+            }
+
+            x.sync (display, False);
+
+            if (auto* image = x.getImage (display, window, 0, 0, (unsigned int) attributes.width,
+                                          (unsigned int) attributes.height, AllPlanes, ZPixmap))
+            {
+                result = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+                juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+
+                for (int py = 0; py < attributes.height; ++py)
+                    for (int px = 0; px < attributes.width; ++px)
+                        pixels.setPixelColour (px, py, pixelColour (XGetPixel (image, px, py), *image));
+
+                XDestroyImage (image);
+            }
+            else
+            {
+                error = "cannot read the window's pixels";
+            }
+        }
+    }
+
+    x.sync (display, False);
+    x.setErrorHandler (previousHandler);
+    x.closeDisplay (display);
+    return result;
+}
+#endif
+
+juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->getLocalBounds() == bounds)
+            return window;
+
+    return nullptr;
+}
+} // namespace
+
+juce::File prepareEditorSettings (const juce::StringArray& args)
+{
+    const auto settings = argumentAfter (args, "--settings");
+    const auto scale = argumentAfter (args, "--scale");
+
+    if (settings.isEmpty() && scale.isEmpty())
+        return {};
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qvhost-editor", {});
+    const auto file = folder.getChildFile ("QV-Plugins").getChildFile ("QV-Tarvex.ini");
+    file.getParentDirectory().createDirectory();
+
+    if (settings.isNotEmpty() && ! fileArgument (settings).copyFileTo (file))
+        std::cerr << "qvhost: cannot read " << settings << "\n";
+
+    if (scale.isNotEmpty())
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile properties (file, options);
+        properties.setValue ("window_scalefactor", scale.getDoubleValue());
+        properties.saveIfNeeded();
+    }
+
+   #if JUCE_WINDOWS
+    _putenv_s ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8());
+   #else
+    setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+   #endif
+    return folder;
+}
+
+int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
+                         const std::function<int (const juce::String&)>& findParameter)
+{
+    const auto stateIn = argumentAfter (args, "--state-in");
+
+    if (stateIn.isNotEmpty())
+    {
+        juce::MemoryBlock saved;
+
+        if (! fileArgument (stateIn).loadFileAsData (saved))
+        {
+            std::cerr << "cannot read " << stateIn << "\n";
+            return 1;
+        }
+
+        plugin.setState (stateForFormat (saved, plugin, fourCharCode ("Qv29")));
+    }
+
+    for (int i = 0; i + 1 < args.size(); ++i)
+    {
+        if (args[i] != "--set")
+            continue;
+
+        const auto assignment = args[++i];
+        const auto key = assignment.upToFirstOccurrenceOf ("=", false, false);
+        const auto index = findParameter (key);
+
+        if (index < 0 || index >= plugin.getNumParameters())
+        {
+            std::cerr << "unknown parameter " << key << "\n";
+            return 1;
+        }
+
+        plugin.setParameter (index, juce::jlimit (0.0f, 1.0f, assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue()));
+    }
+
+    const auto bounds = plugin.openEditor();
+
+    if (bounds.isEmpty())
+    {
+        std::cerr << "the plug-in opened no editor\n";
+        return 1;
+    }
+
+    const auto waitText = argumentAfter (args, "--wait");
+    plugin.pumpMessages (waitText.isNotEmpty() ? waitText.getIntValue() : 800);
+
+    const auto mouseText = argumentAfter (args, "--mouse");
+    const juce::Point<int> mouse = mouseText.isNotEmpty()
+                                     ? juce::Point<int> (mouseText.upToFirstOccurrenceOf (",", false, false).getIntValue(),
+                                                         mouseText.fromFirstOccurrenceOf (",", false, false).getIntValue())
+                                     : juce::Point<int> (-1, -1);
+
+    juce::String error;
+    juce::Image image;
+
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* window = findEditorWindow (bounds))
+        image = captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
+    else
+        error = "cannot find the editor window";
+   #else
+    juce::ignoreUnused (mouse, findEditorWindow);
+    error = "screenshots of the editor need X11";
+   #endif
+
+    plugin.closeEditor();
+    std::cout << "editor: " << bounds.getWidth() << " x " << bounds.getHeight() << std::endl;
+
+    if (! image.isValid())
+    {
+        std::cerr << "qvhost: " << error << "\n";
+        return 1;
+    }
+
+    const auto out = fileArgument (argumentAfter (args, "--out").isNotEmpty() ? argumentAfter (args, "--out") : "qvhost-editor.png");
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    juce::PNGImageFormat png;
+
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        std::cerr << "cannot write " << out.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << "wrote " << out.getFullPathName() << std::endl;
+    return 0;
+}
+} // namespace qvhost

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "QvCLAF_ColorButton.h"
+#include "QvColorChangeButton.h"
+#include "QvTarvex_GuiCommon.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class QvFxLib_FxSlotUnit;
+class QvMod_MPEnv;
+
+// The editor's single child, filling the window: lays out and paints the frame of the main window
+// (background, separators, the product and maker names, the information icon), holds the seven
+// section panels and the base-colour button, hands the user's base colour down the panel tree, and
+// gives the editor its few ways into the modulator pages and effect-unit panels.
+//
+// Every rectangle is a fraction of the panel's current size (single-precision products truncated
+// toward zero), so the window scales as a whole. Until the sections have panels of their own, plain
+// panels hold their places and the accessors that reach into them do nothing or give their fallback.
+class QvTarvex_GuiMain : public QvTarvex_GuiCommon
+{
+public:
+    QvTarvex_GuiMain (juce::AudioProcessorValueTreeState& parameterState, juce::Slider::Listener* sliderListener,
+                      juce::Button::Listener* buttonListener, juce::Value presetName,
+                      const juce::String& baseColourText, bool modDepExp);
+    ~QvTarvex_GuiMain() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void applyColours() override;
+    void updateLayout() override;
+    void valueChanged (juce::Value& value) override;
+    void handleAsyncUpdate() override;
+
+    // The editor's ways in. Slot 0 is MOD1, 1 MOD2; pages 0 LFO, 1 step LFO, 2 step sequencer,
+    // 3 envelope follower, 4 multi-point envelope; preset-folder kinds 0 step LFO, 1 step sequencer,
+    // 2 multi-point envelope. A missing section, unit panel or page makes each a no-op or its fallback.
+    void setFxPanelsHold (bool hold);
+    void setFxSlot (int unit, QvFxLib_FxSlotUnit* slot);
+    bool hasModUnitPanel (int slot) const;
+    bool hasEnvelopePage (int slot) const;
+    juce::String getModPresetFolder (int kind) const;
+    void setModPresetFolder (int kind, const juce::String& folder);
+    void runMpEnvCommand (int slot, int command);
+    void setModSlotTree (int slot, const juce::ValueTree& tree);
+    juce::ValueTree getModSlotTree (int slot);
+    void setMpEnvUnit (int slot, QvMod_MPEnv* unit);
+    void bindLfoDisplay (juce::Value value, int slot);
+    void bindModUnitValue (juce::Value value, int slot, int page);
+    void setModDepExpState (bool on);
+    void pushMeterSamples (int channel, const float* samples, int numSamples);
+
+    QvCLAF_ColorButton colourButtonLook;
+    std::unique_ptr<QvTarvex_GuiCommon> filterSection, modSection, fxSection, inputPanel, outputPanel,
+                                        randomizer, menuBar;
+    QvColorChangeButton colourButton;
+
+private:
+    juce::Value colourValue;
+    std::unique_ptr<juce::Drawable> infoIcon;
+
+public:
+    // The layout, as last computed by updateLayout.
+    juce::Rectangle<int> contentArea, filterArea, headerArea, menuBarArea, colourButtonArea,
+                         modArea, fxArea, randomizerArea, inputArea, outputArea, infoIconArea;
+
+    // The hold last set on the effect-unit panels; they start held.
+    bool fxPanelsHold = true;
+
+private:
+    std::unique_ptr<QvTarvex_GuiCommon> makeSection (const juce::String& id);
+
+    juce::Path middleSeparator, modFxSeparator, bottomSeparators;
+    juce::ValueTree fallbackTree;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_GuiMain)
+};

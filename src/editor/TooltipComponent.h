@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The editor's tooltip strip. Instead of floating tooltip windows, one label along the bottom edge
+// shows the tooltip of whatever the mouse is over, read again on every tick of its timer (also while
+// a button is held, so the strip follows a drag).
+class TooltipComponent : public juce::Label,
+                         public juce::Timer
+{
+public:
+    TooltipComponent();
+    ~TooltipComponent() override;
+
+    // The tooltip of a component that is a tooltip client and not blocked by a modal component.
+    virtual juce::String getTipFor (juce::Component* component);
+
+    void timerCallback() override;
+
+    static constexpr int tickMilliseconds = 123;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TooltipComponent)
+};

@@ -1,0 +1,202 @@
+#include "EditorRig.h"
+
+namespace
+{
+using qvtest::EditorRig;
+using qvtest::pumpMessages;
+
+juce::CallOutBox* currentCallOut()
+{
+    return dynamic_cast<juce::CallOutBox*> (qvtest::currentModal());
+}
+
+juce::ColourSelector* selectorIn (juce::CallOutBox* box)
+{
+    if (box == nullptr)
+        return nullptr;
+
+    for (auto* child : box->getChildren())
+        if (auto* selector = dynamic_cast<juce::ColourSelector*> (child))
+            return selector;
+
+    return nullptr;
+}
+
+// The mouse moving to a point of a component: the pointer itself (the framework asks for it whenever
+// components change) and the move as the window reports it.
+void moveMouseTo (juce::Component& c, juce::Point<int> local)
+{
+    auto* peer = c.getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::Desktop::setMousePosition (c.localPointToGlobal (local));
+    const auto position = peer->globalToLocal (c.localPointToGlobal (local).toFloat());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+    pumpMessages (5);
+}
+
+// How long the strip takes to show text that satisfies the check, or -1 when it does not within 1 s.
+int millisecondsUntil (TooltipComponent& strip, std::function<bool (const juce::String&)> check)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (juce::Time::getMillisecondCounter() - start < 1000)
+    {
+        if (check (strip.getText()))
+            return (int) (juce::Time::getMillisecondCounter() - start);
+
+        pumpMessages (5);
+    }
+
+    return -1;
+}
+} // namespace
+
+TEST (QvColorChangeButton, SelectorOpensAtTheButtonsColourAndPublishesEveryChange)
+{
+    juce::Component window;
+    window.setSize (200, 100);
+    qvtest::showOnDesktop (window);
+    QvColorChangeButton button;
+    window.addAndMakeVisible (button);
+    button.setBounds (10, 10, 48, 27);
+
+    EXPECT_EQ (QvColorChangeButton::selectorFlags, 27);
+    EXPECT_EQ (button.currentColour, juce::Colour (0xff121212));
+    EXPECT_TRUE (button.colourValue.getValue().isVoid());
+
+    button.clicked();
+    pumpMessages (50);
+    auto* box = currentCallOut();
+    auto* selector = selectorIn (box);
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (selector->getName(), "background");
+    EXPECT_EQ (selector->getWidth(), 300);
+    EXPECT_EQ (selector->getHeight(), 400);
+    EXPECT_EQ (selector->getCurrentColour(), juce::Colour (0xff121212));
+    EXPECT_EQ (selector->findColour (juce::ColourSelector::backgroundColourId), juce::Colour (0x00000000));
+    EXPECT_TRUE (box->getBounds().intersects (button.getScreenBounds().expanded (30)));
+
+    // Alpha 0x80 stays; the off colour is the colour at 0x7f.
+    int reports = 0;
+    struct Counter : juce::Value::Listener { int& n; explicit Counter (int& c) : n (c) {} void valueChanged (juce::Value&) override { ++n; } } counter (reports);
+    button.colourValue.addListener (&counter);
+    selector->setCurrentColour (juce::Colour (0x80123456));
+    pumpMessages (50);
+    EXPECT_EQ (button.currentColour, juce::Colour (0x80123456));
+    EXPECT_EQ ((juce::uint32) (int) button.colourValue.getValue(), 0x80123456u);
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0x80123456));
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), juce::Colour (0x7f123456));
+
+    selector->setCurrentColour (juce::Colour (0xff00ff00));
+    pumpMessages (50);
+    EXPECT_EQ (reports, 2);
+    button.colourValue.removeListener (&counter);
+
+    // Other broadcasters are not colour choices.
+    juce::ChangeBroadcaster other;
+    button.changeListenerCallback (&other);
+    EXPECT_EQ (button.currentColour, juce::Colour (0xff00ff00));
+    qvtest::closeAllPopups();
+}
+
+TEST_F (EditorRig, PickingAColourRecoloursTheSectionsLiveAndIsKept)
+{
+    auto& e = openEditor();
+    qvtest::showOnDesktop (e);
+    auto& panel = *e.mainPanel;
+
+    panel.colourButton.triggerClick();
+    pumpMessages (80);
+    auto* selector = selectorIn (currentCallOut());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ (selector->getCurrentColour(), juce::Colour (0xff59bed2));
+
+    for (const juce::uint32 argb : { 0xff204080u, 0xffc03010u })
+    {
+        selector->setCurrentColour (juce::Colour (argb));
+        pumpMessages (50);
+        EXPECT_EQ (panel.baseColour, juce::Colour (argb));
+
+        for (auto* section : { panel.filterSection.get(), panel.modSection.get(), panel.fxSection.get(),
+                               panel.inputPanel.get(), panel.outputPanel.get(), panel.randomizer.get() })
+            EXPECT_EQ (section->baseColour, juce::Colour (argb)) << section->getComponentID();
+
+        EXPECT_EQ (panel.menuBar->baseColour, juce::Colour (0xff59bed2));
+    }
+
+    // The box goes with the editor; the chosen colour stays with the processor.
+    closeEditor();
+    pumpMessages (50);
+    EXPECT_EQ (qvtest::currentModal(), nullptr);
+    EXPECT_EQ (processor->baseColourValue.toString(), "ffc03010");
+}
+
+TEST_F (EditorRig, CallOutBoxGoesWithTheButton)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        auto& e = openEditor();
+        qvtest::showOnDesktop (e);
+        e.mainPanel->colourButton.clicked();
+        pumpMessages (30);
+        juce::Component::SafePointer<juce::ColourSelector> selector (selectorIn (currentCallOut()));
+        ASSERT_NE (selector, nullptr);
+
+        // A change already on its way when the editor closes reaches nobody; the box leaves with
+        // the next turn of the message loop.
+        selector->setCurrentColour (juce::Colour (0xff336699));
+        closeEditor();
+        pumpMessages (50);
+        EXPECT_EQ (selector, nullptr);
+        EXPECT_EQ (qvtest::currentModal(), nullptr);
+    }
+}
+
+TEST_F (EditorRig, TheStripShowsTheTooltipUnderTheMouse)
+{
+    auto& e = openEditor();
+    qvtest::showOnDesktop (e);
+    auto& strip = e.tooltipStrip;
+    const juce::String colourTip = "Color Selector  :  sets the base color of the user interface";
+    ASSERT_EQ (e.mainPanel->colourButton.getTooltip(), colourTip);
+    EXPECT_EQ (strip.getTimerInterval(), 123);
+
+    // A knob-like control with a tooltip and a section without one.
+    juce::Slider knob;
+    knob.setTooltip ("Knob  :  turns");
+    e.mainPanel->filterSection->addAndMakeVisible (knob);
+    knob.setBounds (10, 10, 40, 40);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        moveMouseTo (e.mainPanel->colourButton, { 5, 5 });
+        const auto shown = millisecondsUntil (strip, [&] (const juce::String& t) { return t == colourTip; });
+        EXPECT_GE (shown, 0);
+        EXPECT_LE (shown, 123 + 100);   // one tick, and time for a busy machine
+
+        moveMouseTo (knob, { 20, 20 });
+        EXPECT_GE (millisecondsUntil (strip, [] (const juce::String& t) { return t == "Knob  :  turns"; }), 0);
+
+        moveMouseTo (*e.mainPanel->modSection, { 50, 50 });
+        const auto cleared = millisecondsUntil (strip, [] (const juce::String& t) { return t.isEmpty(); });
+        EXPECT_GE (cleared, 0);
+        EXPECT_LE (cleared, 123 + 100);
+    }
+
+    // Behind a modal alert, controls show nothing.
+    e.handleMenuCommand (QvMainMenuHandler::aboutCommand);
+    pumpMessages (50);
+    ASSERT_NE (qvtest::currentAlert(), nullptr);
+    moveMouseTo (knob, { 20, 20 });
+    pumpMessages (300);
+    EXPECT_TRUE (strip.getText().isEmpty());
+    EXPECT_EQ (strip.getTipFor (&knob), juce::String());
+    qvtest::clickAlertButton ("OK");
+    EXPECT_EQ (strip.getTipFor (&knob), "Knob  :  turns");
+    EXPECT_EQ (strip.getTipFor (e.mainPanel.get()), juce::String());
+    EXPECT_EQ (strip.getTipFor (nullptr), juce::String());
+
+    e.mainPanel->filterSection->removeChildComponent (&knob);
+}

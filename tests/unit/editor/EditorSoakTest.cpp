@@ -1,0 +1,93 @@
+// Editors opened and closed over and over while another thread runs the audio, with pop-ups left
+// open at the close now and then. ctest runs a short soak; QV_EDITOR_CYCLES=1000 runs the long one
+// (see the README), also in a ThreadSanitizer or AddressSanitizer build.
+#include "EditorRig.h"
+
+#include <thread>
+
+namespace
+{
+int soakCycles()
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable ("QV_EDITOR_CYCLES", {});
+    return text.isNotEmpty() ? juce::jmax (1, text.getIntValue()) : 60;
+}
+} // namespace
+
+TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
+{
+    qvtest::EditorSettings settings;
+    QvtarvexAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, nonFinite { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+
+        while (! stop.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            processor.processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        ++nonFinite;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    });
+
+    const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
+    const auto cycles = soakCycles();
+
+    for (int i = 0; i < cycles; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto& e = dynamic_cast<QvtarvexAudioProcessorEditor&> (*editor);
+
+        if (i % 3 == 0)
+        {
+            e.addToDesktop (0);
+            e.setVisible (true);
+        }
+
+        if (i % 7 == 1)
+            e.mainPanel->colourButton.clicked();
+
+        if (i % 11 == 2)
+            e.handleMenuCommand (QvMainMenuHandler::aboutCommand);
+
+        if (i % 13 == 3)
+        {
+            juce::SystemClipboard::copyTextToClipboard (processor.getStateAsXmlString());
+            e.handleMenuCommand (QvMainMenuHandler::pasteCommand);
+        }
+
+        // Now and then long enough for the meter feed and the tooltip strip to run.
+        qvtest::pumpMessages (i % 10 == 0 ? 90 : 2);
+        editor.reset();
+        qvtest::pumpMessages (1);
+    }
+
+    stop = true;
+    audio.join();
+
+    // Nothing an editor opened outlives it (dismissed pop-ups are deleted a message later).
+    qvtest::waitUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopComponents; });
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
+    EXPECT_EQ (qvtest::currentModal(), nullptr);
+    qvtest::closeAllPopups();
+
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_EQ (dynamic_cast<QvCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}

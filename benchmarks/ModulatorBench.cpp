@@ -18,21 +18,21 @@ void renderKind (benchmark::State& state, int kind, std::initializer_list<std::p
     const QvParamTable table;
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
-        bank.setParameter (table.paramIds[i], table.getDefault (i));
+        bank.parameterChanged (table.paramIds[i], table.getDefault (i));
 
     for (int s = 1; s <= 16; ++s)
     {
-        bank.setParameter ("m1_slfo_vl" + juce::String (s), 0.05f * (float) s);
-        bank.setParameter ("m1_sseq_vl" + juce::String (s), 0.05f * (float) s);
-        bank.setParameter ("m1_slfo_w" + juce::String (s), (float) (s % 13));
-        bank.setParameter ("m1_sseq_w" + juce::String (s), (float) (s % 13));
+        bank.parameterChanged ("m1_slfo_vl" + juce::String (s), 0.05f * (float) s);
+        bank.parameterChanged ("m1_sseq_vl" + juce::String (s), 0.05f * (float) s);
+        bank.parameterChanged ("m1_slfo_w" + juce::String (s), (float) (s % 13));
+        bank.parameterChanged ("m1_sseq_w" + juce::String (s), (float) (s % 13));
     }
 
     for (const auto& [id, value] : params)
-        bank.setParameter (id, value);
+        bank.parameterChanged (id, value);
 
-    bank.setParameter ("m1_typ", (float) kind);
-    bank.setParameter ("m1_smth", 0.3f);
+    bank.parameterChanged ("m1_typ", (float) kind);
+    bank.parameterChanged ("m1_smth", 0.3f);
     bank.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
     bank.setBpm (120.0f);
     bank.retrigger();

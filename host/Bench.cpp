@@ -18,6 +18,7 @@ struct Contender
 {
     juce::File file;
     juce::StringArray sets;   // "ID=VALUE": our parameter ID, a parameter name of the plug-in, or an index
+    int preparedSize = 0;     // the block size announced at prepare; never below the block size
     std::unique_ptr<HostedPlugin> plugin;
     std::vector<double> nsPerFrame;
 };
@@ -161,6 +162,7 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
         else if (a == "--set" && hasNext)  contenders.back().sets.add (args[++i]);
         else if (a == "--seconds" && hasNext) seconds = juce::jmax (0.05, args[++i].getDoubleValue());
         else if (a == "--repeats" && hasNext) repeats = juce::jmax (1, args[++i].getIntValue());
+        else if (a == "--prepare" && hasNext) contenders.back().preparedSize = args[++i].getIntValue();
         else if (a == "--show") showAll = true;
         else if ((a == "--rate" || a == "--block" || a == "--vst2-entry") && hasNext) ++i;
     }
@@ -168,8 +170,12 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
     block = juce::jmax (1, block);
 
     for (auto& c : contenders)
-        if (! load (c, rate, block))
+    {
+        c.preparedSize = juce::jmax (block, c.preparedSize);
+
+        if (! load (c, rate, c.preparedSize))
             return 1;
+    }
 
     // Noise at -6 dBFS peak, longer than a block so that no two blocks in a row are alike.
     const auto source = makeSignal ("noise", rate, juce::jmax (4 * block, (int) rate));
@@ -194,7 +200,9 @@ int runBench (const juce::File& file, const juce::StringArray& args, double rate
     {
         const auto& c = contenders[k];
         const auto& v = c.nsPerFrame;
-        std::cout << letter (k) << ": " << describe (c) << "\n";
+        std::cout << letter (k) << ": " << describe (c)
+                  << (c.preparedSize != block ? ", prepared for blocks of " + juce::String (c.preparedSize) : juce::String())
+                  << "\n";
 
         // The settings as the plug-in shows them, so that a reader can see how alike the two were set.
         const auto show = [&c] (int index)

@@ -39,7 +39,6 @@ constexpr qvFx_FxUnitBase::ToneRanges toneRanges { 20.0f, 20.0f, 5000.0f, 18000.
 
 qvFxLib_BitCrusher::qvFxLib_BitCrusher()
 {
-    useFastSine (sineShaper);
     drive.reset (stepsFor (44100.0, 0.0004));
     noise.setSize (1, (int) maximumBlockSize);
 }
@@ -196,7 +195,7 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
     flushToZero (accumulators);
     flushToZero (lastOutputs);
 
-    applySineDrive (sineShaper, context, nextRampValue (drive));
+    applySineDrive (context, nextRampValue (drive));
 
     setTonePair (slot.toneFilterPair, sampleRate, cutoff, highPassMode, toneRanges);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);

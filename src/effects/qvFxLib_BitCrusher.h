@@ -33,7 +33,6 @@ private:
 
     double sampleRate = 44100.0;
     juce::uint32 maximumBlockSize = 512, numChannels = 2;
-    juce::dsp::WaveShaper<float> sineShaper;
     int mode = 0;
     bool modeChanged = false;
     int bits = 16;

@@ -3,7 +3,6 @@
 
 qvFxLib_Overdrive::qvFxLib_Overdrive()
 {
-    useFastSine (sineShaper);
     drive.reset (stepsFor (44100.0, 0.0004));
 }
 
@@ -36,7 +35,7 @@ void qvFxLib_Overdrive::process (const juce::dsp::ProcessContextReplacing<float>
     if (n <= 0)
         return;
 
-    applySineDrive (sineShaper, context, nextRampValue (drive));
+    applySineDrive (context, nextRampValue (drive));
 
     tone.update (slot.toneFilterPair, blockRampSteps);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);

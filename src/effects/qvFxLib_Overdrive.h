@@ -20,7 +20,6 @@ public:
 private:
     double sampleRate = 44100.0;
     juce::uint32 maximumBlockSize = 512, numChannels = 2;
-    juce::dsp::WaveShaper<float> sineShaper;
     juce::SmoothedValue<float> drive { 1.0f };
     FxToneControl tone { 0.0f, 1.0f };
     float level = 1.0f;

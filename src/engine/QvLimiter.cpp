@@ -1,4 +1,5 @@
 #include "QvLimiter.h"
+#include <algorithm>
 
 EnvDetectorForLimiter::EnvDetectorForLimiter (float timeSeconds, float rate)
     : sampleRate (rate > 0.0f ? rate : 44100.0f), time (timeSeconds)
@@ -106,6 +107,35 @@ void QvLimiter::reset() noexcept
     writeIndex = 0;
 }
 
+namespace
+{
+// Copies count samples out of a power-of-two ring from position start on, wrapping at its end.
+void readRing (const float* ring, int mask, int start, float* dest, int count) noexcept
+{
+    const auto first = juce::jmin (count, mask + 1 - start);
+    std::copy (ring + start, ring + start + first, dest);
+    std::copy (ring, ring + (count - first), dest + first);
+}
+
+// Writes count samples into the ring from position start on; of more than the ring holds, only the
+// last ones remain, as if written one by one.
+void writeRing (float* ring, int mask, int start, const float* source, int count) noexcept
+{
+    const auto size = mask + 1;
+
+    if (count > size)
+    {
+        start = (start + count - size) & mask;
+        source += count - size;
+        count = size;
+    }
+
+    const auto first = juce::jmin (count, size - start);
+    std::copy (source, source + first, ring + start);
+    std::copy (source + first, source + count, ring);
+}
+} // namespace
+
 void QvLimiter::process (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept
 {
     auto& block = context.getOutputBlock();
@@ -136,46 +166,77 @@ void QvLimiter::process (const juce::dsp::ProcessContextReplacing<float>& contex
         holdCounter = 0;
     }
 
-    auto* gain = gainBuffer.getWritePointer (0);
-    auto* ring0 = ring.getWritePointer (0);
-    auto* ring1 = ring.getWritePointer (1);
-    const auto* in0 = inputCopy.getReadPointer (0);
-    const auto* in1 = inputCopy.getReadPointer (1);
-    auto* out0 = block.getChannelPointer (0);
-    auto* out1 = channels == 2 ? block.getChannelPointer (1) : nullptr;
-    const auto attack = attackEnvelope.getCoefficient();
-    const auto release = releaseEnvelope.getCoefficient();
+    // A non-finite magnitude counts as silence.
+    auto blockPeak = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto magnitude = std::isfinite (peak[i]) ? peak[i] : 0.0f;
-        const auto x = juce::jmax (ceilingGain, magnitude);
-
-        if (++holdCounter >= lookahead || x > heldPeak)
-        {
-            heldPeak = x;
-            holdCounter = 0;
-        }
-
-        const auto k = heldPeak > envelope ? attack : release;
-        envelope = heldPeak + (envelope - heldPeak) * k;
-        gain[i] = envelope > 0.0f ? ceilingGain / envelope : 0.0f;
-
-        const auto r = (writeIndex - lookahead) & ringMask;
-        const auto y0 = ring0[r];
-        const auto y1 = ring1[r];
-        ring0[writeIndex] = in0[i];
-
-        if (out1 != nullptr)
-            ring1[writeIndex] = in1[i];
-
-        writeIndex = (writeIndex + 1) & ringMask;
-        out0[i] = y0;
-
-        if (out1 != nullptr)
-            out1[i] = y1;
+        peak[i] = magnitude;
+        blockPeak = juce::jmax (blockPeak, magnitude);
     }
 
+    // At rest (the detector at the ceiling) a block that stays below the ceiling leaves the detector
+    // where it is and the gain at exactly 1: only the hold count moves, as the loop below would move it.
+    const auto atRest = ceilingGain > 0.0f && envelope == ceilingGain && heldPeak == ceilingGain
+                     && blockPeak <= ceilingGain;
+
+    if (atRest)
+    {
+        if (lookahead <= 0)
+        {
+            holdCounter = 0;
+        }
+        else
+        {
+            const auto firstRestart = holdCounter < lookahead ? lookahead - holdCounter : 1;
+            holdCounter = numSamples < firstRestart ? holdCounter + numSamples : (numSamples - firstRestart) % lookahead;
+        }
+    }
+    else
+    {
+        auto* gain = gainBuffer.getWritePointer (0);
+        const auto attack = attackEnvelope.getCoefficient();
+        const auto release = releaseEnvelope.getCoefficient();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = juce::jmax (ceilingGain, peak[i]);
+
+            if (++holdCounter >= lookahead || x > heldPeak)
+            {
+                heldPeak = x;
+                holdCounter = 0;
+            }
+
+            const auto k = heldPeak > envelope ? attack : release;
+            envelope = heldPeak + (envelope - heldPeak) * k;
+            gain[i] = envelope;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            gain[i] = gain[i] > 0.0f ? ceilingGain / gain[i] : 0.0f;
+    }
+
+    // The output is the input delayed through the ring: lookahead samples (a whole ring at 0, where
+    // each position is read before it is written).
+    const auto delay = lookahead > 0 ? lookahead : ringMask + 1;
+    const auto fromRing = juce::jmin (numSamples, delay);
+    const auto readStart = (writeIndex - delay) & ringMask;
+
     for (int ch = 0; ch < channels; ++ch)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer ((size_t) ch), gain, numSamples);
+    {
+        auto* out = block.getChannelPointer ((size_t) ch);
+        const auto* in = inputCopy.getReadPointer (ch);
+        auto* history = ring.getWritePointer (ch);
+
+        readRing (history, ringMask, readStart, out, fromRing);
+        std::copy (in, in + (numSamples - fromRing), out + fromRing);
+        writeRing (history, ringMask, writeIndex, in, numSamples);
+
+        if (! atRest)
+            juce::FloatVectorOperations::multiply (out, gainBuffer.getReadPointer (0), numSamples);
+    }
+
+    writeIndex = (writeIndex + numSamples) & ringMask;
 }

@@ -37,8 +37,6 @@ float smoothingCutoff (float s) noexcept
 
 QvModEngine::QvModEngine()
 {
-    buildRoutes();
-
     for (int s = 0; s < numSlots; ++s)
     {
         auto& slot = slots[(size_t) s];
@@ -51,6 +49,8 @@ QvModEngine::QvModEngine()
         slot.smoothingFilter.reset();
         slot.smoothingValue.reset (4);
     }
+
+    buildRoutes();
 }
 
 QvModEngine::~QvModEngine() = default;
@@ -59,15 +59,22 @@ void QvModEngine::buildRoutes()
 {
     const auto suffixes = kindSuffixes();
 
+    const auto add = [this] (const juce::String& id, Route route)
+    {
+        parameterIds.add (id);
+        routes.push_back (route);
+    };
+
     for (int s = 0; s < numSlots; ++s)
     {
         const auto prefix = "m" + juce::String (s + 1);
-        routes[prefix + "_typ"] = { s, kindRoute };
-        routes[prefix + "_smth"] = { s, smoothingRoute };
+        add (prefix + "_typ", { s, kindRoute, -1 });
+        add (prefix + "_smth", { s, smoothingRoute, -1 });
 
+        // An ID of the kind's list that its unit does not take keeps the unit index -1 and is ignored.
         for (int kind = 0; kind < numKinds; ++kind)
             for (const auto& suffix : suffixes[(size_t) kind])
-                routes[prefix + suffix] = { s, kind };
+                add (prefix + suffix, { s, kind, slots[(size_t) s].units[(size_t) kind]->getIdList().indexOf (prefix + suffix) });
     }
 }
 
@@ -101,21 +108,25 @@ void QvModEngine::reset()
             unit->reset();
 }
 
-void QvModEngine::setParameter (const juce::String& id, float value)
+void QvModEngine::setParameter (int localIndex, float value) noexcept
 {
-    const auto it = routes.find (id);
-
-    if (it == routes.end())
+    if (localIndex < 0 || localIndex >= (int) routes.size())
         return;
 
-    auto& slot = slots[(size_t) it->second.slot];
+    const auto route = routes[(size_t) localIndex];
+    auto& slot = slots[(size_t) route.slot];
 
-    switch (it->second.kind)
+    switch (route.kind)
     {
         case kindRoute:      slot.selectedKind.store ((int) value); break;
         case smoothingRoute: slot.smoothingTarget.store (value); break;
-        default:             slot.units[(size_t) it->second.kind]->setParameter (id, value); break;
+        default:             slot.units[(size_t) route.kind]->setParameter (route.unitIndex, value); break;
     }
+}
+
+void QvModEngine::parameterChanged (const juce::String& id, float value)
+{
+    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvModEngine::applySmoothing (Slot& slot) noexcept

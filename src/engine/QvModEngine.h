@@ -16,9 +16,11 @@
 // others keep their state. The slot's output then runs through an optional smoothing low-pass
 // ("m1_smth" / "m2_smth": 100 Hz falling to 2.1 Hz), whose amount ramps one step per block.
 //
-// The bank takes every parameter ID that no other stage of the engine holds and passes the ones of its
-// units on; any other ID is ignored. setParameter may run on any thread and only stores; prepare, reset,
-// process, setBpm and retrigger run on the audio thread; the accessors on the message thread.
+// The bank's IDs (per slot "_typ", "_smth" and every kind's list) stand in getParameterIds() in a fixed
+// local order; setParameter takes that index and passes a unit's ID on by the unit's own index, found
+// once at construction. The engine hands every other ID here too; parameterChanged ignores what it does
+// not hold. setParameter may run on any thread and only stores; prepare, reset, process, setBpm and
+// retrigger run on the audio thread; the accessors on the message thread.
 class QvModEngine
 {
 public:
@@ -30,7 +32,9 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
-    void setParameter (const juce::String& id, float value);
+    void setParameter (int localIndex, float value) noexcept;
+    void parameterChanged (const juce::String& id, float value);
+    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
 
     // Renders numSamples values of each slot into channel 0 (MOD1) and channel 1 (MOD2) of
     // modSourceBuffer. ppqPosition and isPlaying are the engine's transport for this block (ppq 0 while
@@ -70,11 +74,13 @@ private:
         bool smoothingOn = false;
     };
 
-    // Where a routed ID goes: slot and kind.
+    // Where a local index goes: slot, kind (or the slot's own kind selector or smoothing) and the
+    // unit's own index (-1 for an ID the unit ignores).
     struct Route
     {
         int slot;
         int kind;
+        int unitIndex;
     };
 
     void buildRoutes();
@@ -84,7 +90,8 @@ private:
     bool prepared = false;
     std::array<Slot, numSlots> slots;
     BlockRampClock rampClock;
-    std::unordered_map<juce::String, Route> routes;
+    juce::StringArray parameterIds;
+    std::vector<Route> routes;
     juce::Value fallbackValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvModEngine)

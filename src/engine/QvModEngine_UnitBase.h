@@ -43,8 +43,10 @@ public:
     virtual void process (float* dest, const juce::dsp::ProcessContextReplacing<float>& audio,
                           float ppqPosition, bool isPlaying, int numSamples) noexcept = 0;
 
-    // Stores the raw parameter value of one of this unit's IDs; other IDs are ignored.
-    virtual void setParameter (const juce::String& id, float value) = 0;
+    // Stores the raw parameter value of the unit's ID at localIndex in getIdList(); any other index is
+    // ignored. parameterChanged looks an ID up and calls it, for callers that hold only the ID.
+    virtual void setParameter (int localIndex, float value) noexcept = 0;
+    void parameterChanged (const juce::String& id, float value) { setParameter (findParameter (id), value); }
 
     virtual void setTable (const juce::Array<float>&) {}
     virtual juce::String getStateString() { return {}; }
@@ -72,7 +74,7 @@ public:
     static constexpr int timerPeriodMs = 40;
 
 protected:
-    // Builds the unit's IDs ("m" + slot number + suffix) in the order setParameter tests them.
+    // Builds the unit's IDs ("m" + slot number + suffix) in the local order setParameter takes.
     void addParameterId (const juce::String& suffix);
 
     // The position of id in the unit's ID list, or -1.

@@ -34,9 +34,9 @@ void QvMod_EnvF::initialise()
     lowPassFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (processSpec.sampleRate, limitCutoff (initialLowPassHz)));
 }
 
-void QvMod_EnvF::setParameter (const juce::String& id, float value)
+void QvMod_EnvF::setParameter (int localIndex, float value) noexcept
 {
-    switch (findParameter (id))
+    switch (localIndex)
     {
         case highPassId: highPassParam.store (value); break;
         case lowPassId:  lowPassParam.store (value); break;

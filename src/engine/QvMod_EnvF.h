@@ -19,7 +19,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (float* dest, const juce::dsp::ProcessContextReplacing<float>& audio,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void setParameter (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
 
     // The linear gain of the "_envf_gn" knob value.
     static float gainOf (float value) noexcept;

@@ -38,9 +38,9 @@ juce::Value QvMod_LFO::getDisplayValue()
     return juce::Value (heldLevelValue);
 }
 
-void QvMod_LFO::setParameter (const juce::String& id, float value)
+void QvMod_LFO::setParameter (int localIndex, float value) noexcept
 {
-    switch (findParameter (id))
+    switch (localIndex)
     {
         case waveId:  waveParam.store ((int) value); break;
         case rateId:  rateParam.store (value); break;
@@ -53,10 +53,18 @@ void QvMod_LFO::setParameter (const juce::String& id, float value)
 void QvMod_LFO::readParameters() noexcept
 {
     waveIndex = juce::jlimit (0, sampleAndHoldWave, waveParam.load (std::memory_order_relaxed));
-    clock.rate = rateParam.load (std::memory_order_relaxed);
-    clock.sync = syncParam.load (std::memory_order_relaxed);
     clock.offset = offsetParam.load (std::memory_order_relaxed);
-    clock.update();
+    const auto rate = rateParam.load (std::memory_order_relaxed);
+    const auto sync = syncParam.load (std::memory_order_relaxed);
+
+    // The increment takes powers and exponentials, so it is derived again only when the rate, the sync
+    // switch or the sample rate moved; setBpm derives it again when the tempo moves.
+    if (rate != clock.rate || sync != clock.sync || clock.sampleRateUsed != (float) getSampleRate())
+    {
+        clock.rate = rate;
+        clock.sync = sync;
+        clock.update();
+    }
 }
 
 void QvMod_LFO::setBpm (float bpm)

@@ -21,7 +21,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (float* dest, const juce::dsp::ProcessContextReplacing<float>& audio,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void setParameter (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
 
     // The held sample-and-hold level.
     juce::Value getDisplayValue() override;

@@ -57,9 +57,9 @@ void QvMod_MPEnv::initialise()
     readParameters();
 }
 
-void QvMod_MPEnv::setParameter (const juce::String& id, float value)
+void QvMod_MPEnv::setParameter (int localIndex, float value) noexcept
 {
-    switch (findParameter (id))
+    switch (localIndex)
     {
         case freeRateId: rateParam.store (value); break;
         case syncRateId: syncIndexParam.store ((int) value); break;

@@ -23,7 +23,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (float* dest, const juce::dsp::ProcessContextReplacing<float>& audio,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void setParameter (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
 
     // Takes a table of exactly 1024 levels; anything else is ignored. Levels are kept within 0..1.
     void setTable (const juce::Array<float>& table) override;

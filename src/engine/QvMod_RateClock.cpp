@@ -32,6 +32,7 @@ float modSyncRateHz (float value, float bpm) noexcept
 void QvMod_RateClock::update() noexcept
 {
     const auto sampleRate = owner != nullptr ? (float) owner->getSampleRate() : 44100.0f;
+    sampleRateUsed = sampleRate;
 
     samplesPerBeat = sampleRate * 60.0f / std::max (bpm, 10.0f);
     const auto hz = sync ? modSyncRateHz (rate, bpm) : curveLogRange (rate, 0.01f, 20.0f);

@@ -39,4 +39,5 @@ struct QvMod_RateClock
     float samplesPerBeat = 0.0f;
     float rate = 0.5f;
     int syncIndex = 0;
+    float sampleRateUsed = 0.0f;   // the owner's rate at the last update
 };

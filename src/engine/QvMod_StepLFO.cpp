@@ -37,13 +37,13 @@ void QvMod_StepLFO::reset()
     currentStep = -1;
 }
 
-void QvMod_StepLFO::setParameter (const juce::String& id, float value)
+void QvMod_StepLFO::setParameter (int localIndex, float value) noexcept
 {
-    const auto index = findParameter (id);
+    if (localIndex < 0)
+        return;
 
-    switch (index)
+    switch (localIndex)
     {
-        case -1:             return;
         case speedId:        speedParam.store ((int) value); return;
         case startId:        startParam.store ((int) value); return;
         case sizeId:         sizeParam.store ((int) value); return;
@@ -52,8 +52,8 @@ void QvMod_StepLFO::setParameter (const juce::String& id, float value)
         default:             break;
     }
 
-    const auto family = (index - firstStepId) / numSteps;
-    const auto step = (index - firstStepId) % numSteps;
+    const auto family = (localIndex - firstStepId) / numSteps;
+    const auto step = (localIndex - firstStepId) % numSteps;
 
     switch (family)
     {

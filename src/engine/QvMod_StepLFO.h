@@ -13,7 +13,7 @@ public:
     void reset() override;
     void process (float* dest, const juce::dsp::ProcessContextReplacing<float>& audio,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void setParameter (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
 
 private:
     void readParameters() noexcept override;

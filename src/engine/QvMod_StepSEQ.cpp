@@ -31,13 +31,13 @@ void QvMod_StepSEQ::reset()
     lastTick = -1;
 }
 
-void QvMod_StepSEQ::setParameter (const juce::String& id, float value)
+void QvMod_StepSEQ::setParameter (int localIndex, float value) noexcept
 {
-    const auto index = findParameter (id);
+    if (localIndex < 0)
+        return;
 
-    switch (index)
+    switch (localIndex)
     {
-        case -1:          return;
         case directionId: directionParam.store ((int) value); return;
         case speedId:     speedParam.store ((int) value); return;
         case startId:     startParam.store ((int) value); return;
@@ -46,8 +46,8 @@ void QvMod_StepSEQ::setParameter (const juce::String& id, float value)
         default:          break;
     }
 
-    const auto family = (index - firstStepId) / numSteps;
-    const auto step = (index - firstStepId) % numSteps;
+    const auto family = (localIndex - firstStepId) / numSteps;
+    const auto step = (localIndex - firstStepId) % numSteps;
 
     switch (family)
     {

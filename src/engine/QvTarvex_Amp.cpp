@@ -1,7 +1,14 @@
 #include "QvTarvex_Amp.h"
 
+namespace
+{
+// The local order of parameterIds.
+enum Parameter { levelParam, panParam, levelMod1Param, levelMod2Param, panMod1Param, panMod2Param };
+} // namespace
+
 QvTarvex_Amp::QvTarvex_Amp()
-    : panLaw ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 256)
+    : parameterIds ({ "filt_amp", "filt_pan", "filt_amp_m1", "filt_amp_m2", "filt_pan_m1", "filt_pan_m2" }),
+      panLaw ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 256)
 {
     levelGain.setRampDurationSeconds (0.02);
     levelGain.setGainLinear (0.0f);
@@ -20,20 +27,23 @@ void QvTarvex_Amp::setSmoothingFilters (double sampleRate)
     panSmoothingFilter.design (sampleRate, smoothingCutoff);
 }
 
-void QvTarvex_Amp::setParameter (const juce::String& id, float value)
+void QvTarvex_Amp::setParameter (int localIndex, float value) noexcept
 {
-    if (id == "filt_amp")
-        level.store (value, std::memory_order_relaxed);
-    else if (id == "filt_amp_m1")
-        levelDepth.setFromParameter (0, value);
-    else if (id == "filt_amp_m2")
-        levelDepth.setFromParameter (1, value);
-    else if (id == "filt_pan")
-        pan.store (value, std::memory_order_relaxed);
-    else if (id == "filt_pan_m1")
-        panDepth.setFromParameter (0, value);
-    else if (id == "filt_pan_m2")
-        panDepth.setFromParameter (1, value);
+    switch (localIndex)
+    {
+        case levelParam:     level.store (value, std::memory_order_relaxed); break;
+        case panParam:       pan.store (value, std::memory_order_relaxed); break;
+        case levelMod1Param:
+        case levelMod2Param: levelDepth.setFromParameter (localIndex - levelMod1Param, value); break;
+        case panMod1Param:
+        case panMod2Param:   panDepth.setFromParameter (localIndex - panMod1Param, value); break;
+        default:             break;
+    }
+}
+
+void QvTarvex_Amp::parameterChanged (const juce::String& id, float value)
+{
+    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvTarvex_Amp::prepare (const juce::dsp::ProcessSpec& spec)

@@ -14,13 +14,16 @@
 // low-passed at 20 Hz per sample. Both channels then leave multiplied by 1.2.
 //
 // setParameter runs on whichever thread changed the parameter and only stores atomics; the audio
-// thread applies them at the start of each block.
+// thread applies them at the start of each block. parameterChanged looks an ID up and calls it.
 class QvTarvex_Amp : public QvMod_ModBufHandler
 {
 public:
     QvTarvex_Amp();
 
-    void setParameter (const juce::String& id, float value);
+    // localIndex: the position of the ID in getParameterIds(); other indices change nothing.
+    void setParameter (int localIndex, float value) noexcept;
+    void parameterChanged (const juce::String& id, float value);
+    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
     void prepare (const juce::dsp::ProcessSpec& spec);
     void process (const juce::dsp::ProcessContextReplacing<float>& context,
                   const juce::AudioBuffer<float>& modSource, int numSamples) noexcept;
@@ -29,6 +32,7 @@ public:
 private:
     void setSmoothingFilters (double sampleRate);
 
+    const juce::StringArray parameterIds;
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     std::atomic<float> level { 1.0f };
     ModTargetDepth levelDepth;

@@ -31,7 +31,8 @@ void QvTarvex_Eq::Band::installCoefficients (double sampleRate) noexcept
 }
 
 QvTarvex_Eq::QvTarvex_Eq()
-    : bands { { Shape::peak, 0.5f, 20.0f, 300.0f },
+    : parameterIds ({ "eq_low_g", "eq_low_f", "eq_mid_g", "eq_mid_f", "eq_hi_g", "eq_hi_f" }),
+      bands { { Shape::peak, 0.5f, 20.0f, 300.0f },
               { Shape::peak, 0.73f, 160.0f, 10000.0f },
               { Shape::highShelf, 0.71f, 1000.0f, 20000.0f } }
 {
@@ -71,20 +72,22 @@ void QvTarvex_Eq::prepare (double sampleRate)
     reset();
 }
 
-void QvTarvex_Eq::setParameter (const juce::String& id, float value)
+void QvTarvex_Eq::setParameter (int localIndex, float value) noexcept
 {
-    constexpr const char* gainIds[numBands] { "eq_low_g", "eq_mid_g", "eq_hi_g" };
-    constexpr const char* frequencyIds[numBands] { "eq_low_f", "eq_mid_f", "eq_hi_f" };
+    if (localIndex < 0 || localIndex >= 2 * numBands)
+        return;
 
-    for (int b = 0; b < numBands; ++b)
-    {
-        auto& band = bands[b];
+    auto& band = bands[localIndex / 2];
 
-        if (id == gainIds[b])
-            band.gainTarget.store (juce::Decibels::decibelsToGain (24.0f * value - 12.0f), std::memory_order_relaxed);
-        else if (id == frequencyIds[b])
-            band.frequencyTarget.store (curveLogRange (value, band.lowest, band.highest), std::memory_order_relaxed);
-    }
+    if (localIndex % 2 == 0)
+        band.gainTarget.store (juce::Decibels::decibelsToGain (24.0f * value - 12.0f), std::memory_order_relaxed);
+    else
+        band.frequencyTarget.store (curveLogRange (value, band.lowest, band.highest), std::memory_order_relaxed);
+}
+
+void QvTarvex_Eq::parameterChanged (const juce::String& id, float value)
+{
+    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvTarvex_Eq::updateCoefficients (int rampSteps) noexcept

@@ -21,7 +21,11 @@ public:
 
     void initialise();
     void prepare (double sampleRate);
-    void setParameter (const juce::String& id, float value);
+    // localIndex: the position of the ID in getParameterIds() (per band its gain, then its frequency);
+    // other indices change nothing.
+    void setParameter (int localIndex, float value) noexcept;
+    void parameterChanged (const juce::String& id, float value);
+    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
     void updateCoefficients (int rampSteps = 1) noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void reset() noexcept;
@@ -48,6 +52,7 @@ private:
         std::atomic<float> frequencyTarget;
     };
 
+    const juce::StringArray parameterIds;
     double eqSampleRate = 44100.0;
     Band bands[numBands];   // low, mid, high
 };

@@ -1,4 +1,5 @@
 #include "QvTarvex_MainEngine.h"
+#include "../processor/QvParamTable.h"
 #include "../filters/QvTarvex_FilterModeEngine_Dual.h"
 #include "../filters/QvTarvex_FilterModeEngine_Reso.h"
 #include "../filters/QvTarvex_FilterModeEngine_SVF.h"
@@ -9,6 +10,10 @@ namespace
 {
 // The dry path holds at most this many samples; a longer mode latency is delayed by this much.
 constexpr int dryDelayCapacity = 1024;
+
+// The local order of the engine's own controls, mainIds.
+enum MainParameter { filterModeParam, dryWetParam, eqOnParam, inputLevelParam, outputLevelParam, limiterParam,
+                     bypassParam };
 
 const juce::StringArray noIds;
 
@@ -42,7 +47,7 @@ void capturePair (juce::AudioBuffer<float>& capture, int firstChannel,
 QvTarvex_MainEngine::QvTarvex_MainEngine()
 {
     initialise();
-    buildParameterIdLists();
+    buildParameterRoutes();
 }
 
 QvTarvex_MainEngine::~QvTarvex_MainEngine() = default;
@@ -404,70 +409,58 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     capturePair (capture, 2, block, n);
 }
 
-void QvTarvex_MainEngine::buildParameterIdLists()
+void QvTarvex_MainEngine::buildParameterRoutes()
 {
-    for (auto* list : { &svfIds, &resoIds, &xoverIds, &dualIds, &vowelIds, &eqIds, &ampIds, &mainIds, &fx1Ids, &fx2Ids })
-        list->clear();
+    const QvParamTable table;
+    routes.assign ((size_t) QvParamTable::numParams, Route {});
+    std::vector<bool> claimed ((size_t) QvParamTable::numParams, false);
+    indexById.clear();
 
-    svfIds.addArray ({ "svf_mode", "svf_drive", "svf_cf", "svf_reso", "svf_offset", "svf_drive_prepost",
-                       "svf_cf_smth", "svf_offset_range", "svf_ftype" });
-    resoIds.addArray ({ "reso_mode", "reso_bp1", "reso_bp2", "reso_bp3", "reso_cfsmooth", "reso_reso", "reso_sprd",
-                        "reso_lfo_dep", "reso_envf_dep", "reso_drive_onoff", "reso_drive_drive", "reso_lfo_wave",
-                        "reso_lfo_rate", "reso_lfo_syncrate", "reso_lfo_sync", "reso_lfo_phase", "reso_envf_atk",
-                        "reso_envf_rel", "reso_envf_gain" });
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        indexById[table.paramIds[i]] = i;
 
-    for (auto* n : { "1", "2" })
+    const auto claim = [&] (Receiver receiver, const juce::StringArray& ids)
     {
-        for (auto* target : { "mode", "drive", "cf", "reso", "offset" })
-            svfIds.add (juce::String ("svf_") + target + "_mod" + n);
+        for (int local = 0; local < ids.size(); ++local)
+        {
+            const auto found = indexById.find (ids[local]);
 
-        for (auto* target : { "reso", "sprd", "lfodep", "envfdep" })
-            resoIds.add (juce::String ("reso_") + target + "_mod" + n);
-    }
+            if (found != indexById.end() && ! claimed[(size_t) found->second])
+            {
+                claimed[(size_t) found->second] = true;
+                routes[(size_t) found->second] = { receiver, local };
+            }
+        }
+    };
 
-    xoverIds.addArray ({ "xover_xfreq_lowmid", "xover_xfreq_midhigh" });
+    for (auto receiver : { Receiver::svf, Receiver::reso, Receiver::xover, Receiver::dual, Receiver::vowel,
+                           Receiver::eq, Receiver::amp, Receiver::main })
+        claim (receiver, getParameterIds (receiver));
 
-    for (auto* band : { "low", "mid", "high" })
-        for (auto* suffix : { "_drive", "_drive_mod1", "_drive_mod2", "_mix", "_mix_mod1", "_mix_mod2", "_level",
-                              "_level_mod1", "_level_mod2", "_width", "_width_mod1", "_width_mod2", "_pan",
-                              "_pan_mod1", "_pan_mod2", "_mute", "_byp" })
-            xoverIds.add (juce::String ("xover_") + band + suffix);
+    claim (Receiver::fxRouting, juce::StringArray ("fx_rout"));
+    claim (Receiver::fx1, fxSlots[0]->getParameterIds());
+    claim (Receiver::fx2, fxSlots[1]->getParameterIds());
 
-    dualIds.addArray ({ "dual_route", "dual_offset_range", "dual_route_mixbal" });
-
-    for (auto* n : { "1", "2" })
-        for (auto* suffix : { "_onoff", "_slope", "_type", "_reso", "_drive", "_smth", "_cf", "_cf_mod1", "_cf_mod2",
-                              "_offset", "_offset_mod1", "_offset_mod2", "_pan", "_pan_mod1", "_pan_mod2", "_level",
-                              "_level_mod1", "_level_mod2" })
-            dualIds.add (juce::String ("dual_f") + n + suffix);
-
-    for (auto* v : { "1", "2", "3" })
-        for (auto* suffix : { "_onoff", "_reso", "_char", "_smth", "_vowel", "_vowel_mod1", "_vowel_mod2", "_pan",
-                              "_pan_mod1", "_pan_mod2", "_lev", "_lev_mod1", "_lev_mod2" })
-            vowelIds.add (juce::String ("vowel_v") + v + suffix);
-
-    eqIds.addArray ({ "eq_low_g", "eq_low_f", "eq_mid_g", "eq_mid_f", "eq_hi_g", "eq_hi_f" });
-    ampIds.addArray ({ "filt_amp", "filt_pan", "filt_amp_m1", "filt_amp_m2", "filt_pan_m1", "filt_pan_m2" });
-    mainIds.addArray ({ "filt_mode", "filt_dw", "eq_on", "in_lev", "out_lev", "out_lim", "out_byp" });
-    fx1Ids = fxSlots[0]->getParameterIds();
-    fx2Ids = fxSlots[1]->getParameterIds();
+    // The bank takes the rest; an ID it does not hold keeps the local index -1 and changes nothing.
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        if (! claimed[(size_t) i])
+            routes[(size_t) i] = { Receiver::modulators, modEngine->getParameterIds().indexOf (table.paramIds[i]) };
 }
 
 const juce::StringArray& QvTarvex_MainEngine::getParameterIds (Receiver receiver) const noexcept
 {
-
     switch (receiver)
     {
-        case Receiver::svf:        return svfIds;
-        case Receiver::reso:       return resoIds;
-        case Receiver::xover:      return xoverIds;
-        case Receiver::dual:       return dualIds;
-        case Receiver::vowel:      return vowelIds;
-        case Receiver::eq:         return eqIds;
-        case Receiver::amp:        return ampIds;
+        case Receiver::svf:
+        case Receiver::reso:
+        case Receiver::xover:
+        case Receiver::dual:
+        case Receiver::vowel:      return filterModes[(size_t) receiver]->getParameterIds();
+        case Receiver::eq:         return eq->getParameterIds();
+        case Receiver::amp:        return amp->getParameterIds();
         case Receiver::main:       return mainIds;
-        case Receiver::fx1:        return fx1Ids;
-        case Receiver::fx2:        return fx2Ids;
+        case Receiver::fx1:        return fxSlots[0]->getParameterIds();
+        case Receiver::fx2:        return fxSlots[1]->getParameterIds();
         case Receiver::fxRouting:
         case Receiver::modulators: break;
     }
@@ -475,76 +468,80 @@ const juce::StringArray& QvTarvex_MainEngine::getParameterIds (Receiver receiver
     return noIds;
 }
 
-QvTarvex_MainEngine::Receiver QvTarvex_MainEngine::findReceiver (const juce::String& id) const noexcept
+int QvTarvex_MainEngine::findParameterIndex (const juce::String& id) const
 {
-    for (auto receiver : { Receiver::svf, Receiver::reso, Receiver::xover, Receiver::dual, Receiver::vowel,
-                           Receiver::eq, Receiver::amp, Receiver::main })
-        if (getParameterIds (receiver).contains (id))
-            return receiver;
-
-    if (id == "fx_rout")
-        return Receiver::fxRouting;
-
-    if (fx1Ids.contains (id))
-        return Receiver::fx1;
-
-    if (fx2Ids.contains (id))
-        return Receiver::fx2;
-
-    return Receiver::modulators;
+    const auto found = indexById.find (id);
+    return found != indexById.end() ? found->second : -1;
 }
 
-void QvTarvex_MainEngine::parameterChanged (const juce::String& id, float value)
+QvTarvex_MainEngine::Receiver QvTarvex_MainEngine::findReceiver (const juce::String& id) const
 {
-    switch (const auto receiver = findReceiver (id))
+    const auto index = findParameterIndex (id);
+    return index >= 0 ? routes[(size_t) index].receiver : Receiver::modulators;
+}
+
+void QvTarvex_MainEngine::setParameter (int paramIndex, float value) noexcept
+{
+    if (paramIndex < 0 || paramIndex >= (int) routes.size())
+        return;
+
+    const auto [receiver, local] = routes[(size_t) paramIndex];
+
+    switch (receiver)
     {
         case Receiver::svf:
         case Receiver::reso:
         case Receiver::xover:
         case Receiver::dual:
-        case Receiver::vowel:      filterModes[(size_t) receiver]->parameterChanged (id, value); break;
-        case Receiver::eq:         eq->setParameter (id, value); break;
-        case Receiver::amp:        amp->setParameter (id, value); break;
-        case Receiver::main:       setMainParameter (id, value); break;
+        case Receiver::vowel:      filterModes[(size_t) receiver]->setParameter (local, value); break;
+        case Receiver::eq:         eq->setParameter (local, value); break;
+        case Receiver::amp:        amp->setParameter (local, value); break;
+        case Receiver::main:       setMainParameter (local, value); break;
         case Receiver::fxRouting:  fxRouting.store (value > 0.0f ? 1 : 0); break;
-        case Receiver::fx1:        fxSlots[0]->parameterChanged (id, value); break;
-        case Receiver::fx2:        fxSlots[1]->parameterChanged (id, value); break;
-        case Receiver::modulators: modEngine->setParameter (id, value); break;
+        case Receiver::fx1:        fxSlots[0]->setParameter (local, value); break;
+        case Receiver::fx2:        fxSlots[1]->setParameter (local, value); break;
+        case Receiver::modulators: modEngine->setParameter (local, value); break;
     }
 }
 
-void QvTarvex_MainEngine::setMainParameter (const juce::String& id, float value)
+void QvTarvex_MainEngine::parameterChanged (const juce::String& id, float value)
 {
-    if (id == "filt_mode")
+    if (const auto index = findParameterIndex (id); index >= 0)
+        setParameter (index, value);
+}
+
+void QvTarvex_MainEngine::setMainParameter (int localIndex, float value) noexcept
+{
+    switch (localIndex)
     {
-        selectedMode.store ((int) value);
-        modeChanged.store (true);
-    }
-    else if (id == "filt_dw")
-    {
-        dryWetTarget.store (value);
-    }
-    else if (id == "eq_on")
-    {
-        eqOn.store (value > 0.0f);
-        eqResetRequest.store (true);
-    }
-    else if (id == "in_lev")
-    {
-        inputGainDb.store (value * 24.0f - 12.0f);
-    }
-    else if (id == "out_lev")
-    {
-        outputGainDb.store (value * 24.0f - 12.0f);
-    }
-    else if (id == "out_lim")
-    {
-        limiterOn.store (value > 0.0f);
-        limiterResetRequest.store (true);
-    }
-    else if (id == "out_byp")
-    {
-        bypassTarget.store (value);
+        case filterModeParam:
+            selectedMode.store ((int) value);
+            modeChanged.store (true);
+            break;
+
+        case dryWetParam:
+            dryWetTarget.store (value);
+            break;
+
+        case eqOnParam:
+            eqOn.store (value > 0.0f);
+            eqResetRequest.store (true);
+            break;
+
+        case inputLevelParam:  inputGainDb.store (value * 24.0f - 12.0f); break;
+        case outputLevelParam: outputGainDb.store (value * 24.0f - 12.0f); break;
+
+        case limiterParam:
+            limiterOn.store (value > 0.0f);
+            limiterResetRequest.store (true);
+            break;
+
+        case bypassParam:
+            bypassTarget.store (value);
+            break;
+
+        default:
+            break;
     }
 }
 

@@ -29,10 +29,15 @@
 // are counted in blocks (a block beyond 512 samples takes several steps, BlockRamp.h); the input and
 // output gains ramp per sample.
 //
-// Threads: parameterChanged runs on whichever thread changed the parameter (the audio thread for host
-// automation, the message thread otherwise). It routes the ID through fixed lists to its receiver,
-// which only stores atomics; the audio thread reads each value once at the start of its next block and
-// turns it into a smoother target there. Request flags are atomics that the audio thread clears. No
+// Parameters: every receiver (the five modes, the equaliser, amp/pan, the engine's own main controls,
+// the two effect slots, the modulator bank) keeps its IDs in a fixed local order. At construction the
+// engine builds one table from the parameter's index (its row in QvParamTable, the host's index) to
+// receiver and local index, so setParameter routes with two array reads and no string work.
+// parameterChanged, the lookup by ID through a map also built once, serves callers that hold only an ID.
+//
+// Threads: setParameter runs on whichever thread changed the parameter (the audio thread for host
+// automation, the message thread otherwise). Its receiver only stores atomics; the audio thread reads
+// each value once at the start of its next block and turns it into a smoother target there. Request flags are atomics that the audio thread clears. No
 // lock is taken on the audio or parameter path, and process allocates nothing.
 class QvTarvex_MainEngine : public QvProcBase
 {
@@ -40,7 +45,7 @@ public:
     static constexpr int numFilterModes = 5;
     static constexpr int numModTargetChannels = 10;
 
-    // Who receives a parameter ID; the first list holding the ID wins, the modulator bank takes the rest.
+    // Who receives a parameter; the first list holding the ID wins, the modulator bank takes the rest.
     enum class Receiver { svf, reso, xover, dual, vowel, eq, amp, main, fxRouting, fx1, fx2, modulators };
 
     QvTarvex_MainEngine();
@@ -52,8 +57,13 @@ public:
 
     // Processes the block in place and writes the input (channels 0-1) and output (2-3) into capture.
     void process (const juce::dsp::ProcessContextReplacing<float>& context, juce::AudioBuffer<float>& capture) noexcept override;
+    // paramIndex: the parameter's row in QvParamTable; value in its raw range. Any thread; only stores.
+    void setParameter (int paramIndex, float value) noexcept;
     void parameterChanged (const juce::String& id, float value) override;
-    Receiver findReceiver (const juce::String& id) const noexcept;
+
+    // The parameter's row in QvParamTable, or -1.
+    int findParameterIndex (const juce::String& id) const;
+    Receiver findReceiver (const juce::String& id) const;
     const juce::StringArray& getParameterIds (Receiver receiver) const noexcept;
 
     void setModDepExp (bool on);
@@ -70,8 +80,14 @@ public:
     bool holdTransportStart = false;
 
 private:
-    void buildParameterIdLists();
-    void setMainParameter (const juce::String& id, float value);
+    struct Route
+    {
+        Receiver receiver = Receiver::modulators;
+        int localIndex = -1;
+    };
+
+    void buildParameterRoutes();
+    void setMainParameter (int localIndex, float value) noexcept;
     void updateLatency (int total) noexcept;
     int selectedModeForBlock() const noexcept;
     TransportFollower::Block handlePlayHead (int numSamples) noexcept;
@@ -100,7 +116,9 @@ private:
     QvLimiter limiter;
     juce::Value fallbackValue;
 
-    juce::StringArray svfIds, resoIds, xoverIds, dualIds, vowelIds, eqIds, ampIds, mainIds, fx1Ids, fx2Ids;
+    const juce::StringArray mainIds { "filt_mode", "filt_dw", "eq_on", "in_lev", "out_lev", "out_lim", "out_byp" };
+    std::vector<Route> routes;                               // by parameter index
+    std::unordered_map<juce::String, int> indexById;
 
     juce::SmoothedValue<float> bypassSmoother;
     std::atomic<float> bypassTarget { 0.0f };

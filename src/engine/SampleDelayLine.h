@@ -27,4 +27,5 @@ private:
     juce::AudioBuffer<float> storage;   // capacity + 1 samples per channel; the last one is never used
     int capacity = 0;
     int writePos[maxChannels] {};
+    bool isClear = true;
 };

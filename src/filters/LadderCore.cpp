@@ -2,6 +2,8 @@
 #include "CutoffSmoothing.h"
 #include "../processor/ValueCurves.h"
 
+#include <array>
+
 namespace
 {
 // The [4/4] Pade approximation of e^x; for the arguments used here (-2 pi .. 0) it stays in (0, 1].
@@ -25,11 +27,94 @@ void flush (float& state) noexcept
     if (std::abs (state) <= 1.0e-8f)
         state = 0.0f;
 }
+
+// The fast tanh sampled at 512 points over -20..20 with one guard point, built and read exactly as the
+// framework's lookup-table transform does; the feedback path reads it by index.
+struct TanhTable
+{
+    static constexpr int numPoints = 512;
+    static constexpr float range = 20.0f;
+
+    TanhTable()
+    {
+        for (int i = 0; i < numPoints; ++i)
+            points[(size_t) i] = juce::dsp::FastMathApproximations::tanh (
+                juce::jlimit (-range, range, juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), -range, range)));
+
+        points[(size_t) numPoints] = points[(size_t) numPoints - 1];
+    }
+
+    float atIndex (float index) const noexcept
+    {
+        const auto i = (unsigned int) index;
+        const auto f = index - (float) i;
+        const auto x0 = points[i];
+        return x0 + f * (points[i + 1] - x0);
+    }
+
+    float operator() (float x) const noexcept
+    {
+        return atIndex (scaler * juce::jlimit (-range, range, x) + offset);
+    }
+
+    const float scaler = (float) (numPoints - 1) / (range + range);
+    const float offset = range * scaler;
+    std::array<float, (size_t) numPoints + 1> points {};
+};
+
+const TanhTable& tanhTable()
+{
+    static const TanhTable table;
+    return table;
+}
+
+// Left and right in lanes 0 and 1 of one vector register (2 and 3 idle). Each lane computes what the
+// same scalar expression computes.
+using Lanes = float __attribute__ ((vector_size (16)));
+using IntLanes = int __attribute__ ((vector_size (16)));
+
+Lanes lanes (float value) noexcept
+{
+    return Lanes { value, value, value, value };
+}
+
+Lanes lanes (const float (&pair)[2]) noexcept
+{
+    return Lanes { pair[0], pair[1], 0.0f, 0.0f };
+}
+
+void store (float (&pair)[2], Lanes v) noexcept
+{
+    pair[0] = v[0];
+    pair[1] = v[1];
+}
+
+// Weights of u, y1, y2, y3, y4 for 2-pole LP, 2-pole HP, 4-pole LP, 4-pole HP, with the output gain.
+constexpr float responseWeights[4][5] = { { 0.0f, 0.0f, 1.2f * 1.0f, 0.0f, 0.0f },
+                                          { 1.2f * 1.0f, 1.2f * -2.0f, 1.2f * 1.0f, 0.0f, 0.0f },
+                                          { 0.0f, 0.0f, 0.0f, 0.0f, 1.2f * 1.0f },
+                                          { 1.2f * 1.0f, 1.2f * -4.0f, 1.2f * 6.0f, 1.2f * -4.0f, 1.2f * 1.0f } };
+
+// The response's mix of the stage input and outputs; the terms whose weight is 0 are left out.
+template <int response>
+Lanes mixResponse (Lanes u, Lanes y1, Lanes y2, Lanes y3, Lanes y4) noexcept
+{
+    constexpr const float* w = responseWeights[response];
+    Lanes out {};
+
+    if constexpr (w[0] != 0.0f) out += lanes (w[0]) * u;
+    if constexpr (w[1] != 0.0f) out += lanes (w[1]) * y1;
+    if constexpr (w[2] != 0.0f) out += lanes (w[2]) * y2;
+    if constexpr (w[3] != 0.0f) out += lanes (w[3]) * y3;
+    if constexpr (w[4] != 0.0f) out += lanes (w[4]) * y4;
+
+    return out;
+}
 } // namespace
 
 LadderCore::LadderCore()
-    : tanhTable ([] (float x) { return juce::dsp::FastMathApproximations::tanh (x); }, -20.0f, 20.0f, 512)
 {
+    tanhTable();
     selectResponse();
     applyDrive (driveValue.load());
 }
@@ -44,10 +129,11 @@ void LadderCore::prepare (double hostRate) noexcept
 
 void LadderCore::reset() noexcept
 {
-    for (auto& channel : stageStates)
-        for (auto& state : channel)
+    for (auto& stage : stageStates)
+        for (auto& state : stage)
             state = 0.0f;
 
+    feedbackIndexScale = -1.0f;
     smoothedCutoff = 0.0f;
 }
 
@@ -84,18 +170,9 @@ void LadderCore::applyDrive (float value) noexcept
 
 void LadderCore::selectResponse() noexcept
 {
-    // Weights of u, y1, y2, y3, y4 for 2-pole LP, 2-pole HP, 4-pole LP, 4-pole HP.
-    static constexpr float weights[4][5] = { { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
-                                             { 1.0f, -2.0f, 1.0f, 0.0f, 0.0f },
-                                             { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f },
-                                             { 1.0f, -4.0f, 6.0f, -4.0f, 1.0f } };
-
     const auto highPass = typeHighPass.load();
-    const auto responseIndex = (slopeFour.load() ? 2 : 0) + (highPass ? 1 : 0);
+    responseIndex = (slopeFour.load() ? 2 : 0) + (highPass ? 1 : 0);
     compensation = highPass ? 0.0f : 0.5f;
-
-    for (int k = 0; k < 5; ++k)
-        mix[k] = weights[responseIndex][k] * 1.2f;
 }
 
 void LadderCore::updatePoles (float offset) noexcept
@@ -114,9 +191,6 @@ void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float
     if (block.getNumChannels() < 2 || numSamples <= 0)
         return;
 
-    const auto res = resonance.load();
-    const auto feedbackAmount = 4.0f * res;
-
     if (const auto value = driveValue.load(); value != appliedDriveValue)
         applyDrive (value);
 
@@ -127,15 +201,64 @@ void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float
     {
         selectResponse();
 
-        for (auto& channel : stageStates)
-            for (auto& state : channel)
+        for (auto& stage : stageStates)
+            for (auto& state : stage)
                 state = 0.0f;
+
+        feedbackIndexScale = -1.0f;
     }
 
+    // The response picks the loop once per block; the mix is then a few constants.
+    switch (responseIndex)
+    {
+        case 0:  processSamples<0> (block, cutoffModulation, offsetOctaves, numSamples); break;
+        case 1:  processSamples<1> (block, cutoffModulation, offsetOctaves, numSamples); break;
+        case 2:  processSamples<2> (block, cutoffModulation, offsetOctaves, numSamples); break;
+        default: processSamples<3> (block, cutoffModulation, offsetOctaves, numSamples); break;
+    }
+
+    for (auto& stage : stageStates)
+        for (auto& state : stage)
+            flush (state);
+}
+
+template <int response>
+void LadderCore::processSamples (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
+                                 float offsetOctaves, int numSamples) noexcept
+{
+    const auto& table = tanhTable();
+    const auto feedbackAmount = 4.0f * resonance.load();
     const auto base = baseCutoff.load();
     const auto offset = octaveFactor (offsetOctaves);
-    float* channels[2] = { block.getChannelPointer (0), block.getChannelPointer (1) };
-    float b0[2] {}, b1[2] {};
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getChannelPointer (1);
+
+    // u = in - k (fb - c in) with fb the feedback table's value, as in (1 + k c) - (k g) table.
+    const auto inScale = lanes (inputGain * (1.0f + feedbackAmount * compensation));
+    const auto fbScale = lanes (feedbackAmount * feedbackGain);
+    const auto indexScale = feedbackDrive * table.scaler;
+    const auto firstIndex = lanes (0.0f);
+    const auto lastIndex = lanes ((float) (TanhTable::numPoints - 1));
+
+    auto s0 = lanes (stageStates[0]);
+    auto s1 = lanes (stageStates[1]);
+    auto s2 = lanes (stageStates[2]);
+    auto s3 = lanes (stageStates[3]);
+    auto s4 = lanes (stageStates[4]);
+
+    // The index carries over from the last block, so that the block size changes nothing; a new feedback
+    // drive needs it anew.
+    if (indexScale != feedbackIndexScale)
+    {
+        feedbackIndexScale = indexScale;
+        store (feedbackIndex, lanes (indexScale) * s4 + lanes (table.offset));
+    }
+
+    auto index = lanes (feedbackIndex);
+
+    // Per pole update: the pole p, the zero's parts b0 and b1, the powers of b0 that carry u through the
+    // stages, and the index's slope in u.
+    Lanes p {}, b0 {}, b1 {}, b0Squared {}, b0Cubed {}, b0Fourth {}, indexSlope {};
     auto modulation = 0.0f;
     coefficientCountdown = 0;
 
@@ -151,36 +274,58 @@ void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float
         {
             coefficientCountdown = 32;
             updatePoles (offset);
-
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                b0[ch] = (1.0f - poles[ch]) * (10.0f / 13.0f);
-                b1[ch] = (1.0f - poles[ch]) * (3.0f / 13.0f);
-            }
+            p = lanes (poles);
+            const auto zero = lanes (1.0f) - p;
+            b0 = zero * lanes (10.0f / 13.0f);
+            b1 = zero * lanes (3.0f / 13.0f);
+            b0Squared = b0 * b0;
+            b0Cubed = b0Squared * b0;
+            b0Fourth = b0Cubed * b0;
+            indexSlope = lanes (indexScale) * b0Fourth;
         }
 
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto& s = stageStates[ch];
-            const auto p = poles[ch];
-            const auto x = channels[ch][i];
-            const auto in = tanhTable (drive * x) * inputGain;
-            const auto fb = tanhTable (feedbackDrive * s[4]) * feedbackGain;
-            const auto u = in - feedbackAmount * (fb - compensation * in);
-            const auto y1 = p * s[1] + b1[ch] * s[0] + b0[ch] * u;
-            const auto y2 = p * s[2] + b1[ch] * s[1] + b0[ch] * y1;
-            const auto y3 = p * s[3] + b1[ch] * s[2] + b0[ch] * y2;
-            const auto y4 = p * s[4] + b1[ch] * s[3] + b0[ch] * y3;
-            s[0] = u;
-            s[1] = y1;
-            s[2] = y2;
-            s[3] = y3;
-            s[4] = y4;
-            channels[ch][i] = mix[0] * u + mix[1] * y1 + mix[2] * y2 + mix[3] * y3 + mix[4] * y4;
-        }
+        const Lanes in = Lanes { table (drive * left[i]), table (drive * right[i]), 0.0f, 0.0f } * inScale;
+
+        // Stage k's output is a_k + b0 y_(k-1); unrolled, y_k = c_k + b0^k u.
+        const auto a1 = p * s1 + b1 * s0;
+        const auto a2 = p * s2 + b1 * s1;
+        const auto a3 = p * s3 + b1 * s2;
+        const auto a4 = p * s4 + b1 * s3;
+        const auto c2 = a2 + b0 * a1;
+        const auto c3 = a3 + b0 * c2;
+        const auto c4 = a4 + b0 * c3;
+
+        // A non-finite index reads the first point rather than outside the table.
+        auto clamped = index >= firstIndex ? index : firstIndex;
+        clamped = clamped <= lastIndex ? clamped : lastIndex;
+        const auto whole = __builtin_convertvector (clamped, IntLanes);
+        const auto fraction = clamped - __builtin_convertvector (whole, Lanes);
+        const Lanes x0 { table.points[(size_t) whole[0]], table.points[(size_t) whole[1]], 0.0f, 0.0f };
+        const Lanes x1 { table.points[(size_t) whole[0] + 1], table.points[(size_t) whole[1] + 1], 0.0f, 0.0f };
+        const auto fb = x0 + fraction * (x1 - x0);
+
+        const auto u = in - fbScale * fb;
+        const auto y1 = a1 + b0 * u;
+        const auto y2 = c2 + b0Squared * u;
+        const auto y3 = c3 + b0Cubed * u;
+        const auto y4 = c4 + b0Fourth * u;
+        index = (lanes (indexScale) * c4 + lanes (table.offset)) + indexSlope * u;
+
+        s0 = u;
+        s1 = y1;
+        s2 = y2;
+        s3 = y3;
+        s4 = y4;
+
+        const auto out = mixResponse<response> (u, y1, y2, y3, y4);
+        left[i] = out[0];
+        right[i] = out[1];
     }
 
-    for (auto& channel : stageStates)
-        for (auto& state : channel)
-            flush (state);
+    store (stageStates[0], s0);
+    store (stageStates[1], s1);
+    store (stageStates[2], s2);
+    store (stageStates[3], s3);
+    store (stageStates[4], s4);
+    store (feedbackIndex, index);
 }

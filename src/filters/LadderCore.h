@@ -16,6 +16,12 @@
 // per oversampled sample; the right channel's cutoff is shifted by the offset in octaves; the poles
 // follow every 32 samples.
 //
+// Both channels run side by side in the lanes of one vector register. Per sample, the only serial path
+// is u -> feedback table index -> lookup -> next u: the four stages are solved for u (each stage output
+// is a part known from the states plus a power of b0 times u), and the index of the feedback lookup is
+// carried as a linear function of u. This reorders the arithmetic of the plain cascade, so the output
+// equals it within float rounding.
+//
 // The setters run on the parameter thread and only store; process (audio thread) picks the values up
 // at the start of the block.
 class LadderCore
@@ -50,6 +56,10 @@ private:
     void selectResponse() noexcept;
     void updatePoles (float offset) noexcept;
 
+    template <int response>
+    void processSamples (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
+                         float offsetOctaves, int numSamples) noexcept;
+
     float sampleRate = 1000.0f;
     float rateFactor = 2.0f;
     float drive = 6.0f, feedbackDrive = 1.2f, inputGain = 1.0f, feedbackGain = 1.0f;
@@ -57,15 +67,16 @@ private:
     std::atomic<float> baseCutoff { 0.5f };
     std::atomic<float> driveValue { 1.0f };
     float appliedDriveValue = -1.0f;
-    float stageStates[2][5] {};   // per channel: stage input u, then the outputs y1..y4
-    float mix[5] {};
+    float stageStates[5][2] {};   // stage input u, then the outputs y1..y4; per stage left and right
+    float feedbackIndex[2] {};    // where the next sample reads the feedback table
+    float feedbackIndexScale = -1.0f;   // the table index per unit of y4 that feedbackIndex was made with
+    int responseIndex = 0;   // 2-pole LP, 2-pole HP, 4-pole LP, 4-pole HP
     std::atomic<float> resonance { 0.1f };
-    juce::dsp::LookupTableTransform<float> tanhTable;
     float smoothedCutoff = 0.0f;
     float smoothingCoefficient = 0.0f;
     std::atomic<float> smoothingTime { 0.015f };
     float radiansPerHz = -juce::MathConstants<float>::twoPi / 1000.0f;
-    float poles[2] { 0.0f, 0.0f };
+    float poles[2] { 0.0f, 0.0f };   // left, right
     int coefficientCountdown = 0;
     std::atomic<bool> slopeFour { false };
     std::atomic<bool> typeHighPass { false };

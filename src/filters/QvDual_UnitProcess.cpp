@@ -1,5 +1,12 @@
 #include "QvDual_UnitProcess.h"
 
+namespace
+{
+// The local order, after the prefix "dual_f<n>": five plain controls, then each target with its two
+// depth IDs in the order of Target.
+enum Parameter { slopeParam, typeParam, resoParam, driveParam, smoothParam, firstTargetParam };
+} // namespace
+
 QvDual_UnitProcess::QvDual_UnitProcess (int factorLog2, int index)
     : unitIndex (index)
 {
@@ -7,15 +14,14 @@ QvDual_UnitProcess::QvDual_UnitProcess (int factorLog2, int index)
     useTargetDepths (depths);
 
     const auto prefix = "dual_f" + juce::String (unitIndex + 1);
-    const char* suffixes[numSuffixes] = { "_cf", "_offset", "_pan", "_level", "_reso", "_slope", "_type", "_drive", "_smth" };
 
-    for (int i = 0; i < numSuffixes; ++i)
-        idStrings[i] = prefix + suffixes[i];
+    for (auto* suffix : { "_slope", "_type", "_reso", "_drive", "_smth" })
+        parameterIds.add (prefix + suffix);
 
-    addDepthIds (idStrings[cf], cutoffTarget);
-    addDepthIds (idStrings[offsetSuffix], offsetTarget);
-    addDepthIds (idStrings[pan], panTarget);
-    addDepthIds (idStrings[level], levelTarget);
+    for (auto* target : { "_cf", "_offset", "_pan", "_level" })
+        for (auto* slot : { "", "_mod1", "_mod2" })
+            parameterIds.add (prefix + target + slot);
+
     initialise();
 }
 
@@ -65,22 +71,36 @@ void QvDual_UnitProcess::reset() noexcept
         oversampling->reset();
 }
 
-void QvDual_UnitProcess::parameterChanged (const juce::String& id, float value)
+void QvDual_UnitProcess::setParameter (int localIndex, float value) noexcept
 {
-    const auto* found = std::find (std::begin (idStrings), std::end (idStrings), id);
-
-    switch (found == std::end (idStrings) ? numSuffixes : (int) (found - std::begin (idStrings)))
+    switch (localIndex)
     {
-        case cf:           ladder.setBaseCutoff (value); break;
-        case offsetSuffix: offset.store (value); break;
-        case pan:          panPosition.store (value); break;
-        case level:        levelGain.store (UnitPanLevel::levelGainFor (value)); break;
-        case reso:         ladder.setResonance (value); break;
-        case slope:        ladder.setSlope (value); break;
-        case type:         ladder.setType (value); break;
-        case drive:        ladder.setDrive (value); break;
-        case smth:         ladder.setSmoothingTime (value); break;
-        default:           setModDepth (id, value); break;
+        case slopeParam:  ladder.setSlope (value); return;
+        case typeParam:   ladder.setType (value); return;
+        case resoParam:   ladder.setResonance (value); return;
+        case driveParam:  ladder.setDrive (value); return;
+        case smoothParam: ladder.setSmoothingTime (value); return;
+        default:          break;
+    }
+
+    if (localIndex < firstTargetParam || localIndex >= firstTargetParam + 3 * numTargets)
+        return;
+
+    const auto target = (localIndex - firstTargetParam) / 3;
+
+    if (const auto slot = (localIndex - firstTargetParam) % 3; slot > 0)
+    {
+        depths[(size_t) target].setFromParameter (slot - 1, value);
+        return;
+    }
+
+    switch (target)
+    {
+        case cutoffTarget: ladder.setBaseCutoff (value); break;
+        case offsetTarget: offset.store (value); break;
+        case panTarget:    panPosition.store (value); break;
+        case levelTarget:  levelGain.store (UnitPanLevel::levelGainFor (value)); break;
+        default:           break;
     }
 }
 

@@ -25,7 +25,7 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
     int getLatencySamples() noexcept override { return getOversamplingLatency(); }
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
 
@@ -33,8 +33,6 @@ public:
     void setOffsetRange (float octaves) noexcept { offsetRange.store (octaves); }
 
 private:
-    enum Suffix { cf, offsetSuffix, pan, level, reso, slope, type, drive, smth, numSuffixes };
-
     void allocateBuffers (int maxBlockSize);
     void setRampLengths (int steps) noexcept;
 
@@ -48,6 +46,5 @@ private:
     std::atomic<float> levelGain { 0.0f };
     juce::SmoothedValue<float> levelSmoother;
     std::atomic<float> panPosition { 0.5f };
-    juce::String idStrings[numSuffixes];
     UnitPanLevel panLevel;
 };

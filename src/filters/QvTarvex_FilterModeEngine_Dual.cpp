@@ -1,5 +1,11 @@
 #include "QvTarvex_FilterModeEngine_Dual.h"
 
+namespace
+{
+// The local order: the three routing IDs, then per unit "_onoff" followed by the unit's own IDs.
+enum Parameter { routeParam, offsetRangeParam, mixBalanceParam, firstUnitParam };
+} // namespace
+
 QvTarvex_FilterModeEngine_Dual::QvTarvex_FilterModeEngine_Dual()
     : balanceTable ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128)
 {
@@ -8,16 +14,17 @@ QvTarvex_FilterModeEngine_Dual::QvTarvex_FilterModeEngine_Dual()
 
 void QvTarvex_FilterModeEngine_Dual::initialise()
 {
+    parameterIds.clearQuick();
+    parameterIds.addArray ({ "dual_route", "dual_offset_range", "dual_route_mixbal" });
+
     for (int i = 0; i < 2; ++i)
     {
         units[i] = std::make_unique<QvDual_UnitProcess> (oversamplingFactorLog2, i);
-        unitIdLists[i].clear();
-
-        for (auto* suffix : { "_onoff", "_slope", "_type", "_reso", "_drive", "_smth", "_cf", "_cf_mod1", "_cf_mod2",
-                              "_offset", "_offset_mod1", "_offset_mod2", "_pan", "_pan_mod1", "_pan_mod2", "_level",
-                              "_level_mod1", "_level_mod2" })
-            unitIdLists[i].add ("dual_f" + juce::String (i + 1) + suffix);
+        parameterIds.add ("dual_f" + juce::String (i + 1) + "_onoff");
+        parameterIds.addArray (units[i]->getParameterIds());
     }
+
+    paramsPerUnit = 1 + units[0]->getParameterIds().size();
 }
 
 void QvTarvex_FilterModeEngine_Dual::prepare (const juce::dsp::ProcessSpec& spec)
@@ -41,35 +48,35 @@ void QvTarvex_FilterModeEngine_Dual::reset() noexcept
     unit2Buffer.clear();
 }
 
-void QvTarvex_FilterModeEngine_Dual::parameterChanged (const juce::String& id, float value)
+void QvTarvex_FilterModeEngine_Dual::setParameter (int localIndex, float value) noexcept
 {
-    if (id == "dual_route")
+    switch (localIndex)
     {
-        route.store ((int) value);
-        routeChanged.store (true);
-    }
-    else if (id == "dual_offset_range")
-    {
-        for (auto& unit : units)
-            unit->setOffsetRange (juce::jlimit (1.0f, 3.0f, value + 1.0f));
-    }
-    else if (id == "dual_route_mixbal")
-    {
-        mixBalance.store (value);
-    }
-    else if (id == "dual_f1_onoff")
-    {
-        unitOn[0].store (value > 0.0f);
-    }
-    else if (id == "dual_f2_onoff")
-    {
-        unitOn[1].store (value > 0.0f);
-    }
-    else
-    {
-        for (int i = 0; i < 2; ++i)
-            if (unitIdLists[i].contains (id))
-                units[i]->parameterChanged (id, value);
+        case routeParam:
+            route.store ((int) value);
+            routeChanged.store (true);
+            break;
+
+        case offsetRangeParam:
+            for (auto& unit : units)
+                unit->setOffsetRange (juce::jlimit (1.0f, 3.0f, value + 1.0f));
+            break;
+
+        case mixBalanceParam:
+            mixBalance.store (value);
+            break;
+
+        default:
+            if (localIndex >= firstUnitParam && localIndex < firstUnitParam + 2 * paramsPerUnit)
+            {
+                const auto unit = (localIndex - firstUnitParam) / paramsPerUnit;
+
+                if (const auto index = (localIndex - firstUnitParam) % paramsPerUnit; index == 0)
+                    unitOn[unit].store (value > 0.0f);
+                else
+                    units[unit]->setParameter (index - 1, value);
+            }
+            break;
     }
 }
 

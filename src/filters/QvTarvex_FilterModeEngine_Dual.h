@@ -21,7 +21,7 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     int getLatencySamples() noexcept override;
     WetPath getWetPath() noexcept override;
@@ -34,6 +34,6 @@ private:
     std::atomic<float> mixBalance { 0.5f };
     std::atomic<bool> routeChanged { false };
     juce::AudioBuffer<float> unit1Buffer, unit2Buffer;
-    juce::StringArray unitIdLists[2];
+    int paramsPerUnit = 0;
     juce::dsp::LookupTableTransform<float> balanceTable;
 };

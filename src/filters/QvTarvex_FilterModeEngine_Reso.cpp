@@ -30,7 +30,6 @@ QvTarvex_FilterModeEngine_Reso::QvTarvex_FilterModeEngine_Reso()
             parameterIds.add (juce::String ("reso_") + name + slot);
 
     useTargetDepths (depths);
-    useFastSine (driveShaper);
     initialise();
 }
 
@@ -44,10 +43,6 @@ void QvTarvex_FilterModeEngine_Reso::initialise()
         band.setSmoothingRateFactor ((float) oversamplingFactorLog2);
 
     setRampLengths (17, 39, 22);
-
-    for (int t = 0; t < numDepthTargets; ++t)
-        addDepthIds (juce::String ("reso_") + depthNames[t], resonanceTarget + t);
-
     envelopeFollower.updateTimeCoefficient (0);
     envelopeFollower.updateTimeCoefficient (1);
     allocateBuffers (512);
@@ -181,7 +176,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     const auto d = nextBlockValue (driveSmoother, rampSteps);
 
     if (driveOn.load())
-        applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
+        applySineDrive (juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
 
     if (isPlaying)
         for (auto& lfo : lfos)
@@ -351,11 +346,6 @@ void QvTarvex_FilterModeEngine_Reso::setParameter (int localIndex, float value) 
             }
             break;
     }
-}
-
-void QvTarvex_FilterModeEngine_Reso::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvTarvex_FilterModeEngine_Reso::setModulationBuffers (float* const* channels, int numSamples, int numChannels)

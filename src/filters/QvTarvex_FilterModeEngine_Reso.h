@@ -34,14 +34,12 @@ public:
     void setBpm (float bpm) noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     int getLatencySamples() noexcept override { return getOversamplingLatency(); }
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
 
     // localIndex: the position of the ID in getParameterIds(); value in the parameter's raw range.
-    void setParameter (int localIndex, float value) noexcept;
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void setParameter (int localIndex, float value) noexcept override;
 
 private:
     void allocateBuffers (int maxBlockSize);
@@ -49,13 +47,11 @@ private:
     void applyLfoSettings() noexcept;
     void updateSpreadGains (float spread) noexcept;
 
-    juce::StringArray parameterIds;
     std::array<ResoBandFilter, 3> bands;
     std::atomic<int> routingMode { 0 };
     std::array<std::atomic<float>, 3> bandCutoffs { { { 0.5f }, { 0.5f }, { 0.5f } } };
     std::atomic<float> glideValue { 0.5f };
     juce::AudioBuffer<float> bandBuffers[3];
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<bool> driveOn { false };
     std::atomic<float> driveValue { 0.0f };
     juce::SmoothedValue<float> driveSmoother;

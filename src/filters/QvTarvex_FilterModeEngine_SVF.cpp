@@ -1,10 +1,27 @@
 #include "QvTarvex_FilterModeEngine_SVF.h"
 #include "SineDrive.h"
 
+namespace
+{
+// The local order of the mode's parameters; the depth IDs follow, every target's "_mod1" and then every
+// target's "_mod2", in the order of Target.
+enum Parameter
+{
+    modeParam, driveParam, cutoffParam, resonanceParam, offsetParam, drivePostParam, cutoffSmoothParam,
+    offsetRangeParam, filterTypeParam, firstDepthParam
+};
+} // namespace
+
 QvTarvex_FilterModeEngine_SVF::QvTarvex_FilterModeEngine_SVF()
 {
+    parameterIds.addArray ({ "svf_mode", "svf_drive", "svf_cf", "svf_reso", "svf_offset", "svf_drive_prepost",
+                             "svf_cf_smth", "svf_offset_range", "svf_ftype" });
+
+    for (auto* slot : { "_mod1", "_mod2" })
+        for (auto* target : { "svf_mode", "svf_drive", "svf_cf", "svf_reso", "svf_offset" })
+            parameterIds.add (juce::String (target) + slot);
+
     useTargetDepths (depths);
-    useFastSine (driveShaper);
     initialise();
 }
 
@@ -14,11 +31,6 @@ void QvTarvex_FilterModeEngine_SVF::initialise()
     core1 = std::make_unique<SvfCoreType1>();
     core2 = std::make_unique<SvfCoreType2>();
     setRampLengths (17, 39);
-    addDepthIds ("svf_mode", modeTarget);
-    addDepthIds ("svf_drive", driveTarget);
-    addDepthIds ("svf_cf", cutoffTarget);
-    addDepthIds ("svf_reso", resonanceTarget);
-    addDepthIds ("svf_offset", offsetTarget);
     reset();
 }
 
@@ -83,7 +95,7 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     const auto post = drivePost.load();
 
     if (! post)
-        applySineDrive (driveShaper, upContext, driveAmount);
+        applySineDrive (upContext, driveAmount);
 
     resonanceSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, resonance.load() + blockModulation (resonanceTarget)));
     const auto r = juce::jlimit (0.0f, 1.0f, nextBlockValue (resonanceSmoother, rampSteps));
@@ -122,37 +134,32 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     }
 
     if (post)
-        applySineDrive (driveShaper, upContext, driveAmount);
+        applySineDrive (upContext, driveAmount);
 
     oversampling->processSamplesDown (block);
     block.multiplyBy (2.0f);
 }
 
-void QvTarvex_FilterModeEngine_SVF::parameterChanged (const juce::String& id, float value)
+void QvTarvex_FilterModeEngine_SVF::setParameter (int localIndex, float value) noexcept
 {
-    if (id == "svf_cf")
-        cutoff.store (value);
-    else if (id == "svf_reso")
-        resonance.store (value);
-    else if (id == "svf_mode")
-        mode.store (value);
-    else if (id == "svf_drive")
-        drive.store (value);
-    else if (id == "svf_offset")
-        offset.store (value);
-    else if (id == "svf_drive_prepost")
-        drivePost.store (value > 0.0f);
-    else if (id == "svf_cf_smth")
-        cutoffSmoothingTime.store (cutoffSmoothingSeconds (value, 1.9f));
-    else if (id == "svf_offset_range")
-        offsetRange.store (juce::jlimit (1.0f, 3.0f, value + 1.0f));
-    else if (id == "svf_ftype")
+    switch (localIndex)
     {
-        filterType.store ((int) value);
-        filterTypeChanged.store (true);
+        case modeParam:         mode.store (value); break;
+        case driveParam:        drive.store (value); break;
+        case cutoffParam:       cutoff.store (value); break;
+        case resonanceParam:    resonance.store (value); break;
+        case offsetParam:       offset.store (value); break;
+        case drivePostParam:    drivePost.store (value > 0.0f); break;
+        case cutoffSmoothParam: cutoffSmoothingTime.store (cutoffSmoothingSeconds (value, 1.9f)); break;
+        case offsetRangeParam:  offsetRange.store (juce::jlimit (1.0f, 3.0f, value + 1.0f)); break;
+        case filterTypeParam:
+            filterType.store ((int) value);
+            filterTypeChanged.store (true);
+            break;
+        default:
+            setDepthInRun (localIndex - firstDepthParam, modeTarget, numTargets, value);
+            break;
     }
-    else
-        setModDepth (id, value);
 }
 
 void QvTarvex_FilterModeEngine_SVF::setModulationBuffers (float* const* channels, int numSamples, int numChannels)

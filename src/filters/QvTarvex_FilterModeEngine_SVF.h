@@ -25,7 +25,7 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void setParameter (int localIndex, float value) noexcept override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     int getLatencySamples() noexcept override { return getOversamplingLatency(); }
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
@@ -37,7 +37,6 @@ private:
     std::atomic<bool> filterTypeChanged { false };
     std::unique_ptr<SvfCoreType1> core1;
     std::unique_ptr<SvfCoreType2> core2;
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<bool> drivePost { false };
     std::atomic<float> drive { 0.0f };
     std::atomic<float> resonance { 0.0f };

@@ -66,11 +66,6 @@ void QvTarvex_FilterModeEngine_Vowel::setParameter (int localIndex, float value)
         units[unit]->setParameter (index - 1, value);
 }
 
-void QvTarvex_FilterModeEngine_Vowel::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
-}
-
 void QvTarvex_FilterModeEngine_Vowel::setModulationBuffers (float* const* channels, int numSamples, int numChannels)
 {
     modTargetBlock = juce::dsp::AudioBlock<float> (channels, (size_t) numChannels, (size_t) numSamples);

@@ -23,19 +23,16 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     void renderModulation (const juce::AudioBuffer<float>&, int) noexcept override {}
 
     // localIndex: the position of the ID in getParameterIds(): per voice "_onoff" and then the voice's
     // twelve IDs.
-    void setParameter (int localIndex, float value) noexcept;
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void setParameter (int localIndex, float value) noexcept override;
 
 private:
     void setOnOffRamps (int steps) noexcept;
 
-    juce::StringArray parameterIds;
     std::unique_ptr<QvVowel_UnitProcess> units[numUnits];
     std::array<std::atomic<bool>, numUnits> unitOn { { { true }, { false }, { false } } };
     juce::SmoothedValue<float> unitOnOff[numUnits];

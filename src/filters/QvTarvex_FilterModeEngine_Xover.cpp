@@ -100,11 +100,6 @@ void QvTarvex_FilterModeEngine_Xover::setParameter (int localIndex, float value)
     }
 }
 
-void QvTarvex_FilterModeEngine_Xover::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
-}
-
 void QvTarvex_FilterModeEngine_Xover::setModulationBuffers (float* const* channels, int numSamples, int numChannels)
 {
     modTargetBlock = juce::dsp::AudioBlock<float> (channels, (size_t) numChannels, (size_t) numSamples);

@@ -28,20 +28,17 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
     void setModulationBuffers (float* const* channels, int numSamples, int numChannels) override;
     void renderModulation (const juce::AudioBuffer<float>&, int) noexcept override {}
 
     // localIndex: the position of the ID in getParameterIds(): the two split points, then per band its
     // processor's fifteen IDs, "_mute" and "_byp".
-    void setParameter (int localIndex, float value) noexcept;
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void setParameter (int localIndex, float value) noexcept override;
 
 private:
     void allocateBuffers (int numChannels, int maxBlockSize);
     void setMuteRamps (int steps) noexcept;
 
-    juce::StringArray parameterIds;
     std::unique_ptr<QvXover_BandProcess> bands[numBands];
     CrossoverSplitter splitter;
     std::atomic<float> lowMidFrequency { 254.0f };

@@ -2,16 +2,17 @@
 
 QvTarvex_FilterMode_Base::~QvTarvex_FilterMode_Base()
 {
-    depthMap.clear();
     oversampling.reset();
 }
 
 void QvTarvex_FilterMode_Base::setupOversampling (int numChannels, int factorLog2, bool isMaxQuality, int maxBlockSize)
 {
-    auto fresh = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) juce::jmax (1, numChannels), (size_t) juce::jmax (0, factorLog2),
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, isMaxQuality, false);
-    fresh->initProcessing ((size_t) juce::jmax (1, maxBlockSize));
+    // Every mode oversamples by two.
+    jassert (factorLog2 == 1);
+    juce::ignoreUnused (factorLog2);
+
+    auto fresh = std::make_unique<StereoHalfBandOversampler> (juce::jmax (1, numChannels), isMaxQuality);
+    fresh->initProcessing (juce::jmax (1, maxBlockSize));
     oversampling = std::move (fresh);
 }
 
@@ -20,20 +21,15 @@ int QvTarvex_FilterMode_Base::getOversamplingLatency() const noexcept
     return oversampling != nullptr ? (int) oversampling->getLatencyInSamples() : 0;
 }
 
-void QvTarvex_FilterMode_Base::addDepthIds (const juce::String& prefix, int target)
+void QvTarvex_FilterMode_Base::setDepthInRun (int k, int firstTarget, int numTargetsInRun, float value) noexcept
 {
-    depthMap[prefix + "_mod1"] = { target, 0 };
-    depthMap[prefix + "_mod2"] = { target, 1 };
-}
-
-void QvTarvex_FilterMode_Base::setModDepth (const juce::String& id, float value)
-{
-    const auto found = depthMap.find (id);
-
-    if (found == depthMap.end() || found->second.target < 0 || found->second.target >= numTargetDepths)
+    if (k < 0 || k >= 2 * numTargetsInRun)
         return;
 
-    targetDepths[found->second.target].setFromParameter (found->second.slot, value);
+    const auto target = firstTarget + k % numTargetsInRun;
+
+    if (target < numTargetDepths)
+        targetDepths[target].setFromParameter (k / numTargetsInRun, value);
 }
 
 void QvTarvex_FilterMode_Base::renderTargets (const juce::dsp::AudioBlock<float>& targets,

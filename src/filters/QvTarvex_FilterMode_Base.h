@@ -1,10 +1,10 @@
 #pragma once
 
 #include "QvMod_ModBufHandler.h"
+#include "StereoHalfBandOversampler.h"
 #include "engine/BlockRamp.h"
 
 #include <array>
-#include <unordered_map>
 
 // The interface through which the main engine drives the five filter modes.
 //
@@ -13,12 +13,18 @@
 // block it asks the selected mode for its latency, resets it after a mode change and runs it. Only the
 // selected mode writes and reads the shared target buffer in a block, one channel per modulated target.
 //
+// Parameters: each mode (and each unit inside one) keeps its IDs in parameterIds in a fixed local order
+// and takes a value by that local index in setParameter, a switch that only stores. The engine routes by
+// a table built once, so no string is compared on the audio thread; parameterChanged, the lookup by ID,
+// serves callers that hold only an ID.
+//
 // Threads: construction on the message thread; prepare in the host's prepare call; process, reset,
-// setBpm and getLatencySamples on the audio thread; parameterChanged on whichever thread changed the
+// setBpm and getLatencySamples on the audio thread; setParameter on whichever thread changed the
 // parameter, where a mode only stores atomics and smoother targets that the audio thread applies at the
 // start of its next block.
 //
-// Modes that oversample use one framework 2x half-band polyphase IIR oversampler (not max quality). The
+// Modes that oversample use the framework's 2x half-band polyphase IIR filters (not max quality), run by
+// StereoHalfBandOversampler with both channels side by side and the framework's output to the bit. The
 // latency they report is that oversampler's own figure truncated to an integer, read from the framework
 // rather than assumed, so it stays right whatever the framework version computes.
 class QvTarvex_FilterMode_Base : public QvMod_ModBufHandler
@@ -36,7 +42,13 @@ public:
     {
         juce::ignoreUnused (context, modSource, ppqPosition, isPlaying, numSamples);
     }
-    virtual void parameterChanged (const juce::String& id, float value) = 0;
+
+    // localIndex: the position of the ID in getParameterIds(); value in the parameter's raw range. Any
+    // other index changes nothing.
+    virtual void setParameter (int localIndex, float value) noexcept = 0;
+    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void parameterChanged (const juce::String& id, float value) { setParameter (parameterIds.indexOf (id), value); }
+
     virtual void setModulationBuffers (float* const* channels, int numSamples, int numChannels)
     {
         juce::ignoreUnused (channels, numSamples, numChannels);
@@ -57,16 +69,7 @@ public:
     virtual void initialise() = 0;
     virtual void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept = 0;
 
-    // Stores a depth parameter's value into the target the depth map gives; other IDs change nothing.
-    void setModDepth (const juce::String& id, float value);
-
 protected:
-    struct DepthKey
-    {
-        int target = 0;
-        int slot = 0;   // 0 MOD1, 1 MOD2
-    };
-
     // The oversampler's reported latency truncated to whole samples; 0 before it exists.
     int getOversamplingLatency() const noexcept;
 
@@ -93,8 +96,9 @@ protected:
         ramp.setCurrentAndTargetValue (value);
     }
 
-    // Adds "<prefix>_mod1" and "<prefix>_mod2" for a target to the depth map.
-    void addDepthIds (const juce::String& prefix, int target);
+    // Stores the value of the k-th depth ID of a run laid out as every target's "_mod1", then every
+    // target's "_mod2" (targets counted from firstTarget); k outside the run changes nothing.
+    void setDepthInRun (int k, int firstTarget, int numTargetsInRun, float value) noexcept;
 
     // The pattern of every renderModulation: each target with a depth gets its mixed modulation in its
     // channel of targets; the channel of a target without depth is cleared (the block's samples only).
@@ -103,9 +107,9 @@ protected:
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     int oversamplingFactorLog2 = 1;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    std::unique_ptr<StereoHalfBandOversampler> oversampling;
     juce::dsp::AudioBlock<float> modTargetBlock;
-    std::unordered_map<juce::String, DepthKey> depthMap;
+    juce::StringArray parameterIds;
     ModTargetDepth* targetDepths = nullptr;
     int numTargetDepths = 0;
 

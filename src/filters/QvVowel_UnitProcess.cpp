@@ -20,9 +20,6 @@ QvVowel_UnitProcess::QvVowel_UnitProcess (int unitIndex)
     for (auto* suffix : parameterSuffixes)
         parameterIds.add (prefix + suffix);
 
-    addDepthIds (prefix + "_vowel", vowelTarget);
-    addDepthIds (prefix + "_pan", panTarget);
-    addDepthIds (prefix + "_lev", levelTarget);
     initialise();
 }
 
@@ -116,11 +113,6 @@ void QvVowel_UnitProcess::setParameter (int localIndex, float value) noexcept
         case levelMod2:   depths[levelTarget].setFromParameter (localIndex - levelMod1, value); break;
         default:          break;
     }
-}
-
-void QvVowel_UnitProcess::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
 }
 
 void QvVowel_UnitProcess::renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept

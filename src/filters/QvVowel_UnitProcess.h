@@ -32,14 +32,12 @@ public:
     void reset() noexcept override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, const juce::AudioBuffer<float>& modSource,
                   float ppqPosition, bool isPlaying, int numSamples) noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
 
     // localIndex: the position of the ID in getParameterIds() ("vowel_v<n>" + "_reso", "_char", "_smth",
     // "_vowel", "_vowel_mod1", "_vowel_mod2", "_pan", "_pan_mod1", "_pan_mod2", "_lev", "_lev_mod1",
     // "_lev_mod2").
-    void setParameter (int localIndex, float value) noexcept;
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void setParameter (int localIndex, float value) noexcept override;
 
     // The vowel a block with the given vowel modulation (the mean of its first and last values) plays.
     static int modulatedVowel (int vowel, float modulation) noexcept;
@@ -51,7 +49,6 @@ private:
     void setRampLengths (int steps) noexcept;
 
     std::array<ModTargetDepth, numTargets> depths;
-    juce::StringArray parameterIds;
     juce::AudioBuffer<float> targetBuffer;
     std::atomic<int> characterIndex { 0 };
     std::atomic<int> vowelIndex { 0 };

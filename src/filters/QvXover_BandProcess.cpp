@@ -17,7 +17,6 @@ QvXover_BandProcess::QvXover_BandProcess (int index)
     : bandIndex (juce::jlimit (0, 2, index))
 {
     useTargetDepths (depths);
-    useFastSine (driveShaper);
 
     const auto prefix = juce::String ("xover_") + bandNames[bandIndex];
 
@@ -26,7 +25,6 @@ QvXover_BandProcess::QvXover_BandProcess (int index)
         parameterIds.add (prefix + controlNames[c]);
         parameterIds.add (prefix + controlNames[c] + "_mod1");
         parameterIds.add (prefix + controlNames[c] + "_mod2");
-        addDepthIds (prefix + controlNames[c], controlTargets[c]);
     }
 
     initialise();
@@ -86,11 +84,6 @@ void QvXover_BandProcess::setParameter (int localIndex, float value) noexcept
     }
 }
 
-void QvXover_BandProcess::parameterChanged (const juce::String& id, float value)
-{
-    setParameter (parameterIds.indexOf (id), value);
-}
-
 void QvXover_BandProcess::renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept
 {
     renderTargets (juce::dsp::AudioBlock<float> (targetBuffer), modSource, numSamples);
@@ -120,7 +113,7 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
 
     driveSmoother.setTargetValue (drive);
     const auto s = nextBlockValue (driveSmoother, rampSteps);
-    applySineDrive (driveShaper, juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
+    applySineDrive (juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
 
     if (channels == 2)
     {

@@ -25,13 +25,11 @@ public:
     void initialise() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() noexcept override;
-    void parameterChanged (const juce::String& id, float value) override;
     void renderModulation (const juce::AudioBuffer<float>& modSource, int numSamples) noexcept override;
 
     // localIndex: the position of the ID in getParameterIds() ("xover_<band>" + "_drive", "_drive_mod1",
     // "_drive_mod2", "_mix", ..., "_level", ..., "_width", ..., "_pan", "_pan_mod1", "_pan_mod2").
-    void setParameter (int localIndex, float value) noexcept;
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    void setParameter (int localIndex, float value) noexcept override;
 
     // Processes the band's block in place; dryBlock is scratch for the band's unprocessed copy, with at
     // least the block's channels and samples.
@@ -43,8 +41,6 @@ private:
 
     std::array<ModTargetDepth, numTargets> depths;
     const int bandIndex;
-    juce::StringArray parameterIds;
-    juce::dsp::WaveShaper<float> driveShaper;
     std::atomic<float> driveValue { 0.0f };
     juce::SmoothedValue<float> driveSmoother;
     std::atomic<float> mixValue { 1.0f };

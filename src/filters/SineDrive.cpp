@@ -1,26 +1,43 @@
 #include "SineDrive.h"
 
-void applySineDrive (juce::dsp::WaveShaper<float>& shaper,
-                     const juce::dsp::ProcessContextReplacing<float>& context, const float& drive) noexcept
+namespace
+{
+// std::round for |t| >= 0.5, the only arguments it gets here, in operations the compiler vectorises:
+// there, adding 0.5 and truncating rounds exactly as std::round does, and from 2^23 on every float is
+// whole already.
+inline float roundHalfAway (float t) noexcept
+{
+    constexpr auto whole = 8388608.0f;
+    const auto a = std::abs (t);
+    const auto truncated = (float) (int) (std::min (whole, a) + 0.5f);   // NaN converts as 2^23
+    return std::copysign (a < whole ? truncated : a, t);
+}
+} // namespace
+
+void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, float drive) noexcept
 {
     constexpr auto pi = juce::MathConstants<float>::pi;
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
 
     const auto k = drive * 0.31415927f;
-    const auto norm = 1.0f / shaper.functionToUse (juce::jlimit (0.01f, 1.5707964f, k));
+    const auto scale = 0.5f * k;
+    const auto gain = 2.0f * (1.0f / juce::dsp::FastMathApproximations::sin (juce::jlimit (0.01f, 1.5707964f, k)));
     auto& block = context.getOutputBlock();
     const auto numSamples = block.getNumSamples();
 
+    // One pass per channel: scale, wrap, the fast sine written inline, gain. The operations and their
+    // order are those of applying each step to the whole block in turn, so the output is the same to
+    // the bit; done in one loop they vectorise.
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* x = block.getChannelPointer (ch);
-        juce::FloatVectorOperations::multiply (x, 0.5f * k, (int) numSamples);
 
         for (size_t i = 0; i < numSamples; ++i)
-            if (x[i] > pi || x[i] < -pi)
-                x[i] -= twoPi * std::round (x[i] / twoPi);
+        {
+            const auto a = x[i] * scale;
+            const auto wrapped = a - twoPi * roundHalfAway (a / twoPi);
+            const auto s = std::abs (a) > pi ? wrapped : a;
+            x[i] = juce::dsp::FastMathApproximations::sin (s) * gain;
+        }
     }
-
-    shaper.process (context);
-    block.multiplyBy (2.0f * norm);
 }

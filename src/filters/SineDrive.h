@@ -3,16 +3,9 @@
 #include <juce_dsp/juce_dsp.h>
 
 // The sine-shaped saturation shared by the filter modes and the bit crusher and overdrive effects:
-// y = 2 f(0.5 k x) / f(clamp (k, 0.01, pi/2)) with k = drive x pi/10 and f the shaper's function (the
-// framework's fast sine in every user). The fast sine is a sine only on -pi..pi and grows without bound
-// outside it, so the argument is first wrapped into that range: the curve is unchanged wherever
-// |0.5 k x| <= pi, and the output stays within +-2 / f(clamp (k, 0.01, pi/2)) for any input.
-// drive 0 gives silence. Processes the context's block in place; audio thread.
-void applySineDrive (juce::dsp::WaveShaper<float>& shaper,
-                     const juce::dsp::ProcessContextReplacing<float>& context, const float& drive) noexcept;
-
-// The shaper every user of applySineDrive sets up.
-inline void useFastSine (juce::dsp::WaveShaper<float>& shaper) noexcept
-{
-    shaper.functionToUse = &juce::dsp::FastMathApproximations::sin<float>;
-}
+// y = 2 f(0.5 k x) / f(clamp (k, 0.01, pi/2)) with k = drive x pi/10 and f the framework's fast sine.
+// The fast sine is a sine only on -pi..pi and grows without bound outside it, so the argument is first
+// wrapped into that range: the curve is unchanged wherever |0.5 k x| <= pi, and the output stays within
+// +-2 / f(clamp (k, 0.01, pi/2)) for any input. drive 0 gives silence. Processes the context's block in
+// place; audio thread.
+void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, float drive) noexcept;

@@ -39,6 +39,8 @@ public:
     void reset() noexcept
     {
         smoothedCutoff = 0.0f;
+        mappedResonance = -1.0f;
+        coefficientCutoff = -1.0f;
         core().clearStates();
     }
 
@@ -58,7 +60,16 @@ public:
         // The count uses the host rate while the glide runs per oversampled sample.
         smoothingCoefficient = 0.693147f / juce::jmax (1.0f, sampleRate * smoothingTime);
         coefficientCountdown = 0;
-        core().mapResonance (resonance);
+
+        // The same inputs give the same damping and coefficients: a block that starts where the last one
+        // left off skips the powers, exponentials and tangents.
+        if (resonance != mappedResonance)
+        {
+            core().mapResonance (resonance);
+            mappedResonance = resonance;
+            coefficientCutoff = -1.0f;
+        }
+
         setMix (mode);
 
         const auto offset = octaveFactor (offsetOctaves);
@@ -77,9 +88,15 @@ public:
             if (--coefficientCountdown <= 0)
             {
                 coefficientCountdown = 32;
-                const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
-                core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
-                core().updateCoefficients (1, hz);
+
+                if (smoothedCutoff != coefficientCutoff || offset != coefficientOffset)
+                {
+                    coefficientCutoff = smoothedCutoff;
+                    coefficientOffset = offset;
+                    const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
+                    core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
+                    core().updateCoefficients (1, hz);
+                }
             }
 
             left[i] = mixed (core().tick (0, left[i]));
@@ -107,6 +124,8 @@ protected:
     float smoothedCutoff = 0.0f;
     float smoothingCoefficient = 0.0f;
     float smoothingTime = 0.015f;
+    float mappedResonance = -1.0f;                           // the resonance the damping was mapped from
+    float coefficientCutoff = -1.0f, coefficientOffset = 1.0f;   // the inputs of the current coefficients
     juce::dsp::LookupTableTransform<float> sqrtTable;
 
 private:

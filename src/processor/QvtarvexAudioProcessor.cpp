@@ -17,6 +17,7 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
 
     paramsReady = false;
     table = std::make_unique<QvParamTable>();
+    buildParameterRoutes();
     parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
 
@@ -27,7 +28,10 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
 
     // The creation and a state restored right after construction are not undoable.
     startTimer (clearUndoTimer, 100);
-    startTimer (automationPollTimer, 30);
+
+    // The poll also carries latency changes to the host, so it runs often enough to follow a mode
+    // switch within a few blocks.
+    startTimer (automationPollTimer, 10);
 }
 
 QvtarvexAudioProcessor::~QvtarvexAudioProcessor()
@@ -71,9 +75,14 @@ void QvtarvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     engine->prepare (spec);
     preparedBlockSize = samplesPerBlock;
+    engineLatency.store (engine->getLatencySamples());
+    reportLatency();
+}
 
-    if (engine->getLatencySamples() != getLatencySamples())
-        setLatencySamples (engine->getLatencySamples());
+void QvtarvexAudioProcessor::reportLatency()
+{
+    if (const auto latency = engineLatency.load(); latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -103,14 +112,14 @@ void QvtarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (numInputs == 1 && numChannels > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
-    if (engine->getLatencySamples() != getLatencySamples())
-        setLatencySamples (engine->getLatencySamples());
-
     // A host may hand a longer block than it announced: every engine buffer is sized to the announced
     // maximum, so the block goes through in pieces of at most that size.
     if (preparedBlockSize > 0 && numChannels >= 2)
         for (int start = 0; start < numSamples; start += preparedBlockSize)
             processSubBlock (buffer, start, juce::jmin (preparedBlockSize, numSamples - start));
+
+    // Telling the host posts a message and takes the wrapper's locks: the poll timer does it.
+    engineLatency.store (engine->getLatencySamples(), std::memory_order_relaxed);
 
     // A non-finite sample from any stage leaves as silence, never as a full-scale burst.
     for (int ch = 0; ch < numChannels; ++ch)
@@ -135,7 +144,7 @@ void QvtarvexAudioProcessor::processSubBlock (juce::AudioBuffer<float>& buffer, 
     if (captureRequested.load (std::memory_order_acquire))
     {
         for (int ch = 0; ch < 4; ++ch)
-            guiCaptureBuffer.copyFrom (ch, 0, captureBuffer, ch, 0, (int) maxBlockSize);
+            guiCaptureBuffer.copyFrom (ch, 0, captureBuffer, ch, 0, length);
 
         capturedSampleCount = length;
         captureRequested.store (false, std::memory_order_release);
@@ -147,34 +156,76 @@ juce::AudioProcessorParameter* QvtarvexAudioProcessor::getBypassParameter() cons
     return parameterState != nullptr ? parameterState->getParameter ("out_byp") : nullptr;
 }
 
+void QvtarvexAudioProcessor::buildParameterRoutes()
+{
+    indexByIdText.clear();
+    ownRoutes.assign ((size_t) QvParamTable::numParams, ParameterRoute {});
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+    {
+        indexByIdText[table->paramIds[i].getCharPointer().getAddress()] = i;
+
+        if (const auto xoverSwitch = xoverSwitchIndex (table->paramIds[i]); xoverSwitch >= 0)
+            ownRoutes[(size_t) i] = { OwnControl::xoverSwitch, (juce::int8) xoverSwitch };
+    }
+
+    const auto set = [this] (const juce::String& id, OwnControl control, int slot)
+    {
+        if (const auto index = table->paramIds.indexOf (id); index >= 0)
+            ownRoutes[(size_t) index] = { control, (juce::int8) slot };
+    };
+
+    set ("rndopt_m", OwnControl::randomizeModDepths, 0);
+    set ("rndopt_f", OwnControl::randomizeFxType, 0);
+
+    int range = 0;
+
+    for (auto* id : { "rndrg_f", "rndrg_a", "rndrg_m1", "rndrg_m2", "rndrg_f1", "rndrg_f2" })
+        set (id, OwnControl::randomRange, range++);
+
+    set ("in_lock", OwnControl::inputLock, 0);
+    set ("out_lock", OwnControl::outputLock, 0);
+}
+
+int QvtarvexAudioProcessor::findParameterIndex (const juce::String& id) const
+{
+    // The parameters' own IDs share the table's text; any other string is looked up by its characters.
+    if (const auto found = indexByIdText.find (id.getCharPointer().getAddress()); found != indexByIdText.end())
+        return found->second;
+
+    return engine->findParameterIndex (id);
+}
+
 void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
-    engine->parameterChanged (id, value);
+    const auto index = findParameterIndex (id);
+
+    if (index < 0)
+        return;
+
+    engine->setParameter (index, value);
 
     if (! paramsReady)
         return;
 
     const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
 
-    // No listener may set a parameter: the interlock only notes the change here and runs on the message
-    // thread, at once after this call when the change came from there, else at the next poll.
-    if (const auto xoverSwitch = xoverSwitchIndex (id); xoverSwitch >= 0)
+    switch (const auto route = ownRoutes[(size_t) index]; route.control)
     {
-        if (noteXoverSwitchChange (xoverSwitch, value, onMessageThread) && onMessageThread)
-            triggerAsyncUpdate();
+        // No listener may set a parameter: the interlock only notes the change here and runs on the
+        // message thread, at once after this call when the change came from there, else at the next poll.
+        case OwnControl::xoverSwitch:
+            if (noteXoverSwitchChange (route.slot, value, onMessageThread) && onMessageThread)
+                triggerAsyncUpdate();
+            break;
+
+        case OwnControl::randomizeModDepths: randomizeModDepths = value > 0.0f; break;
+        case OwnControl::randomizeFxType:    randomizeFxType = value > 0.0f; break;
+        case OwnControl::randomRange:        randomRange[route.slot] = value * value; break;
+        case OwnControl::inputLock:          inLock = value > 0.0f; break;
+        case OwnControl::outputLock:         outLock = value > 0.0f; break;
+        case OwnControl::none:               break;
     }
-    else if (id == "rndopt_m")
-        randomizeModDepths = value > 0.0f;
-    else if (id == "rndopt_f")
-        randomizeFxType = value > 0.0f;
-    else if (id == "rndrg_f")  randomRange[0] = value * value;
-    else if (id == "rndrg_a")  randomRange[1] = value * value;
-    else if (id == "rndrg_m1") randomRange[2] = value * value;
-    else if (id == "rndrg_m2") randomRange[3] = value * value;
-    else if (id == "rndrg_f1") randomRange[4] = value * value;
-    else if (id == "rndrg_f2") randomRange[5] = value * value;
-    else if (id == "in_lock")  inLock = value > 0.0f;
-    else if (id == "out_lock") outLock = value > 0.0f;
 
     if (loadingState.load())
         return;
@@ -210,6 +261,8 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
 
             if (changeTimersPending.exchange (false))
                 restartChangeTimers();
+
+            reportLatency();
             break;
 
         case presetModifiedTimer:

@@ -84,8 +84,21 @@ public:
 private:
     enum TimerIds { undoGroupTimer = 0, automationPollTimer = 1, presetModifiedTimer = 2, clearUndoTimer = 3 };
 
+    // The controls the processor itself acts on besides forwarding them to the engine.
+    enum class OwnControl : juce::int8 { none, xoverSwitch, randomizeModDepths, randomizeFxType, randomRange,
+                                         inputLock, outputLock };
+
+    struct ParameterRoute
+    {
+        OwnControl control = OwnControl::none;
+        juce::int8 slot = 0;   // the crossover switch (xoverSwitchIndex), the entry of randomRange
+    };
+
+    void buildParameterRoutes();
+    int findParameterIndex (const juce::String& id) const;
     void timerCallback (int timerID) override;
     void restartChangeTimers();
+    void reportLatency();
     void handleAsyncUpdate() override;
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
 
@@ -93,6 +106,11 @@ private:
     // copies them on the message thread, so both go through instanceFieldsLock.
     juce::ValueTree modSlotTrees[2];
     int restoreCount = 0;
+
+    // The framework hands a listener the parameter's own ID string, whose text every copy shares: the
+    // text's address finds the parameter's index without comparing characters on the audio thread.
+    std::unordered_map<const void*, int> indexByIdText;
+    std::vector<ParameterRoute> ownRoutes;   // by parameter index
 
     juce::uint32 maxBlockSize = 0;
     int preparedBlockSize = 0;   // the engine's block limit since the last prepare
@@ -102,6 +120,9 @@ private:
     int capturedSampleCount = 0;
     HostBlockPlayHead blockPlayHead;
     bool playHeadHandedOver = false;
+
+    // The engine's latency after the last block; the poll timer hands a change to the host.
+    std::atomic<int> engineLatency { 0 };
 
     // Set by parameter changes off the message thread (host automation); a message-thread timer then
     // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.

@@ -51,7 +51,7 @@ struct ModBankDriver
         const QvParamTable table;
 
         for (int i = 0; i < QvParamTable::numParams; ++i)
-            bank.setParameter (table.paramIds[i], table.getDefault (i));
+            bank.parameterChanged (table.paramIds[i], table.getDefault (i));
     }
 
     void prepare (double newSampleRate, int newMaxBlock)
@@ -63,7 +63,7 @@ struct ModBankDriver
         bank.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
     }
 
-    void set (const juce::String& id, float value) { bank.setParameter (id, value); }
+    void set (const juce::String& id, float value) { bank.parameterChanged (id, value); }
 
     void play (double ppq)
     {

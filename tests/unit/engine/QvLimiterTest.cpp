@@ -136,3 +136,95 @@ TEST (QvLimiter, TakesTheMonoPeakFromItsOnlyChannel)
 
     EXPECT_LE (audio.getMagnitude (0, 22050, 22050), 0.96605f * 1.006f);
 }
+
+namespace
+{
+// The limiter's law one sample at a time, as its description states it: a held peak of the larger
+// channel magnitude (never below the ceiling), an envelope rising with the attack and falling with the
+// release, the gain ceiling / envelope, applied to the input delayed through a ring of the limiter's
+// size (by the look-ahead).
+struct PlainLimiter
+{
+    float ceiling, attack, release;
+    int lookahead, ringSize;
+    float heldPeak, envelope;
+    int holdCounter = 0, writeIndex = 0;
+    std::vector<float> ring[2];
+
+    PlainLimiter (const QvLimiter& limiter, double rate, int size)
+        : ceiling (limiter.getCeilingGain()),
+          attack ((float) std::pow (0.01, 1.0 / (0.003 * (double) (float) rate))),
+          release ((float) std::pow (0.01, 1.0 / (0.05 * (double) (float) rate))),
+          lookahead (limiter.getLookahead()), ringSize (size),
+          heldPeak (ceiling), envelope (ceiling)
+    {
+        for (auto& r : ring)
+            r.assign ((size_t) ringSize, 0.0f);
+    }
+
+    void process (float* left, float* right, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            auto magnitude = std::max (std::abs (left[i]), std::abs (right[i]));
+            magnitude = std::isfinite (magnitude) ? magnitude : 0.0f;
+            const auto x = juce::jmax (ceiling, magnitude);
+
+            if (++holdCounter >= lookahead || x > heldPeak)
+            {
+                heldPeak = x;
+                holdCounter = 0;
+            }
+
+            envelope = heldPeak + (envelope - heldPeak) * (heldPeak > envelope ? attack : release);
+            const auto gain = envelope > 0.0f ? ceiling / envelope : 0.0f;
+            const auto r = (writeIndex - lookahead + ringSize) % ringSize;
+            const float y[2] = { ring[0][(size_t) r], ring[1][(size_t) r] };
+            ring[0][(size_t) writeIndex] = left[i];
+            ring[1][(size_t) writeIndex] = right[i];
+            writeIndex = (writeIndex + 1) % ringSize;
+            left[i] = y[0] * gain;
+            right[i] = y[1] * gain;
+        }
+    }
+};
+} // namespace
+
+TEST (QvLimiter, EqualsItsLawSampleBySampleInBlocksOfAnySize)
+{
+    for (const auto rate : { 22050.0, 44100.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto limiter = makeLimiter (rate, 4096);
+        PlainLimiter plain (limiter, rate, (int) juce::nextPowerOfTwo (juce::jmax (1024, limiter.getLookahead() + 1)));
+
+        // Quiet stretches (the detector at rest), loud bursts and stretches between, in blocks from 1 to
+        // 4096 samples, some longer than the ring.
+        juce::Random random (5);
+        const int sizes[] = { 1, 3, 64, 4096, 17, 512, 2000, 1 };
+        const float levels[] = { 0.3f, 0.3f, 2.0f, 0.5f, 1.5f, 0.9f, 0.2f, 3.0f };
+
+        for (int round = 0; round < 3; ++round)
+        {
+            for (size_t k = 0; k < std::size (sizes); ++k)
+            {
+                const auto n = sizes[k];
+                juce::AudioBuffer<float> audio (2, n);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        audio.setSample (ch, i, levels[(k + (size_t) round) % std::size (levels)] * (2.0f * random.nextFloat() - 1.0f));
+
+                juce::AudioBuffer<float> expected (audio);
+                plain.process (expected.getWritePointer (0), expected.getWritePointer (1), n);
+                juce::dsp::AudioBlock<float> block (audio);
+                limiter.process (juce::dsp::ProcessContextReplacing<float> (block), n);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (audio.getSample (ch, i), expected.getSample (ch, i)) << "block " << k << " round " << round
+                                                                                     << ", channel " << ch << ", sample " << i;
+            }
+        }
+    }
+}

@@ -10,7 +10,7 @@ struct StepRuleUnit : QvModEngine_UnitBase
     StepRuleUnit() : QvModEngine_UnitBase (0) { buildStepOrderTables(); }
     void prepare (const juce::dsp::ProcessSpec&) override {}
     void process (float*, const juce::dsp::ProcessContextReplacing<float>&, float, bool, int) noexcept override {}
-    void setParameter (const juce::String&, float) override {}
+    void setParameter (int, float) noexcept override {}
 
     std::vector<int> steps (int direction, int start, int length, int count)
     {

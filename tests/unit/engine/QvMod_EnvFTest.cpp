@@ -84,13 +84,13 @@ TEST (QvMod_EnvF, OppositeChannelsCancelAndMonoIsNotScaled)
 
     // One channel in: the follower reads channel 0 without the 0.707 of the stereo sum.
     QvModEngine bank;
-    bank.setParameter ("m1_typ", 3.0f);
-    bank.setParameter ("m1_envf_atk", 0.5f);
-    bank.setParameter ("m1_envf_rel", 0.5f);
-    bank.setParameter ("m1_envf_gn", 0.5f);
-    bank.setParameter ("m1_envf_lev", 1.0f);
-    bank.setParameter ("m1_envf_lp", 1.0f);
-    bank.setParameter ("m1_envf_hp", 0.0f);
+    bank.parameterChanged ("m1_typ", 3.0f);
+    bank.parameterChanged ("m1_envf_atk", 0.5f);
+    bank.parameterChanged ("m1_envf_rel", 0.5f);
+    bank.parameterChanged ("m1_envf_gn", 0.5f);
+    bank.parameterChanged ("m1_envf_lev", 1.0f);
+    bank.parameterChanged ("m1_envf_lp", 1.0f);
+    bank.parameterChanged ("m1_envf_hp", 0.0f);
     bank.prepare ({ 48000.0, 512, 1 });
 
     juce::AudioBuffer<float> mono (1, 512), stereo (2, 512), mod (2, 513);

@@ -54,7 +54,7 @@ TEST (QvTarvex_Amp, UnmodulatedLevelFollowsItsDecibelLaw)
     {
         SCOPED_TRACE (c.level);
         Rig rig;
-        rig.amp.setParameter ("filt_amp", c.level);
+        rig.amp.parameterChanged ("filt_amp", c.level);
         const auto out = rig.settle();
         EXPECT_NEAR (out.first, c.gain * centre, 2.0e-4f);
         EXPECT_NEAR (out.second, c.gain * centre, 2.0e-4f);
@@ -73,8 +73,8 @@ TEST (QvTarvex_Amp, ModulatedLevelIsLinearAndClipped)
     {
         SCOPED_TRACE (testing::Message() << c.level << " " << c.depthParam << " " << c.mod1);
         Rig rig;
-        rig.amp.setParameter ("filt_amp", c.level);
-        rig.amp.setParameter ("filt_amp_m1", c.depthParam);
+        rig.amp.parameterChanged ("filt_amp", c.level);
+        rig.amp.parameterChanged ("filt_amp_m1", c.depthParam);
         rig.setSources (c.mod1, 0.9f);   // MOD2 has no depth
         const auto out = rig.settle();
         EXPECT_NEAR (out.first, c.gain * centre, 2.0e-3f);
@@ -90,7 +90,7 @@ TEST (QvTarvex_Amp, PanLawGivesEqualPowerAndRampsOverItsBlocks)
     {
         SCOPED_TRACE (c.pan);
         Rig rig;
-        rig.amp.setParameter ("filt_pan", c.pan);
+        rig.amp.parameterChanged ("filt_pan", c.pan);
         rig.settle (1);
         const auto out = rig.settle();
         EXPECT_NEAR (out.first, c.left, 2.0e-3f);
@@ -100,7 +100,7 @@ TEST (QvTarvex_Amp, PanLawGivesEqualPowerAndRampsOverItsBlocks)
     // A pan change takes floor (rate x 0.0004) blocks: 19 at 48 kHz.
     Rig rig;
     rig.settle();
-    rig.amp.setParameter ("filt_pan", 0.0f);
+    rig.amp.parameterChanged ("filt_pan", 0.0f);
     const auto ramp = (int) std::floor (rate * 0.0004);
     EXPECT_GT (rig.settle (ramp - 1).second, 0.01f);
     EXPECT_NEAR (rig.settle (1).second, 0.0f, 1.0e-6f);
@@ -109,7 +109,7 @@ TEST (QvTarvex_Amp, PanLawGivesEqualPowerAndRampsOverItsBlocks)
 TEST (QvTarvex_Amp, ModulatedPanMovesTheImage)
 {
     Rig rig;
-    rig.amp.setParameter ("filt_pan_m2", 1.0f);
+    rig.amp.parameterChanged ("filt_pan_m2", 1.0f);
     rig.setSources (0.0f, 0.5f);   // pan 0.5 + 0.5 = fully right
     const auto out = rig.settle (400);
     EXPECT_NEAR (out.first, 0.0f, 2.0e-3f);

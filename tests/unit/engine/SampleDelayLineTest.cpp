@@ -73,3 +73,51 @@ TEST (SampleDelayLine, ADelayOfZeroPassesAudioAndForgetsThePast)
     for (auto x : delayed[0])
         EXPECT_EQ (x, 0.0f);
 }
+
+TEST (SampleDelayLine, EqualsThePlainDelayInBlocksOfAnySizeAndAfterDelayChanges)
+{
+    constexpr int capacity = 300;
+    SampleDelayLine line;
+    line.prepare (capacity, 2, 1);
+
+    // The law: y[i] = x[i - d], zeros before the first write; every input sample kept, as the line
+    // keeps it, so that a change of d reads the older past.
+    std::vector<float> history[2];
+    juce::Random random (9);
+    const int delays[] = { 1, 5, 132, capacity, 299, 64, 7 };
+    const int sizes[] = { 1, 3, 64, 512, 4096, 17, 300, 301 };
+
+    for (const auto d : delays)
+    {
+        line.delaySamples = d;
+
+        for (const auto n : sizes)
+        {
+            juce::AudioBuffer<float> audio (2, n);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    audio.setSample (ch, i, 2.0f * random.nextFloat() - 1.0f);
+
+            juce::AudioBuffer<float> expected (2, n);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    history[ch].push_back (audio.getSample (ch, i));
+                    const auto at = (int) history[ch].size() - 1 - d;
+                    expected.setSample (ch, i, at >= 0 ? history[ch][(size_t) at] : 0.0f);
+                }
+            }
+
+            juce::dsp::AudioBlock<float> block (audio);
+            line.process (juce::dsp::ProcessContextReplacing<float> (block), n);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (audio.getSample (ch, i), expected.getSample (ch, i))
+                        << "delay " << d << ", block of " << n << ", channel " << ch << ", sample " << i;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "filters/SineDrive.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace
 {
@@ -11,10 +12,8 @@ std::vector<float> drive (const std::vector<float>& input, float amount)
     for (size_t i = 0; i < input.size(); ++i)
         buffer.setSample (0, (int) i, input[i]);
 
-    juce::dsp::WaveShaper<float> shaper;
-    useFastSine (shaper);
     juce::dsp::AudioBlock<float> block (buffer);
-    applySineDrive (shaper, juce::dsp::ProcessContextReplacing<float> (block), amount);
+    applySineDrive (juce::dsp::ProcessContextReplacing<float> (block), amount);
 
     return { buffer.getReadPointer (0), buffer.getReadPointer (0) + input.size() };
 }
@@ -23,7 +22,81 @@ float fastSin (float x)
 {
     return juce::dsp::FastMathApproximations::sin (x);
 }
+
+// The saturation as a sequence of whole-block steps: scale, wrap each sample into -pi..pi, the fast
+// sine through the framework's wave shaper, gain.
+std::vector<float> driveStepwise (std::vector<float> x, float amount)
+{
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    const auto k = amount * 0.31415927f;
+    const auto n = (int) x.size();
+
+    juce::FloatVectorOperations::multiply (x.data(), 0.5f * k, n);
+
+    for (auto& v : x)
+        if (v > pi || v < -pi)
+            v -= twoPi * std::round (v / twoPi);
+
+    juce::dsp::WaveShaper<float> shaper;
+    shaper.functionToUse = &juce::dsp::FastMathApproximations::sin<float>;
+    float* channels[] = { x.data() };
+    juce::dsp::AudioBlock<float> block (channels, 1, (size_t) n);
+    shaper.process (juce::dsp::ProcessContextReplacing<float> (block));
+    juce::FloatVectorOperations::multiply (x.data(), 2.0f * (1.0f / fastSin (juce::jlimit (0.01f, 1.5707964f, k))), n);
+    return x;
+}
+
+juce::uint32 bitsOf (float v)
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &v, sizeof (bits));
+    return bits;
+}
 } // namespace
+
+TEST (applySineDrive, EqualsTheStepwiseFormToTheBit)
+{
+    // The fused loop must not move a single bit: random levels from quiet to very hot, the edges of
+    // the wrap (arguments at and next to +-pi and to odd multiples of pi, where rounding ties), and
+    // magnitudes where floats are whole numbers or infinite.
+    std::vector<float> input;
+    juce::Random random (3);
+
+    for (int i = 0; i < 20000; ++i)
+        input.push_back ((random.nextFloat() * 2.0f - 1.0f) * std::pow (10.0f, random.nextFloat() * 6.0f - 4.0f));
+
+    constexpr auto pi = juce::MathConstants<float>::pi;
+
+    for (const auto amount : { 0.0f, 0.37f, 1.0f, 5.0f, 13.7f, 30.0f })
+    {
+        auto cases = input;
+        const auto scale = 0.5f * amount * 0.31415927f;
+
+        if (scale > 0.0f)
+        {
+            for (const auto edge : { pi, 3.0f * pi, 5.0f * pi, 1001.0f * pi, 8388608.0f, 3.0e9f })
+            {
+                for (auto v : { edge / scale, -edge / scale })
+                {
+                    cases.push_back (v);
+                    cases.push_back (std::nextafter (v, 0.0f));
+                    cases.push_back (std::nextafter (v, 2.0f * v));
+                }
+            }
+        }
+
+        for (auto v : { 0.0f, -0.0f, 1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::min() })
+            cases.push_back (v);
+
+        const auto expected = driveStepwise (cases, amount);
+        const auto actual = drive (cases, amount);
+
+        for (size_t i = 0; i < cases.size(); ++i)
+            ASSERT_EQ (bitsOf (actual[i]), bitsOf (expected[i])) << "drive " << amount << ", input " << cases[i];
+    }
+}
 
 TEST (applySineDrive, FollowsTheSineCurveWithinItsRange)
 {

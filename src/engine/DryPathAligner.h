@@ -29,7 +29,7 @@ public:
     // Runs the first numSamples samples of up to two channels through P, passes times (0 to maxPasses).
     void process (juce::dsp::AudioBlock<float>& block, int passes, int numSamples) noexcept;
 
-    // The oversampler's specification for a 2x stage that is not of maximum quality: transition width
+    // The oversampler's design figures for a 2x stage that is not of maximum quality: transition width
     // and stopband of the up- and down-sampling filters, as the framework's oversampler sets them.
     static constexpr float upTransitionWidth = 0.06f, upStopbandDb = -70.0f;
     static constexpr float downTransitionWidth = 0.075f, downStopbandDb = -60.0f;

@@ -81,7 +81,12 @@ void QvtarvexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
 void QvtarvexAudioProcessor::reportLatency()
 {
-    if (const auto latency = engineLatency.load(); latency != getLatencySamples())
+    // Called from prepare on the host's thread and from the poll timer on the message thread, which in
+    // a VST3 host on Linux are different threads: the framework's latency field is a plain int, so only
+    // the thread that claims a change through our own atomic reads or writes it.
+    const auto latency = engineLatency.load();
+
+    if (reportedLatency.exchange (latency) != latency)
         setLatencySamples (latency);
 }
 

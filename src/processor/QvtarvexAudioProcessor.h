@@ -123,6 +123,7 @@ private:
 
     // The engine's latency after the last block; the poll timer hands a change to the host.
     std::atomic<int> engineLatency { 0 };
+    std::atomic<int> reportedLatency { 0 };   // what was last handed to the host
 
     // Set by parameter changes off the message thread (host automation); a message-thread timer then
     // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.

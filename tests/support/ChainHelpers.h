@@ -48,8 +48,19 @@ inline juce::AudioBuffer<float> renderSilence (qvhost::HostedPlugin& plugin, dou
 // Runs the loop for a moment and then until nothing more is waiting.
 inline void deliverPendingMessages (qvhost::HostedPlugin& plugin)
 {
-    plugin.pumpMessages (30);
-    deliverPendingMessages();
+    // The plug-in hands a new latency to the host from a 10 ms timer, which in a VST3 on Linux runs on
+    // the plug-in's own message thread: on a busy machine one pause may pass before it fires, so wait
+    // until the reported figure has held over several pauses.
+    auto latency = plugin.getLatencySamples();
+
+    for (int held = 0, pauses = 0; held < 3 && pauses < 150; ++pauses)
+    {
+        plugin.pumpMessages (20);
+        deliverPendingMessages();
+        const auto now = plugin.getLatencySamples();
+        held = now == latency ? held + 1 : 0;
+        latency = now;
+    }
 }
 
 // Runs silence until every ramp after prepare (state-load fade, gains, dry/wet, pan, equaliser) is done

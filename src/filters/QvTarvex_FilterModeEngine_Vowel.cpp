@@ -84,10 +84,7 @@ void QvTarvex_FilterModeEngine_Vowel::process (const juce::dsp::ProcessContextRe
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     const auto rampSteps = rampClock.stepsFor (n);
-    const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer)
-    {
-        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
-    };
+    const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer) { return workBlock (buffer, channels, n); };
 
     auto input = subBlock (inputBuffer);
     auto sum = subBlock (sumBuffer);

@@ -118,10 +118,7 @@ void QvTarvex_FilterModeEngine_Xover::process (const juce::dsp::ProcessContextRe
 
     auto block = hostBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
     const auto rampSteps = rampClock.stepsFor (n);
-    const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer)
-    {
-        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) n);
-    };
+    const auto subBlock = [channels, n] (juce::AudioBuffer<float>& buffer) { return workBlock (buffer, channels, n); };
 
     juce::dsp::AudioBlock<float> bandBlocks[numBands] = { subBlock (bandBuffers[0]), subBlock (bandBuffers[1]),
                                                           subBlock (bandBuffers[2]) };

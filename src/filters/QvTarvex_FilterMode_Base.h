@@ -83,6 +83,12 @@ protected:
 
     // The modulation a block applies to a control that moves once per block: the mean of the target
     // channel's first and last values (the first alone in an empty block).
+    // The first channels and samples of a work buffer, as the block being processed sees them.
+    static juce::dsp::AudioBlock<float> workBlock (juce::AudioBuffer<float>& buffer, size_t channels, int numSamples) noexcept
+    {
+        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) numSamples);
+    }
+
     static float blockModulation (const float* target, int numSamples) noexcept
     {
         return numSamples > 0 ? 0.5f * (target[0] + target[numSamples - 1]) : target[0];

@@ -390,6 +390,10 @@ QvParamBase::XoverSwitches QvParamBase::readXoverSwitches() const
 {
     XoverSwitches s;
 
+    // Stamps first: a change that lands after the values were read then shows as newer than the row.
+    for (int k = 0; k < numXoverSwitches; ++k)
+        s.seenStamp[k] = lastXoverChangeStamp[k].load();
+
     for (int k = 0; k < numXoverSwitches; ++k)
         s.on[k] = xoverSwitchParams[k] != nullptr && xoverSwitchParams[k]->getValue() > 0.5f;
 
@@ -460,7 +464,8 @@ void QvParamBase::writeXoverSwitches (const XoverSwitches& target, int triggerIn
 
     for (int k = 0; k < numXoverSwitches; ++k)
     {
-        if (current.on[k] == target.on[k])
+        // A host thread may set a switch while the row runs; its newer value stays.
+        if (current.on[k] == target.on[k] || lastXoverChangeStamp[k].load() != target.seenStamp[k])
             continue;
 
         recordXoverSwitch (k);
@@ -498,18 +503,13 @@ void QvParamBase::runPendingXoverInterlock()
 
     // A row runs late, on the switches as they now stand: one that was set again after the change that
     // triggered the row keeps that later value, as it would had the row run at once.
-    juce::uint32 lastChange[numXoverSwitches];
-
-    for (int k = 0; k < numXoverSwitches; ++k)
-        lastChange[k] = lastXoverChangeStamp[k].load();
-
     for (int i = 0; i < count; ++i)
     {
         const auto [stamp, k] = pending[i];
         auto switches = readXoverSwitches();
 
         for (int j = 0; j < numXoverSwitches; ++j)
-            switches.setLater[j] = (juce::int32) (lastChange[j] - stamp) > 0;
+            switches.setLater[j] = (juce::int32) (switches.seenStamp[j] - stamp) > 0;
 
         runXoverRow (switches, k, 0);
         writeXoverSwitches (switches, k);

@@ -81,6 +81,7 @@ private:
     {
         bool on[numXoverSwitches] {};
         bool setLater[numXoverSwitches] {};   // changed after the change a row answers: the row leaves it
+        juce::uint32 seenStamp[numXoverSwitches] {}; // each switch's last change as the row read it
     };
 
     XoverSwitches readXoverSwitches() const;

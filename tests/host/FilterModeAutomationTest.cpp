@@ -38,15 +38,27 @@ std::vector<int> parametersOf (const QvParamTable& table, const char* prefix)
     return indices;
 }
 
+// The crossover interlock answers a switch change on the plug-in's own message thread, at its next poll;
+// these pauses let it answer each stage before the next, so both hosts end with the same switches.
+void letTheInterlockAnswer (FilterHost& host)
+{
+    host.get().pumpMessages (100);
+    qvtest::deliverPendingMessages();
+}
+
 void applyFixedSetting (FilterHost& host, const Mode& mode)
 {
     for (auto i : parametersOf (host.table, mode.prefix))
         host.get().setParameter (i, host.table.getDefault (i) / host.table.getRangeEnd (i));
 
+    letTheInterlockAnswer (host);
+
     // "filt_mode" is not sent again: it would reset the mode and hide a broken state.
 
     for (auto& [id, value] : mode.fixedSetting)
         host.set (id, value);
+
+    letTheInterlockAnswer (host);
 }
 } // namespace
 
@@ -92,15 +104,12 @@ TEST (FilterModeAutomation, RandomAutomationLeavesEveryModeIntact)
                 done += n;
             }
 
-            // The crossover interlock runs on the message thread: its rows for the automation run first,
-            // then those of the fixed setting, in both hosts alike.
-            qvtest::deliverPendingMessages();
+            // The interlock's rows for the automation run first, then those of the fixed setting.
+            letTheInterlockAnswer (automated);
 
             for (auto* host : { &automated, &fresh })
             {
                 applyFixedSetting (*host, mode);
-                host->get().pumpMessages (10);
-                qvtest::deliverPendingMessages();
                 host->settle (1.5);
             }
 

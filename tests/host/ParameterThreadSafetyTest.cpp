@@ -161,7 +161,11 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
     p->pumpMessages (50);
     ASSERT_EQ (bandState (*p), "-- -- --");
     p->setParameter (interlock[2], 1.0f);   // mid solo
-    p->pumpMessages (100);
+
+    // The interlock answers at the plug-in's next poll, late on a busy machine.
+    for (int pauses = 0; pauses < 100 && bandState (*p) != "-M S- -M"; ++pauses)
+        p->pumpMessages (20);
+
     EXPECT_EQ (bandState (*p), "-M S- -M");
 }
 

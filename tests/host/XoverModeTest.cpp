@@ -36,7 +36,19 @@ void apply (FilterHost& host, const XoverSetting& s)
     if (s.solo >= 0)
         host.set (juce::String ("xover_") + bandNames[s.solo] + "_solo", 1.0f);
 
-    // The solo/mute interlock runs on the message thread after the changes.
+    // The solo/mute interlock answers on the plug-in's message thread at its next poll, which runs late
+    // on a busy machine: wait until the other bands' mutes show its answer.
+    for (int b = 0; b < 3; ++b)
+    {
+        if (s.solo < 0 || b == s.solo)
+            continue;
+
+        const auto index = host.index (juce::String ("xover_") + bandNames[b] + "_mute");
+
+        for (int pauses = 0; pauses < 100 && host.get().getParameter (index) < 0.5f; ++pauses)
+            host.get().pumpMessages (20);
+    }
+
     host.get().pumpMessages (50);
     qvtest::deliverPendingMessages();
 }

@@ -49,11 +49,11 @@ inline juce::AudioBuffer<float> renderSilence (qvhost::HostedPlugin& plugin, dou
 inline void deliverPendingMessages (qvhost::HostedPlugin& plugin)
 {
     // The plug-in hands a new latency to the host from a 10 ms timer, which in a VST3 on Linux runs on
-    // the plug-in's own message thread: on a busy machine one pause may pass before it fires, so wait
-    // until the reported figure has held over several pauses.
+    // the plug-in's own message thread: on a busy machine several pauses may pass before it fires, so
+    // wait until the reported figure has held for twenty times the timer's period.
     auto latency = plugin.getLatencySamples();
 
-    for (int held = 0, pauses = 0; held < 3 && pauses < 150; ++pauses)
+    for (int held = 0, pauses = 0; held < 10 && pauses < 200; ++pauses)
     {
         plugin.pumpMessages (20);
         deliverPendingMessages();

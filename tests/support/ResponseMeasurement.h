@@ -4,6 +4,7 @@
 // one segment per frequency; each segment settles and is then read with a Hann-windowed single-bin DFT
 // of input and output. The gains are complex (the phase includes the delay).
 #include "FilterLaws.h"
+#include "ChainHelpers.h"
 #include "MessagePump.h"
 #include "PluginFixture.h"
 #include "processor/QvParamTable.h"
@@ -81,7 +82,7 @@ public:
     // The latency the host sees once the plug-in's change notice has come through the message loop.
     int latency()
     {
-        plugin->pumpMessages (50);
+        deliverPendingMessages (*plugin);
         return plugin->getLatencySamples();
     }
     qvhost::HostedPlugin& get() { return *plugin; }

@@ -24,16 +24,6 @@ void setRecoverySetting (qvhost::HostedPlugin& p)
     setRaw (p, "eq_on", 1.0f);
 }
 
-std::vector<double> gridFor (double rate)
-{
-    std::vector<double> grid;
-
-    for (auto hz : { 100.0, 1000.0, 5000.0, 12000.0 })
-        if (hz < 0.4 * rate)
-            grid.push_back (hz);
-
-    return grid;
-}
 } // namespace
 
 class EngineAutomation : public EachFormat {};
@@ -93,18 +83,7 @@ TEST_P (EngineAutomation, RandomAutomationLeavesEveryStageHealthy)
                 host->settle (1.0);
             }
 
-            const auto grid = gridFor (rate);
-            const auto after = automated.measure (grid);
-            const auto reference = fresh.measure (grid);
-
-            // The cutoff glides stop within a few float steps of their target, which moves a skirt by
-            // a few hundredths of a decibel.
-            for (size_t k = 0; k < grid.size(); ++k)
-            {
-                EXPECT_GT (std::abs (reference[k].left), 1.0e-3) << grid[k];
-                EXPECT_NEAR (toDb (after[k].left), toDb (reference[k].left), 0.15) << grid[k] << " Hz";
-                EXPECT_NEAR (toDb (after[k].right), toDb (reference[k].right), 0.15) << grid[k] << " Hz";
-            }
+            expectSameResponse (automated, fresh, gridBelowNyquist ({ 100.0, 1000.0, 5000.0, 12000.0 }, rate));
         }
     }
 }

@@ -113,23 +113,7 @@ TEST (FilterModeAutomation, RandomAutomationLeavesEveryModeIntact)
                 host->settle (1.5);
             }
 
-            std::vector<double> grid;
-
-            for (auto hz : { 100.0, 400.0, 1000.0, 3000.0, 8000.0 })
-                if (hz < 0.4 * rate)
-                    grid.push_back (hz);
-
-            const auto after = automated.measure (grid);
-            const auto reference = fresh.measure (grid);
-
-            // The cutoff glides stop within a few float steps of their target, on the side they came
-            // from, which moves a steep skirt by a few hundredths of a decibel.
-            for (size_t k = 0; k < grid.size(); ++k)
-            {
-                EXPECT_GT (std::abs (reference[k].left), 1.0e-3) << grid[k];
-                EXPECT_NEAR (toDb (after[k].left), toDb (reference[k].left), 0.15) << grid[k] << " Hz";
-                EXPECT_NEAR (toDb (after[k].right), toDb (reference[k].right), 0.15) << grid[k] << " Hz";
-            }
+            expectSameResponse (automated, fresh, gridBelowNyquist ({ 100.0, 400.0, 1000.0, 3000.0, 8000.0 }, rate));
         }
     }
 }

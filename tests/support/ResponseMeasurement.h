@@ -189,4 +189,31 @@ inline double crossingHz (const std::vector<double>& hz, const std::vector<doubl
 
     return 0.0;
 }
+// The frequencies of hzList that lie below 0.4 x rate, where a measurement stays clear of Nyquist.
+inline std::vector<double> gridBelowNyquist (std::initializer_list<double> hzList, double rate)
+{
+    std::vector<double> grid;
+
+    for (auto hz : hzList)
+        if (hz < 0.4 * rate)
+            grid.push_back (hz);
+
+    return grid;
+}
+
+// A host that went through random automation and was then set like a fresh one answers like it: the
+// cutoff glides stop within a few float steps of their target, which moves a steep skirt by a few
+// hundredths of a decibel, hence the tolerance.
+inline void expectSameResponse (FilterHost& recovered, FilterHost& fresh, const std::vector<double>& grid)
+{
+    const auto after = recovered.measure (grid);
+    const auto reference = fresh.measure (grid);
+
+    for (size_t k = 0; k < grid.size(); ++k)
+    {
+        EXPECT_GT (std::abs (reference[k].left), 1.0e-3) << grid[k];
+        EXPECT_NEAR (toDb (after[k].left), toDb (reference[k].left), 0.15) << grid[k] << " Hz";
+        EXPECT_NEAR (toDb (after[k].right), toDb (reference[k].right), 0.15) << grid[k] << " Hz";
+    }
+}
 } // namespace qvtest

@@ -361,28 +361,24 @@ TEST_F (EditorRig, MenuButtonShowsTheMenuAndRunsTheChosenItem)
 
     // Dismissed: nothing runs, the button returns to normal.
     menuButton.triggerClick();
-    pumpMessages (100);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }));
     auto* window = menuWindow();
-    ASSERT_NE (window, nullptr);
     EXPECT_GE (window->getWidth(), (int) (0.23f * 1198.0f));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pumpMessages (100);
-    EXPECT_EQ (menuButton.getState(), juce::Button::buttonNormal);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuButton.getState() == juce::Button::buttonNormal; }));
 
     // Down three times and return: "Copy to Clipboard".
     juce::SystemClipboard::copyTextToClipboard ("nothing yet");
     menuButton.triggerClick();
-    pumpMessages (100);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }));
     window = menuWindow();
-    ASSERT_NE (window, nullptr);
 
     for (int i = 0; i < 3; ++i)
         window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
     window->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (150);
-    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), processor->getStateAsXmlString());
-    EXPECT_EQ (menuWindow(), nullptr);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == processor->getStateAsXmlString(); }));
 
     menuButton.removeListener (&e);
     e.mainPanel->removeChildComponent (&menuButton);

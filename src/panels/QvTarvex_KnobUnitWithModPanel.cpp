@@ -47,13 +47,17 @@ QvTarvex_KnobUnitWithModPanel::Ids QvTarvex_KnobUnitWithModPanel::idsFor (const 
 void QvTarvex_KnobUnitWithModPanel::addUnits (QvTarvex_GuiCommon& parent,
                                               juce::OwnedArray<QvTarvex_KnobUnitWithModPanel>& units,
                                               juce::AudioProcessorValueTreeState& state, const juce::String& prefix,
-                                              const Row* rows, int numRows)
+                                              const Row* rows, int numRows, juce::Slider::Listener* knobListener)
 {
     for (int i = 0; i < numRows; ++i)
     {
         const auto& row = rows[i];
         auto* unit = units.add (new QvTarvex_KnobUnitWithModPanel (row.name, row.tooltip, row.centreSnapping));
         parent.addAndMakeVisible (*unit);
+
+        if (row.knobId != nullptr)
+            unit->addKnobListener (knobListener, row.knobId);
+
         unit->attach (state, idsFor (prefix + row.parameter));
     }
 }

@@ -24,6 +24,7 @@ public:
         const char* tooltip;
         bool centreSnapping;
         const char* parameter;   // after the panel's ID prefix
+        const char* knobId;      // when set, the knob's componentID, and the builder's listener hears it
     };
 
     QvTarvex_KnobUnitWithModPanel (const juce::String& name, const juce::String& tooltip, bool centreSnapping);
@@ -35,16 +36,18 @@ public:
     static Ids idsFor (const juce::String& parameterId);
 
     // Builds a unit per row as a visible child of the parent, appended to units, and binds it to
-    // prefix + the row's parameter and its depths.
+    // prefix + the row's parameter and its depths. A row with a knobId gets the listener (when given)
+    // on its knob before the binding, so that the listener hears the parameter's first value too.
     static void addUnits (QvTarvex_GuiCommon& parent, juce::OwnedArray<QvTarvex_KnobUnitWithModPanel>& units,
                           juce::AudioProcessorValueTreeState& state, const juce::String& prefix,
-                          const Row* rows, int numRows);
+                          const Row* rows, int numRows, juce::Slider::Listener* knobListener);
 
     template <size_t N>
     static void addUnits (QvTarvex_GuiCommon& parent, juce::OwnedArray<QvTarvex_KnobUnitWithModPanel>& units,
-                          juce::AudioProcessorValueTreeState& state, const juce::String& prefix, const Row (&rows)[N])
+                          juce::AudioProcessorValueTreeState& state, const juce::String& prefix, const Row (&rows)[N],
+                          juce::Slider::Listener* knobListener = nullptr)
     {
-        addUnits (parent, units, state, prefix, rows, (int) N);
+        addUnits (parent, units, state, prefix, rows, (int) N, knobListener);
     }
 
     // Binds the knob (replacing an earlier binding) and the two depth knobs.

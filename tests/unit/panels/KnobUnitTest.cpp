@@ -10,14 +10,14 @@ using Rect = juce::Rectangle<int>;
 
 // One unit of each builder, as the builders' row tables name them.
 const Unit::Row builderRows[] = {
-    { "Amp", "AMP  :   sets the amp level of filter output", false, "filt_amp" },
-    { "Pan", "Pan  :   sets the pan position of filter output", true, "filt_pan" },
-    { "Cutoff", "", false, "svf_cf" },
-    { "LFO", "", false, "reso_lfo_dep" },
-    { "EnvF", "", true, "reso_envf_dep" },
-    { "Dry/Wet", "", true, "xover_low_mix" },
-    { "Level", "", true, "vowel_v3_lev" },
-    { "Offset", "", true, "dual_f2_offset" },
+    { "Amp", "AMP  :   sets the amp level of filter output", false, "filt_amp", nullptr },
+    { "Pan", "Pan  :   sets the pan position of filter output", true, "filt_pan", nullptr },
+    { "Cutoff", "", false, "svf_cf", nullptr },
+    { "LFO", "", false, "reso_lfo_dep", nullptr },
+    { "EnvF", "", true, "reso_envf_dep", nullptr },
+    { "Dry/Wet", "", true, "xover_low_mix", nullptr },
+    { "Level", "", true, "vowel_v3_lev", nullptr },
+    { "Offset", "", true, "dual_f2_offset", nullptr },
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "QvTarvex_ModUnitPanel.h"
 
+#include <typeinfo>
+
 namespace
 {
 enum Page { lfoPage = 0, stepLfoPage, stepSeqPage, envFollowerPage, envelopePage };
@@ -40,6 +42,12 @@ QvTarvex_ModUnitPanel::~QvTarvex_ModUnitPanel() = default;
 qvModulator_GuiCommon* QvTarvex_ModUnitPanel::getPage (int index) const
 {
     return juce::isPositiveAndBelow (index, pages.size()) ? pages[index] : nullptr;
+}
+
+bool QvTarvex_ModUnitPanel::hasOwnPage (int index) const
+{
+    auto* page = getPage (index);
+    return page != nullptr && typeid (*page) != typeid (qvModulator_GuiCommon);
 }
 
 void QvTarvex_ModUnitPanel::paint (juce::Graphics& g)

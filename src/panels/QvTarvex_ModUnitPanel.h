@@ -51,6 +51,10 @@ public:
     // The page of that index, or null.
     qvModulator_GuiCommon* getPage (int index) const;
 
+    // True when that index holds a page of its own class, not the bare page base that stands in for a
+    // page not yet built: only a page proper keeps a preset folder or an envelope.
+    bool hasOwnPage (int index) const;
+
     const int modSlot;
     juce::OwnedArray<qvModulator_GuiCommon> pages;
     int selectedPage = 0;

@@ -138,8 +138,7 @@ TEST_F (EditorRig, BaseColourTextIsReadAsHexadecimal)
         EXPECT_EQ (panel.colourButton.findColour (juce::TextButton::buttonOnColourId), colour);
         EXPECT_EQ (panel.colourButton.findColour (juce::TextButton::buttonColourId), colour.withAlpha ((juce::uint8) 0x7f));
 
-        for (auto* section : { panel.filterSection.get(), panel.modSection.get(), panel.fxSection.get(),
-                               panel.inputPanel.get(), panel.outputPanel.get(), panel.randomizer.get() })
+        for (auto* section : panel.colouredSections())
             EXPECT_EQ (section->baseColour, colour) << section->getComponentID();
 
         EXPECT_EQ (panel.menuBar->baseColour, juce::Colour (0xff59bed2));

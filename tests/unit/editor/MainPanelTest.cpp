@@ -95,8 +95,11 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
                         { a.getX() - 1, l.height / 2 }, { a.getRight() + 1, l.height / 2 }, { l.width / 2, a.getBottom() + 1 } })
             EXPECT_EQ (pixel (image, p.x, p.y), black) << p.toString();
 
+        // The sections fill themselves with it too; the filter section is still an empty place.
         for (auto r : { l.filter, l.mod, l.fx, l.randomizer, l.input, l.output })
-            EXPECT_EQ (pixel (image, r.getCentreX(), r.getCentreY()), background) << r.toString();
+            EXPECT_EQ (pixel (image, r.getX() + 1, r.getY() + 1), background) << r.toString();
+
+        EXPECT_EQ (pixel (image, l.filter.getCentreX(), l.filter.getCentreY()), background);
 
         // Dark separator lines: between the middle and the bottom band, between modulation and
         // effects, and between randomizer, input and output.
@@ -107,11 +110,15 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
         EXPECT_LT (pixel (image, l.input.getRight() + 2, l.input.getCentreY()).getBrightness(), background.getBrightness());
         EXPECT_EQ (pixel (image, l.width / 2, lineY - 3), background);
 
-        // The names in the header, left and right, and the information icon.
+        // The names in the header, left and right (seen without the menu bar, whose texts share their
+        // colour), and the information icon.
+        e.mainPanel->menuBar->setVisible (false);
+        const auto frame = e.mainPanel->createComponentSnapshot (e.mainPanel->getLocalBounds());
+        e.mainPanel->menuBar->setVisible (true);
         const auto header = e.mainPanel->headerArea;
-        EXPECT_TRUE (anyPixelIs (image, header.withWidth (header.getWidth() / 4), names)) << "QV-TARVEX";
-        EXPECT_TRUE (anyPixelIs (image, header.withTrimmedLeft (header.getWidth() * 3 / 4).withTrimmedRight (0), names)) << "QV-Plugins";
-        EXPECT_FALSE (anyPixelIs (image, header.withTrimmedLeft (header.getWidth() / 3).withWidth (header.getWidth() / 3), names));
+        EXPECT_TRUE (anyPixelIs (frame, header.withWidth (header.getWidth() / 4), names)) << "QV-TARVEX";
+        EXPECT_TRUE (anyPixelIs (frame, header.withTrimmedLeft (header.getWidth() * 3 / 4).withTrimmedRight (0), names)) << "QV-Plugins";
+        EXPECT_FALSE (anyPixelIs (frame, header.withTrimmedLeft (header.getWidth() / 3).withWidth (header.getWidth() / 3), names));
 
         if (l.infoIcon.getWidth() >= 10)
             EXPECT_TRUE (anyPixelIs (image, l.infoIcon, icon));

@@ -15,7 +15,8 @@ constexpr int presetPages[] = { 1, 2, 4 };
 constexpr int envelopePage = 4;
 } // namespace
 
-QvTarvex_ModPanelMain::QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState& state)
+QvTarvex_ModPanelMain::QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState& state,
+                                              const QvTarvex_ModUnitPanel::PageMaker& makePage)
 {
     addAndMakeVisible (unitSelector);
     unitSelector.attach (state, "mod_modunit");
@@ -44,7 +45,7 @@ QvTarvex_ModPanelMain::QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState
     }
 
     for (int i = 0; i < numUnits; ++i)
-        addAndMakeVisible (unitPanels.add (new QvTarvex_ModUnitPanel (state, i)));
+        addAndMakeVisible (unitPanels.add (new QvTarvex_ModUnitPanel (state, i, makePage)));
 
     setOpaque (true);
     setBufferedToImage (true);

@@ -29,7 +29,9 @@ class QvTarvex_ModPanelMain : public QvTarvex_GuiCommon
 public:
     static constexpr int numUnits = 2;
 
-    explicit QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState& state);
+    // The unit panels make their pages with makePage (the modulator pages by default).
+    explicit QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState& state,
+                                    const QvTarvex_ModUnitPanel::PageMaker& makePage = QvTarvex_ModUnitPanel::makeStandardPage);
     ~QvTarvex_ModPanelMain() override;
 
     void paint (juce::Graphics& g) override;

@@ -210,3 +210,76 @@ TEST (QvTarvex_ModPanelMain, LayoutPaintAndColours)
         EXPECT_EQ (section.smoothingBoxes[i].findColour (juce::Slider::textBoxTextColourId), base.brighter (0.2f));
     }
 }
+
+namespace
+{
+// A page that keeps what the section hands it.
+struct KeepingPage : qvModulator_GuiCommon
+{
+    KeepingPage() { stateTree = juce::ValueTree ("parent"); }
+
+    void bindDisplayValue (juce::Value v) override { display.referTo (v); }
+    void bindOutputValue (juce::Value v) override { output.referTo (v); }
+    void setState (const juce::ValueTree& t) override { stateTree = t; }
+    void runEnvelopeCommand (int c) override { commands.add (c); }
+    void setPresetFolder (juce::String f) override { folder = f; }
+    juce::String getPresetFolder() override { return folder; }
+
+    juce::Value display, output;
+    juce::Array<int> commands;
+    juce::String folder;
+};
+
+KeepingPage& keptBy (QvTarvex_ModPanelMain& section, int unit, int page)
+{
+    return dynamic_cast<KeepingPage&> (*section.unitPanels[unit]->getPage (page));
+}
+} // namespace
+
+TEST_F (WidgetRig, ModulationSectionForwardsToTheSlotsPages)
+{
+    // The stand-ins keep nothing, so the editor takes nothing from them.
+    QvTarvex_ModPanelMain standIns (state());
+
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        EXPECT_FALSE (standIns.hasPresetPages (unit));
+        EXPECT_FALSE (standIns.hasEnvelopePage (unit));
+    }
+
+    QvTarvex_ModPanelMain section (state(), [] (int) { return std::make_unique<KeepingPage>(); });
+
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        EXPECT_TRUE (section.hasPresetPages (unit));
+        EXPECT_TRUE (section.hasEnvelopePage (unit));
+    }
+
+    EXPECT_FALSE (section.hasPresetPages (2));
+    EXPECT_FALSE (section.hasEnvelopePage (-1));
+
+    // Folders go to both slots' pages and come back from the first slot's.
+    section.setModPresetFolder (1, "/seq");
+    EXPECT_EQ (keptBy (section, 0, 2).folder, "/seq");
+    EXPECT_EQ (keptBy (section, 1, 2).folder, "/seq");
+    keptBy (section, 1, 2).folder = "/other";
+    EXPECT_EQ (section.getModPresetFolder (1), "/seq");
+
+    // The envelope page of the slot asked for; another index gives the section's own fallback.
+    section.runMpEnvCommand (1, 0);
+    EXPECT_EQ (keptBy (section, 1, 4).commands, juce::Array<int> ({ 0 }));
+    EXPECT_TRUE (keptBy (section, 0, 4).commands.isEmpty());
+    juce::ValueTree tree ("parent");
+    section.setModSlotTree (0, tree);
+    EXPECT_TRUE (section.getModSlotTree (0) == tree);
+    EXPECT_FALSE (section.getModSlotTree (1) == tree);
+    EXPECT_TRUE (section.getModSlotTree (2) == section.fallbackTree);
+
+    // Display values: the LFO's held level to page 0, a kind's display to its page.
+    juce::Value level (0.25), step (7);
+    section.bindLfoDisplay (level, 1);
+    section.bindModUnitValue (step, 0, 2);
+    EXPECT_TRUE (keptBy (section, 1, 0).output.refersToSameSourceAs (level));
+    EXPECT_TRUE (keptBy (section, 0, 2).display.refersToSameSourceAs (step));
+    section.bindModUnitValue (step, 0, 5);
+}

@@ -82,8 +82,9 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
 
         editor.reset();
 
+        // Stopped threads leave the system's list a moment after they end.
         if (i % 10 == 0)
-            EXPECT_EQ (qvtest::countThreadsNamed ("Meter Thread"), 0) << i;
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000)) << i;
 
         qvtest::pumpMessages (1);
     }

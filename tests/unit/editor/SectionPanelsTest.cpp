@@ -266,8 +266,9 @@ TEST_F (SectionsRig, MetersShowTheCapturedInput)
     EXPECT_TRUE (litWith (0.5f, 12)) << "-6 dBFS falls to 12";
     EXPECT_TRUE (litWith (0.0f, 0)) << "silence falls to nothing";
 
+    // None once it closes (a stopped thread leaves the system's list a moment after it ends).
     closeEditor();
-    EXPECT_EQ (qvtest::countThreadsNamed ("Meter Thread"), 0);
+    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000));
 }
 
 TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)

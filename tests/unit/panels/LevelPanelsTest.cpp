@@ -251,5 +251,6 @@ TEST (QvLevelMeterUnit, OneMeterThreadEachWhileItLives)
         }));
     }
 
-    EXPECT_EQ (qvtest::countThreadsNamed ("Meter Thread"), before);
+    // A stopped thread leaves the system's list a moment after it ends.
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::countThreadsNamed ("Meter Thread") == before; }, 3000));
 }

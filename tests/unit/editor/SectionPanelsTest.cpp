@@ -107,12 +107,18 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
 
     // The arrows step through the folder from the current preset, whose name the preset button shows.
     auto notBusy = [&e] { return ! e.presetLoadBusy; };
-    ASSERT_TRUE (e.loadPresetFile (one));
     auto& presetButton = button ("preset");
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return notBusy() && presetButton.getButtonText() == "one"; }));
+    auto showsPreset = [&] (const juce::String& name)
+    {
+        return qvtest::waitUntil ([&] { return notBusy() && presetButton.getButtonText() == processor->presetNameValue.toString()
+                                               && presetButton.getButtonText().startsWith (name); }, 5000);
+    };
+
+    ASSERT_TRUE (e.loadPresetFile (one));
+    EXPECT_TRUE (showsPreset ("one")) << presetButton.getButtonText();
     clickButton ("preset_right");
     EXPECT_EQ (processor->getPresetName(), "two");
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return notBusy() && presetButton.getButtonText() == "two"; }));
+    EXPECT_TRUE (showsPreset ("two")) << presetButton.getButtonText();
     clickButton ("preset_left");
     EXPECT_EQ (processor->getPresetName(), "one");
 

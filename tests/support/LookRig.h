@@ -94,6 +94,46 @@ private:
     }
 };
 
+// A text button in a look, in four colours that tell its parts apart: off fill blue, on fill red, off
+// text white, on text green.
+struct LookButton
+{
+    static inline const juce::Colour offColour { 0xff0000ff }, onColour { 0xffff0000 }, textOff { 0xffffffff }, textOn { 0xff00ff00 };
+
+    LookButton (juce::LookAndFeel& look, const juce::String& text, int width, int height, bool on = false)
+        : button (text)
+    {
+        button.setLookAndFeel (&look);
+        button.setColour (juce::TextButton::buttonColourId, offColour);
+        button.setColour (juce::TextButton::buttonOnColourId, onColour);
+        button.setColour (juce::TextButton::textColourOffId, textOff);
+        button.setColour (juce::TextButton::textColourOnId, textOn);
+        button.setClickingTogglesState (true);
+        button.setToggleState (on, juce::dontSendNotification);
+        button.setSize (width, height);
+    }
+
+    ~LookButton() { button.setLookAndFeel (nullptr); }
+
+    // The button as it paints itself.
+    juce::Image paint() { return paintToImage (button); }
+
+    // The look's background and text for a state, as the framework paints them.
+    juce::Image paintState (bool highlighted, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+        juce::Graphics g (image);
+        auto& look = button.getLookAndFeel();
+        look.drawButtonBackground (g, button, button.findColour (button.getToggleState() ? juce::TextButton::buttonOnColourId
+                                                                                          : juce::TextButton::buttonColourId),
+                                   highlighted, down);
+        look.drawButtonText (g, button, highlighted, down);
+        return image;
+    }
+
+    juce::TextButton button;
+};
+
 // Red, green, blue and alpha of a pixel, for comparisons with a tolerance.
 inline bool isNear (juce::Colour a, juce::Colour b, int tolerance = 2)
 {

@@ -1,5 +1,6 @@
 #include "MouseEvents.h"
 #include "PageRig.h"
+#include "support/FakeFileBrowser.h"
 
 #include <sys/stat.h>
 
@@ -467,34 +468,13 @@ TEST_F (ModulePresets, OpenAndSetThePresetFolder)
 #if JUCE_LINUX
 TEST_F (ModulePresets, TheFolderGoesToTheFileBrowserAsOneArgumentNeverThroughAShell)
 {
-    // A stand-in for xdg-open that writes down its arguments.
-    const auto bin = scratch.getChildFile ("bin");
-    bin.createDirectory();
-    const auto record = scratch.getChildFile ("args.txt");
-    const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
-    opener.setExecutePermission (true);
-
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
-
-    const auto hostile = scratch.getChildFile ("it's $(touch pwned) `touch pwned2` \"q\" ; touch pwned3");
-    ASSERT_TRUE (hostile.createDirectory());
+    qvtest::FakeFileBrowser browser (scratch);
+    const auto folder = browser.makeHostileFolder();
 
     QvMPE_MainPanel real;
-    real.setPresetFolder (hostile.getFullPathName());
+    real.setPresetFolder (folder.getFullPathName());
     real.handlePresetCommand (QvModulePresetHandler::openFolderItem, &real);
-    const auto arrived = waitUntil ([&] { return record.existsAsFile(); }, 5000);
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
-
-    ASSERT_TRUE (arrived);
-    EXPECT_EQ (record.loadFileAsString(), "1\n" + hostile.getFullPathName() + "\n");
-
-    for (auto* name : { "pwned", "pwned2", "pwned3" })
-    {
-        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (name).exists()) << name;
-        EXPECT_FALSE (scratch.getChildFile (name).exists()) << name;
-    }
+    browser.expectOpenedAsOneArgument (folder);
 }
 #endif
 

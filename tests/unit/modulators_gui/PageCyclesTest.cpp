@@ -3,8 +3,7 @@
 #include "MouseEvents.h"
 #include "PageRig.h"
 #include "engine/QvMod_MPEnv.h"
-
-#include <thread>
+#include "support/BackgroundAudio.h"
 
 namespace
 {
@@ -18,32 +17,7 @@ TEST_F (PageRig, PagesComeAndGoWhileAnotherThreadProcessesAudio)
     setParam ("m2_typ", 0.0f);
     setParam ("m1_mpenv_frate", 1.0f);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 }, nonFinite { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        juce::Random random (5);
-
-        while (! stop.load())
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-            processor->processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    if (! std::isfinite (buffer.getSample (ch, i)))
-                        ++nonFinite;
-
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
-
+    qvtest::BackgroundAudio audio (*processor, 5);
     juce::Random random (11);
 
     for (int cycle = 0; cycle < 50; ++cycle)
@@ -73,11 +47,10 @@ TEST_F (PageRig, PagesComeAndGoWhileAnotherThreadProcessesAudio)
         pumpMessages (1);
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 
-    EXPECT_GT (blocks.load(), 0);
-    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_GT (audio.blocks.load(), 0);
+    EXPECT_EQ (audio.nonFinite.load(), 0);
 
     // The last drawing is what the unit plays.
     std::array<float, QvMod_MPEnv::tableSize> levels {};

@@ -262,31 +262,7 @@ TEST (QvModule_CLAF_FlatMenu, ItemSizesFontsAndDisabledArrows)
     box.setLookAndFeel (nullptr);
 }
 
-struct LookSlider
-{
-    LookSlider (juce::LookAndFeel& look, const juce::String& name, int width, int height, double value)
-    {
-        slider.setLookAndFeel (&look);
-        slider.setName (name);
-        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
-        slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (value, juce::dontSendNotification);
-        slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff000000));
-        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff0000ff));
-        slider.setColour (juce::Slider::trackColourId, juce::Colour (0xffff0000));
-        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff00ff00));
-        slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xffffff00));
-        slider.setSize (width, height);
-    }
-
-    ~LookSlider() { slider.setLookAndFeel (nullptr); }
-
-    juce::Image paint() { return qvtest::paintToImage (slider); }
-
-    juce::Slider slider;
-};
+using qvtest::LookKnob;
 
 TEST (QvModuleLooks, Knob1ValueArcFollowsThePosition)
 {
@@ -297,7 +273,7 @@ TEST (QvModuleLooks, Knob1ValueArcFollowsThePosition)
     // Points on the track near its two ends (at 240 and 120 degrees from twelve o'clock on the arc of
     // radius 0.9 r = 40 around (50, 74.4)) and at twelve o'clock.
     const juce::Point<int> startEnd (15, 94), finishEnd (84, 94);
-    LookSlider zero (look, "Rate", 100, 120, 0.0), full (look, "Rate", 100, 120, 1.0), half (look, "Rate", 100, 120, 0.5);
+    LookKnob zero (look, 100, 120, 0.0, "Rate"), full (look, 100, 120, 1.0, "Rate"), half (look, 100, 120, 0.5, "Rate");
 
     EXPECT_TRUE (qvtest::isNear (zero.paint().getPixelAt (finishEnd.x, finishEnd.y), blue, 60));
     EXPECT_TRUE (qvtest::isNear (full.paint().getPixelAt (finishEnd.x, finishEnd.y), red, 60));
@@ -313,7 +289,7 @@ TEST (QvModuleLooks, BiKnobArcMarkerAndSideMarks)
     const juce::Colour red (0xffff0000);
     const juce::Rectangle<int> upperRight (55, 30, 40, 50);
 
-    LookSlider centre (look, "Gain", 100, 120, 0.5), nearCentre (look, "Gain", 100, 120, 0.51), up (look, "Gain", 100, 120, 0.9);
+    LookKnob centre (look, 100, 120, 0.5, "Gain"), nearCentre (look, 100, 120, 0.51, "Gain"), up (look, 100, 120, 0.9, "Gain");
     const auto atCentre = centre.paint();
     const auto offCentre = nearCentre.paint();
 
@@ -327,7 +303,7 @@ TEST (QvModuleLooks, BiKnobArcMarkerAndSideMarks)
     // Side marks in the track colour darkened by 0.4 under the knob, for some names only.
     const auto markColour = red.darker (0.4f);
     const juce::Rectangle<int> strip (5, 102, 90, 17);
-    LookSlider pan (look, "Pan", 100, 120, 0.5), other (look, "Depth", 100, 120, 0.5);
+    LookKnob pan (look, 100, 120, 0.5, "Pan"), other (look, 100, 120, 0.5, "Depth");
     EXPECT_GT (countNear (atCentre, markColour, strip, 30), 3);
     EXPECT_GT (countNear (pan.paint(), markColour, strip, 30), 3);
     EXPECT_EQ (countNear (other.paint(), markColour, strip, 30), 0);

@@ -1,5 +1,6 @@
 #include "MouseEvents.h"
 #include "PageRig.h"
+#include "engine/QvMod_MPEnv.h"
 
 #include <thread>
 
@@ -163,16 +164,22 @@ TEST_F (PageRig, HiddenPagesKeepTheirDisplaysStill)
     juce::Component panel;
     auto& lfo = makePage<QvLfo_Main> (0);
     auto& envf = makePage<QvEnvF_Main> (0);
+    auto& mpe = makePage<QvMPE_MainPanel> (0, 692, 252);
     panel.addAndMakeVisible (lfo);
     panel.addAndMakeVisible (envf);
+    panel.addAndMakeVisible (mpe);
     auto phase = processor->getModUnitValue (0, 0);
     auto level = processor->getModUnitValue (0, 3);
+    auto loop = processor->getMpEnvUnit (0)->getUnitDisplayValue();
 
     phase = 0.2;
     level = 0.5;
+    loop = 0.25;
     pumpMessages (10);
     const auto dot = lfo.waveformDisplay.getDotCentre();
     const auto points = envf.signalDisplay.getPointIndex();
+    const auto bar = mpe.envPanel.posBarBounds;
+    EXPECT_EQ (bar.getX(), (int) (0.25f * (float) mpe.envPanel.fieldBounds.getWidth()));
 
     panel.setEnabled (false);
 
@@ -180,19 +187,23 @@ TEST_F (PageRig, HiddenPagesKeepTheirDisplaysStill)
     {
         phase = 0.3 + 0.1 * i;
         level = 0.1 * i;
+        loop = 0.3 + 0.1 * i;
         pumpMessages (5);
     }
 
     EXPECT_EQ (lfo.waveformDisplay.getDotCentre(), dot);
     EXPECT_EQ (envf.signalDisplay.getPointIndex(), points);
+    EXPECT_EQ (mpe.envPanel.posBarBounds, bar);
 
-    // Shown again, both follow.
+    // Shown again, all three follow.
     panel.setEnabled (true);
     phase = 0.9;
     level = 0.7;
+    loop = 0.9;
     pumpMessages (10);
     EXPECT_NE (lfo.waveformDisplay.getDotCentre(), dot);
     EXPECT_NE (envf.signalDisplay.getPointIndex(), points);
+    EXPECT_EQ (mpe.envPanel.posBarBounds.getX(), (int) (0.9f * (float) mpe.envPanel.fieldBounds.getWidth()));
 
     // A hidden page polls nothing.
     EXPECT_TRUE (lfo.isTimerRunning());

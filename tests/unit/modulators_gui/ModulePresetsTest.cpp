@@ -478,7 +478,7 @@ TEST_F (ModulePresets, TheFolderGoesToTheFileBrowserAsOneArgumentNeverThroughASh
 }
 #endif
 
-TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndAlertsCloseWithThePage)
+TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndPopUpsCloseWithThePage)
 {
     auto& p = page();
     juce::Component window;
@@ -488,6 +488,7 @@ TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndAlertsCloseWithThePage)
 
     p.buttonClicked (&p.presetPanel.presetButtons[2]);
     EXPECT_TRUE (waitUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    pumpMessages (30);
 
     // A question left open when the page goes: it closes and its answer changes nothing.
     const auto a = writePreset (folder.getChildFile ("a.qvmpe"), "a", 0.25f);
@@ -504,6 +505,17 @@ TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndAlertsCloseWithThePage)
     EXPECT_TRUE (waitUntil ([&] { return question == nullptr; }));
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     EXPECT_EQ (a.loadFileAsString(), before);
+
+    // A menu left open when the page goes closes too.
+    auto& second = page();
+    window.addAndMakeVisible (second);
+    second.buttonClicked (&second.presetPanel.presetButtons[2]);
+    ASSERT_TRUE (waitUntil ([] { return qvtest::currentModal() != nullptr; }));
+    window.removeChildComponent (&second);
+    pages.removeObject (shown);
+    shown = nullptr;
+    EXPECT_TRUE (waitUntil ([] { return qvtest::currentModal() == nullptr; }));
+    EXPECT_TRUE (waitUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); }));
     window.removeFromDesktop();
 }
 } // namespace

@@ -33,7 +33,7 @@ void rightClick (QvMPE_MainPanel& page, float x, float y)
 TEST_F (PageRig, ANewEnvelopePageShowsTheKnobAPresetButtonAndOnePoint)
 {
     auto& p = makePage<QvMPE_MainPanel> (0, 692, 252);
-    pumpMessages (10);
+    settle();
 
     EXPECT_TRUE (p.loopSpeedSlider.isVisible());
     EXPECT_FALSE (p.syncRateMenu.isVisible());
@@ -224,7 +224,7 @@ TEST_F (PageRig, ADrawingSurvivesTheStateIntoANewInstance)
     rightClick (page, 1.0f, 1.0f);
     page.presetNameValue = "peak";
     qvtest::paintToImage (page);
-    pumpMessages (10);
+    settle();
 
     const auto drawn = page.envPanel.pointsField.getTable();
     processor->setModSlotTree (page.getState(), 0);

@@ -28,6 +28,7 @@ struct Field
     {
         qvtest::paintToImage (field);
         pumpMessages (5);
+        qvtest::deliverPendingMessages();
     }
 
     juce::String describe() const

@@ -38,7 +38,7 @@ TEST_F (PageRig, LfoTextsFollowRateSyncAndPhase)
     {
         setParam ("m1_lfo_sync", c.sync);
         setParam (c.id, c.value);
-        pumpMessages (5);
+        settle();
         const auto shown = juce::String (c.id) == "m1_lfo_ph" ? p.phaseTextShown : p.rateTextShown;
         EXPECT_EQ (shown, c.text) << c.id << " = " << c.value << (c.sync > 0.5f ? " synced" : "");
     }
@@ -50,7 +50,7 @@ TEST_F (PageRig, LfoTextsFollowRateSyncAndPhase)
     // The user's Sync click re-texts the rate at once and leaves the knob where it is.
     setParam ("m1_lfo_sync", 0.0f);
     setParam ("m1_lfo_rate", 0.5f);
-    pumpMessages (5);
+    settle();
     ASSERT_EQ (p.rateTextShown, "0.447Hz");
     p.syncButton.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (p.rateTextShown, "1/2T");
@@ -135,7 +135,7 @@ TEST_F (PageRig, LfoDisplayFollowsThePhaseOrTheHeldLevel)
         ASSERT_TRUE (waitUntil ([&] { return d.getWaveform() == juce::roundToInt (c.wave * 7.0f); }, 3000));
         level = c.level;
         phase = c.phase;
-        pumpMessages (10);
+        settle();
         const auto centre = d.getDotCentre();
         EXPECT_NEAR (centre.x, c.x * w, 0.5f) << c.wave << " at " << c.phase;
         EXPECT_NEAR (centre.y, c.y * h, 0.5f) << c.wave << " at " << c.phase;
@@ -153,7 +153,7 @@ TEST_F (PageRig, LfoDisplayFollowsThePhaseOrTheHeldLevel)
     for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), 7.5, -2.0 })
     {
         phase = bad;
-        pumpMessages (10);
+        settle();
         EXPECT_TRUE (d.getBounds().withZeroOrigin().toFloat().expanded (1.0f).contains (d.getDotCentre())) << bad;
     }
 }
@@ -175,7 +175,7 @@ TEST_F (PageRig, HiddenPagesKeepTheirDisplaysStill)
     phase = 0.2;
     level = 0.5;
     loop = 0.25;
-    pumpMessages (10);
+    settle();
     const auto dot = lfo.waveformDisplay.getDotCentre();
     const auto points = envf.signalDisplay.getPointIndex();
     const auto bar = mpe.envPanel.posBarBounds;
@@ -188,7 +188,7 @@ TEST_F (PageRig, HiddenPagesKeepTheirDisplaysStill)
         phase = 0.3 + 0.1 * i;
         level = 0.1 * i;
         loop = 0.3 + 0.1 * i;
-        pumpMessages (5);
+        settle();
     }
 
     EXPECT_EQ (lfo.waveformDisplay.getDotCentre(), dot);
@@ -200,7 +200,7 @@ TEST_F (PageRig, HiddenPagesKeepTheirDisplaysStill)
     phase = 0.9;
     level = 0.7;
     loop = 0.9;
-    pumpMessages (10);
+    settle();
     EXPECT_NE (lfo.waveformDisplay.getDotCentre(), dot);
     EXPECT_NE (envf.signalDisplay.getPointIndex(), points);
     EXPECT_EQ (mpe.envPanel.posBarBounds.getX(), (int) (0.9f * (float) mpe.envPanel.fieldBounds.getWidth()));
@@ -258,7 +258,7 @@ TEST_F (PageRig, FollowerTraceSweepsAndRestartsAtTheLastHeight)
     auto deliver = [&] (double v)
     {
         level = v;
-        pumpMessages (3);
+        settle();
         return d.getLinePath().getCurrentPosition();
     };
 

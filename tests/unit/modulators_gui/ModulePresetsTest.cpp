@@ -70,6 +70,14 @@ public:
     {
         page().handlePresetCommand (id, &page());
         pumpMessages (30);
+        qvtest::deliverPendingMessages();
+    }
+
+    // Answers the alert showing, as the user would, and lets the answer arrive.
+    static void answerAlert (const juce::String& button)
+    {
+        qvtest::clickAlertButton (button);
+        qvtest::deliverPendingMessages();
     }
 
     juce::String alertText()
@@ -226,7 +234,7 @@ TEST_F (ModulePresets, SaveAsNamesTheFileAfterTheChosenName)
     command (QvModulePresetHandler::saveAsItem);
     EXPECT_EQ (alertText(), ". Preset folder not found");
     EXPECT_TRUE (chooserStarts.isEmpty());
-    qvtest::clickAlertButton ("OK");
+    answerAlert ("OK");
 }
 
 TEST_F (ModulePresets, SaveAsksNamingTheFileAndRewritesItUnderItsOwnName)
@@ -244,7 +252,7 @@ TEST_F (ModulePresets, SaveAsksNamingTheFileAndRewritesItUnderItsOwnName)
         const auto before = a.loadFileAsString();
         command (QvModulePresetHandler::saveItem);
         EXPECT_EQ (alertText(), ". Overwrite existing file?\n" + a.getFullPathName());
-        qvtest::clickAlertButton (confirm ? "OK" : "Cancel");
+        answerAlert (confirm ? "OK" : "Cancel");
 
         if (confirm)
         {
@@ -307,12 +315,12 @@ TEST_F (ModulePresets, SaveAsAsksBeforeReplacingAFileItDidNotName)
     answer = folder.getChildFile ("song");
     command (QvModulePresetHandler::saveAsItem);
     EXPECT_EQ (alertText(), ". Overwrite existing file?\n" + song.getFullPathName());
-    qvtest::clickAlertButton ("Cancel");
+    answerAlert ("Cancel");
     EXPECT_EQ (song.loadFileAsString(), oldText);
     EXPECT_TRUE (p.currentPresetFile.isEmpty());
 
     command (QvModulePresetHandler::saveAsItem);
-    qvtest::clickAlertButton ("OK");
+    answerAlert ("OK");
     EXPECT_EQ (juce::parseXML (song)->getStringAttribute ("presetname"), "song");
     EXPECT_EQ (p.currentPresetFile, song.getFullPathName());
 
@@ -342,7 +350,7 @@ TEST_F (ModulePresets, AFailedWriteIsReportedAndKeepsTheCurrentFileFolderAndName
         command (QvModulePresetHandler::saveAsItem);
         const auto target = juce::String (typed).endsWith (".qvmpe") ? answer : answer.withFileExtension ("qvmpe");
         EXPECT_EQ (alertText(), ". The preset could not be saved to\n" + target.getFullPathName());
-        qvtest::clickAlertButton ("OK");
+        answerAlert ("OK");
 
         EXPECT_EQ (p.currentPresetFile, current.getFullPathName());
         EXPECT_EQ (p.lastSaveFolder, folder.getFullPathName());
@@ -450,7 +458,7 @@ TEST_F (ModulePresets, OpenAndSetThePresetFolder)
         EXPECT_EQ (alertText(), ". Preset folder not found") << missing;
         ASSERT_NE (qvtest::currentAlert(), nullptr);
         EXPECT_EQ (qvtest::currentAlert()->getNumButtons(), 1);
-        qvtest::clickAlertButton ("OK");
+        answerAlert ("OK");
     }
 
     // The folder chooser starts at the parent of the folder and takes the folder picked.

@@ -48,7 +48,15 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
 
     juce::MemoryOutputStream archive;
 
-    if (! builder.writeToStream (archive, nullptr) || target.getParentDirectory().createDirectory().failed())
+    if (! builder.writeToStream (archive, nullptr))
+        return false;
+
+    return replaceFileContent (target, archive.getMemoryBlock());
+}
+
+bool replaceFileContent (const juce::File& target, const juce::MemoryBlock& content)
+{
+    if (target.getParentDirectory().createDirectory().failed())
         return false;
 
     juce::TemporaryFile scratch (target);
@@ -56,7 +64,7 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     {
         juce::FileOutputStream out (scratch.getFile(), 16384);
 
-        if (! out.openedOk() || ! out.write (archive.getData(), archive.getDataSize()))
+        if (! out.openedOk() || ! out.write (content.getData(), content.getSize()))
             return false;
 
         out.flush();
@@ -68,7 +76,7 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     // A short write (a full disk) is no error to the stream: the file must hold every byte.
     juce::MemoryBlock written;
 
-    if (! scratch.getFile().loadFileAsData (written) || written != archive.getMemoryBlock())
+    if (! scratch.getFile().loadFileAsData (written) || written != content)
         return false;
 
     return scratch.overwriteTargetFileWithTemporary();

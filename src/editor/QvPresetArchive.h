@@ -25,4 +25,9 @@ std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
 // Builds the archive in memory and replaces target with it in one step; on failure the old file
 // stays as it was and no scratch file is left. True when the archive is in place.
 bool write (const juce::File& target, const juce::String& entryName, const juce::XmlElement& state);
+
+// The write step of every preset file: creates the parent folders, writes the bytes to a scratch
+// file beside the target, reads them back and moves the scratch file over the target. On failure the
+// old file stays as it was and no scratch file is left. True when the bytes are in place.
+bool replaceFileContent (const juce::File& target, const juce::MemoryBlock& content);
 } // namespace QvPresetArchive

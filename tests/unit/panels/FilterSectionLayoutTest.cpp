@@ -19,27 +19,26 @@ juce::String sizeText (int w, int h)
     return juce::String (w) + " x " + juce::String (h);
 }
 
-// The x of every vertical segment of a path.
-std::vector<float> verticalsOf (const juce::Path& path)
+// Where the path's vertical segments lie (their x), or its horizontal ones (their y).
+std::vector<float> segmentsOf (const juce::Path& path, bool vertical)
 {
-    std::vector<float> xs;
+    std::vector<float> at;
 
     for (const auto& l : qvtest::linesOf (path))
-        if (l.getStartX() == l.getEndX())
-            xs.push_back (l.getStartX());
+        if (vertical ? l.getStartX() == l.getEndX() : l.getStartY() == l.getEndY())
+            at.push_back (vertical ? l.getStartX() : l.getStartY());
 
-    return xs;
+    return at;
+}
+
+std::vector<float> verticalsOf (const juce::Path& path)
+{
+    return segmentsOf (path, true);
 }
 
 std::vector<float> horizontalsOf (const juce::Path& path)
 {
-    std::vector<float> ys;
-
-    for (const auto& l : qvtest::linesOf (path))
-        if (l.getStartY() == l.getEndY())
-            ys.push_back (l.getStartY());
-
-    return ys;
+    return segmentsOf (path, false);
 }
 } // namespace
 

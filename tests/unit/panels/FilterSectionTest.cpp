@@ -604,7 +604,7 @@ TEST_F (FilterSectionRig, DualBalanceIsUsableInParallelRoutingOnly)
     EXPECT_EQ (balance.getSliderStyle(), juce::Slider::LinearHorizontal);
 }
 
-TEST_F (FilterSectionRig, BaseColourRecolourstheSection)
+TEST_F (FilterSectionRig, BaseColourRecoloursTheSection)
 {
     auto& svf = modePanel<QvTarvex_FilterMode_SVF> (0);
     auto& reso = modePanel<QvTarvex_FilterMode_Reso> (1);

@@ -17,17 +17,27 @@ juce::File settingsFile()
                .getChildFile ("QV-Plugins").getChildFile ("QV-Tarvex.ini");
 }
 
-juce::String entry (const juce::String& key, const juce::String& value)
+std::string entry (const std::string& key, const std::string& value)
 {
     return "<VALUE name=\"" + key + "\" val=\"" + value + "\"/>";
 }
 
-juce::String document (const juce::String& entries)
+std::string document (const std::string& entries)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + entries + "</PROPERTIES>\n";
 }
 
-const juce::String halfScale = entry ("window_scalefactor", "0.5");
+std::string repeated (const std::string& text, int times)
+{
+    std::string s;
+
+    for (int i = 0; i < times; ++i)
+        s += text;
+
+    return s;
+}
+
+const std::string halfScale = entry ("window_scalefactor", "0.5");
 
 struct SettingsCase
 {
@@ -38,37 +48,26 @@ struct SettingsCase
 
 std::vector<SettingsCase> settingsCases()
 {
-    const auto write = [] (juce::String text) { return [text] (const juce::File& f) { f.replaceWithText (text); }; };
-
-    juce::String deep (halfScale), deepEnd, many (halfScale), tooMany (halfScale);
-
-    for (int i = 0; i < 40000; ++i)
+    const auto write = [] (std::string text)
     {
-        deep << "<a>";
-        deepEnd << "</a>";
-    }
+        return [text] (const juce::File& f) { f.replaceWithData (text.data(), text.size()); };
+    };
+
+    std::string many (halfScale), tooMany (halfScale);
 
     for (int i = 0; i < 25000; ++i)
-        many << entry ("k" + juce::String (i), "v");
+        many += entry ("k" + std::to_string (i), "v");
 
     for (int i = 0; i < 1000; ++i)
-        tooMany << entry ("k" + juce::String (i), "v");
-
-    juce::String nested ("<x>"), nestedEnd ("</x>");
-
-    for (int i = 0; i < 20; ++i)
-    {
-        nested << "<x>";
-        nestedEnd << "</x>";
-    }
+        tooMany += entry ("k" + std::to_string (i), "v");
 
     return {
         { "a file as the plug-in writes it, with a key of another program", write (document (halfScale + entry ("someone_elses", "kept"))), true },
-        { "40,000 levels of nesting", write (document (deep + deepEnd)), false },
-        { "a value nested deeper than any setting", write (document (halfScale + "<VALUE name=\"n\">" + nested + nestedEnd + "</VALUE>")), false },
+        { "40,000 levels of nesting", write (document (halfScale + repeated ("<a>", 40000) + repeated ("</a>", 40000))), false },
+        { "a value nested deeper than any setting", write (document (halfScale + "<VALUE name=\"n\">" + repeated ("<x>", 21) + repeated ("</x>", 21) + "</VALUE>")), false },
         { "25,000 entries", write (document (many)), false },
         { "1,001 entries", write (document (tooMany)), false },
-        { "one value of 300 kB", write (document (halfScale + entry ("big", juce::String::repeatedString ("v", 300 * 1024)))), false },
+        { "one value of 300 kB", write (document (halfScale + entry ("big", std::string (300 * 1024, 'v')))), false },
         { "a named pipe", [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, false },
     };
 }

@@ -177,7 +177,7 @@ TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
     auto p = load (rate, blockSize);
     ASSERT_NE (p, nullptr);
     juce::Random r (14);
-    const auto saved = makeSavedState ("saved", r, { 0, 0, 1, 1, 1, 0 });
+    const auto saved = makeSavedState ("high soloed, none muted", r, { 0, 0, 1, 0, 0, 0 });
 
     std::atomic<juce::int64> audioSteps { 0 }, messageSteps { 0 };
     std::atomic<bool> stop { false };

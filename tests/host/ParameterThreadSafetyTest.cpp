@@ -213,9 +213,14 @@ TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
         audio.join();
     }
 
-    // Once everything has settled the interlock still answers a click, and a load that changes the
-    // switches is then exact and stays so.
+    // Once everything has settled: a load is exact, the interlock answers a click from there, and a
+    // load that changes what the click set is exact again and stays so.
     p->pumpMessages (100);
+    const auto open = makeSavedState ("all open", r, { 0, 0, 0, 0, 0, 0 });
+    p->setState (open.chunk);
+    p->pumpMessages (50);
+    EXPECT_TRUE (valuesDifferingFrom (*p, open).isEmpty()) << valuesDifferingFrom (*p, open).joinIntoString (", ");
+
     p->setParameter (paramIndex ("xover_low_solo"), 1.0f);
 
     for (int pauses = 0; pauses < 100 && bandState (*p) != "S- -M -M"; ++pauses)

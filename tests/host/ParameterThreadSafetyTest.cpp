@@ -177,7 +177,10 @@ TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
     auto p = load (rate, blockSize);
     ASSERT_NE (p, nullptr);
     juce::Random r (14);
-    const auto saved = makeSavedState ("high soloed, none muted", r, { 0, 0, 1, 0, 0, 0 });
+
+    // The states keep every other parameter at its default: their loads leave the latency as it is,
+    // so that what runs beside them is the interlock alone.
+    const auto saved = defaultsWithSwitches ("high soloed, none muted", { 0, 0, 1, 0, 0, 0 });
 
     std::atomic<juce::int64> audioSteps { 0 }, messageSteps { 0 };
     std::atomic<bool> stop { false };
@@ -216,7 +219,7 @@ TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
     // Once everything has settled: a load is exact, the interlock answers a click from there, and a
     // load that changes what the click set is exact again and stays so.
     p->pumpMessages (100);
-    const auto open = makeSavedState ("all open", r, { 0, 0, 0, 0, 0, 0 });
+    const auto open = defaultsWithSwitches ("all open", { 0, 0, 0, 0, 0, 0 });
     p->setState (open.chunk);
     p->pumpMessages (50);
     EXPECT_TRUE (valuesDifferingFrom (*p, open).isEmpty()) << valuesDifferingFrom (*p, open).joinIntoString (", ");

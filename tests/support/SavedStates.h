@@ -40,37 +40,14 @@ struct SavedState
     juce::MemoryBlock chunk;
 };
 
-// Random values on every row (stepped rows on a step), then a sound in which the switches decide what
-// is heard and which does not hang on the past: the crossover mode fully wet, no modulation depth, no
-// effect, the output neither bypassed nor locked at the levels it had.
-inline SavedState makeSavedState (const juce::String& name, juce::Random& r, const XoverCombination& switches)
+// The state of the given values with the switches set as given, written as the plug-in writes it.
+inline SavedState savedStateOf (const juce::String& name, std::vector<float> values, const XoverCombination& switches)
 {
     const auto& table = paramTable();
-    SavedState s { name, {}, {} };
-
-    for (int i = 0; i < QvParamTable::numParams; ++i)
-    {
-        const auto end = table.getRangeEnd (i);
-        const auto& id = table.paramIds[i];
-        auto v = table.isStepped (i) ? (float) r.nextInt ((int) end + 1) / end : r.nextFloat();
-
-        if (id.endsWith ("_mod1") || id.endsWith ("_mod2") || id.endsWith ("_m1") || id.endsWith ("_m2"))
-            v = 0.5f;
-
-        s.values.push_back (v);
-    }
-
-    const auto set = [&] (const char* id, float v) { s.values[(size_t) paramIndex (id)] = v; };
-    set ("filt_mode", 0.5f);
-    set ("filt_dw", 1.0f);
-    set ("fx1_on", 0.0f);
-    set ("fx2_on", 0.0f);
-    set ("out_byp", 0.0f);
-    set ("in_lock", 0.0f);
-    set ("out_lock", 0.0f);
+    SavedState s { name, std::move (values), {} };
 
     for (size_t k = 0; k < 6; ++k)
-        set (xoverSwitchIds()[k], switches[k] ? 1.0f : 0.0f);
+        s.values[(size_t) paramIndex (xoverSwitchIds()[k])] = switches[k] ? 1.0f : 0.0f;
 
     juce::XmlElement xml ("QVTARVEX");
     xml.setAttribute ("pluginVersion", 1.1);
@@ -85,6 +62,49 @@ inline SavedState makeSavedState (const juce::String& name, juce::Random& r, con
     xml.createNewChildElement ("parent");
     s.chunk = stateChunk (xml.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString());
     return s;
+}
+
+// Random values on every row (stepped rows on a step), then a sound in which the switches decide what
+// is heard and which does not hang on the past: the crossover mode fully wet, no modulation depth, no
+// effect, the output neither bypassed nor locked at the levels it had.
+inline SavedState makeSavedState (const juce::String& name, juce::Random& r, const XoverCombination& switches)
+{
+    const auto& table = paramTable();
+    std::vector<float> values;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+    {
+        const auto end = table.getRangeEnd (i);
+        const auto& id = table.paramIds[i];
+        auto v = table.isStepped (i) ? (float) r.nextInt ((int) end + 1) / end : r.nextFloat();
+
+        if (id.endsWith ("_mod1") || id.endsWith ("_mod2") || id.endsWith ("_m1") || id.endsWith ("_m2"))
+            v = 0.5f;
+
+        values.push_back (v);
+    }
+
+    const auto set = [&] (const char* id, float v) { values[(size_t) paramIndex (id)] = v; };
+    set ("filt_mode", 0.5f);
+    set ("filt_dw", 1.0f);
+    set ("fx1_on", 0.0f);
+    set ("fx2_on", 0.0f);
+    set ("out_byp", 0.0f);
+    set ("in_lock", 0.0f);
+    set ("out_lock", 0.0f);
+    return savedStateOf (name, std::move (values), switches);
+}
+
+// Every parameter at its default but the switches: loading it leaves a fresh instance's latency as it is.
+inline SavedState defaultsWithSwitches (const juce::String& name, const XoverCombination& switches)
+{
+    const auto& table = paramTable();
+    std::vector<float> values;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        values.push_back (table.getDefault (i) / table.getRangeEnd (i));
+
+    return savedStateOf (name, std::move (values), switches);
 }
 
 // The names of the parameters whose value differs from the state's; empty when all 610 match.

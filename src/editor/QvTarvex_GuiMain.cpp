@@ -1,6 +1,7 @@
 #include "QvTarvex_GuiMain.h"
 #include "QvCLAF_Base.h"
 #include "QvLayoutMath.h"
+#include "panels/QvTarvex_FilterPanelMain.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ QvTarvex_GuiMain::QvTarvex_GuiMain (juce::AudioProcessorValueTreeState& paramete
                                     juce::Slider::Listener* sliderListener, juce::Button::Listener* buttonListener,
                                     juce::Value presetName, const juce::String& baseColourText, bool modDepExp)
 {
-    filterSection = makeSection ("filter");
+    filterSection = addSection (std::make_unique<QvTarvex_FilterPanelMain> (parameterState), "filter");
     modSection = addSection (std::make_unique<QvTarvex_ModPanelMain> (parameterState), "modulation");
     fxSection = addSection (std::make_unique<QvTarvex_FxPanelMain> (parameterState), "effects");
     inputPanel = addSection (std::make_unique<QvTarvex_InputPanel> (parameterState), "input");
@@ -80,11 +81,6 @@ QvTarvex_GuiMain::~QvTarvex_GuiMain()
     fxSection.reset();
     modSection.reset();
     filterSection.reset();
-}
-
-std::unique_ptr<QvTarvex_GuiCommon> QvTarvex_GuiMain::makeSection (const juce::String& id)
-{
-    return addSection (std::make_unique<QvTarvex_GuiCommon>(), id);
 }
 
 void QvTarvex_GuiMain::paint (juce::Graphics& g)

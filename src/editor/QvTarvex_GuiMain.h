@@ -23,9 +23,8 @@ class QvMod_MPEnv;
 // gives the editor its few ways into the modulator pages and effect-unit panels.
 //
 // Every rectangle is a fraction of the panel's current size (single-precision products truncated
-// toward zero), so the window scales as a whole. A section without a panel of its own yet is a plain
-// panel holding its place; the accessors that reach into a missing section, unit panel or page do
-// nothing or give their fallback.
+// toward zero), so the window scales as a whole. The accessors that reach into a missing section,
+// unit panel or page do nothing or give their fallback.
 class QvTarvex_GuiMain : public QvTarvex_GuiCommon
 {
 public:
@@ -89,7 +88,6 @@ public:
     bool fxPanelsHold = true;
 
 private:
-    std::unique_ptr<QvTarvex_GuiCommon> makeSection (const juce::String& id);
     template <typename Section>
     std::unique_ptr<Section> addSection (std::unique_ptr<Section> section, const juce::String& id);
 

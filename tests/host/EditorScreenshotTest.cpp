@@ -2,9 +2,7 @@
 // enough for 200 %, and the PNG it reads back from the X server is checked at the main panel's
 // rectangles and, at the base size, inside the section panels. Shapes and colours only; no pixel of
 // text is compared.
-#include "support/PluginFixture.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "support/EditorShot.h"
 
 namespace
 {
@@ -31,43 +29,7 @@ const Shot shots[] = {
       { 13, 1168, 946, 181 }, { 963, 1168, 613, 181 }, { 1580, 1168, 803, 181 }, { 11, 85, 2374, 1266 },
       { 31, 15, 2334, 56 }, { 88, 1370, 1454, 34 }, { 27, 1371, 32, 32 }, { 2100, 40 }, { 620, 43 } } };
 
-juce::File qvhostTool()
-{
-    return juce::File (QV_QVHOST_PATH);
-}
-
-bool anyPixel (const juce::Image& image, Rect area, std::function<bool (juce::Colour)> test)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (test (image.getPixelAt (x, y)))
-                return true;
-
-    return false;
-}
-
-// The editor's window as qvhost reads it back from the X server; invalid when the tool failed.
-juce::Image shoot (qvtest::Format format, juce::StringArray options, int width, int height)
-{
-    const auto png = juce::File::createTempFile (".png");
-    juce::ChildProcess host;
-    juce::StringArray command { "xvfb-run", "-a", "-s", "-screen 0 2560x1600x24", qvhostTool().getFullPathName(),
-                                "editor", qvtest::pluginFile (format).getFullPathName() };
-    command.addArray (options);
-    command.addArray ({ "--out", png.getFullPathName() });
-
-    if (! host.start (command))
-        return {};
-
-    const auto output = host.readAllProcessOutput();
-    EXPECT_TRUE (host.waitForProcessToFinish (60000));
-    EXPECT_EQ (host.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("editor: " + juce::String (width) + " x " + juce::String (height))) << output;
-
-    const auto image = juce::ImageFileFormat::loadFrom (png);
-    png.deleteFile();
-    return image;
-}
+using qvtest::anyPixel;
 
 // Pixels inside the section panels at the base size, where no text is drawn: the menu bar's
 // background, unlit meter segments, the faces of the output switches and the randomizer's caption
@@ -95,26 +57,28 @@ TEST_P (EditorScreenshot, ShowsTheFrameAtTheMainPanelsRectangles)
 {
     const auto& shot = GetParam();
 
-    if (! juce::File ("/usr/bin/xvfb-run").existsAsFile())
+    if (! qvtest::canTakeEditorShots())
         GTEST_SKIP() << "needs xvfb-run for a screen large enough for 200 %";
 
-    const auto image = shoot (shot.format, { "--scale", shot.scale, "--mouse", juce::String (shot.mouse.x) + "," + juce::String (shot.mouse.y) },
-                              shot.width, shot.height);
-    ASSERT_TRUE (image.isValid());
+    juce::String output;
+    const auto image = qvtest::editorShot (shot.format, { "--scale", shot.scale, "--mouse",
+                                                          juce::String (shot.mouse.x) + "," + juce::String (shot.mouse.y) }, output);
+    ASSERT_TRUE (image.isValid()) << output;
+    EXPECT_TRUE (output.contains ("editor: " + juce::String (shot.width) + " x " + juce::String (shot.height))) << output;
     ASSERT_EQ (image.getWidth(), shot.width);
     ASSERT_EQ (image.getHeight(), shot.height);
 
     const juce::Colour black (0xff000000), panel (0xff2f3337), names (0xff616161), icon (0xffdddddd);
     auto at = [&] (int x, int y) { return image.getPixelAt (x, y); };
 
-    // Every section fills its rectangle; the filter section is still an empty place.
+    // The sections are full of controls (FilterSectionScreenshotTest looks at the filter section's);
+    // their own faces show at their corners.
     for (auto r : { shot.filter, shot.mod, shot.fx, shot.randomizer, shot.input, shot.output })
     {
         EXPECT_EQ (at (r.getX() + 1, r.getY() + 1), panel) << r.toString();
         EXPECT_EQ (at (r.getRight() - 2, r.getBottom() - 2), panel) << r.toString();
     }
 
-    EXPECT_EQ (at (shot.filter.getCentreX(), shot.filter.getCentreY()), panel);
     EXPECT_EQ (at (shot.menuBarSlot.x, shot.menuBarSlot.y), black) << "menu bar";
 
     if (shot.width == 1198)
@@ -143,15 +107,17 @@ TEST_P (EditorScreenshot, ShowsTheFrameAtTheMainPanelsRectangles)
 
 TEST (EditorScreenshotColours, SectionsTakeTheBaseColourOfTheSettings)
 {
-    if (! juce::File ("/usr/bin/xvfb-run").existsAsFile())
+    if (! qvtest::canTakeEditorShots())
         GTEST_SKIP() << "needs xvfb-run";
 
     const auto settings = juce::File::createTempFile (".ini");
     settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>"
                               "<VALUE name=\"basecolor\" val=\"ffd07030\"/></PROPERTIES>\n");
-    const auto image = shoot (qvtest::Format::vst3, { "--settings", settings.getFullPathName(), "--scale", "1" }, 1198, 711);
+    juce::String output;
+    const auto image = qvtest::editorShot (qvtest::Format::vst3, { "--settings", settings.getFullPathName(), "--scale", "1" }, output);
     settings.deleteFile();
-    ASSERT_TRUE (image.isValid());
+    ASSERT_TRUE (image.isValid()) << output;
+    ASSERT_EQ (image.getWidth(), 1198);
     expectSectionColours (image, juce::Colour (0xffd07030));
 }
 

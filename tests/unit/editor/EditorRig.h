@@ -78,21 +78,6 @@ inline void showOnDesktop (juce::Component& window)
     pumpMessages (50);
 }
 
-// The first component (at any depth) under parent with that componentID, or null.
-inline juce::Component* findWithId (juce::Component& parent, const juce::String& componentId)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (child->getComponentID() == componentId)
-            return child;
-
-        if (auto* inside = findWithId (*child, componentId))
-            return inside;
-    }
-
-    return nullptr;
-}
-
 inline void closeAllPopups()
 {
     juce::PopupMenu::dismissAllActiveMenus();

@@ -95,11 +95,9 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
                         { a.getX() - 1, l.height / 2 }, { a.getRight() + 1, l.height / 2 }, { l.width / 2, a.getBottom() + 1 } })
             EXPECT_EQ (pixel (image, p.x, p.y), black) << p.toString();
 
-        // The sections fill themselves with it too; the filter section is still an empty place.
+        // The sections are full of controls; their own faces show at their corners.
         for (auto r : { l.filter, l.mod, l.fx, l.randomizer, l.input, l.output })
             EXPECT_EQ (pixel (image, r.getX() + 1, r.getY() + 1), background) << r.toString();
-
-        EXPECT_EQ (pixel (image, l.filter.getCentreX(), l.filter.getCentreY()), background);
 
         // Dark separator lines: between the middle and the bottom band, between modulation and
         // effects, and between randomizer, input and output.

@@ -2,6 +2,7 @@
 // user drives them: their own buttons clicked, the processor fed audio.
 #include "EditorRig.h"
 #include "support/ThreadNames.h"
+#include "unit/panels/PanelTestHelpers.h"
 #include "unit/panels/WidgetRig.h"
 
 namespace
@@ -38,7 +39,7 @@ class SectionsRig : public EditorRig
 public:
     juce::Button& button (const juce::String& componentId)
     {
-        auto* b = dynamic_cast<juce::Button*> (qvtest::findWithId (*editor, componentId));
+        auto* b = qvtest::findById<juce::Button> (*editor, componentId);
         EXPECT_NE (b, nullptr) << componentId;
         return *b;
     }

@@ -222,7 +222,7 @@ void QvTarvex_GuiMain::setFxSlot (int unit, QvFxLib_FxSlotUnit* slot)
 
 bool QvTarvex_GuiMain::hasModUnitPanel (int slot) const
 {
-    return modSection != nullptr && modSection->hasPresetPages (slot);
+    return modSection != nullptr && modSection->getUnitPanel (slot) != nullptr;
 }
 
 bool QvTarvex_GuiMain::hasEnvelopePage (int slot) const

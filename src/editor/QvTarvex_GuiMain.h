@@ -43,8 +43,8 @@ public:
     // The editor's ways in. Slot 0 is MOD1, 1 MOD2; pages 0 LFO, 1 step LFO, 2 step sequencer,
     // 3 envelope follower, 4 multi-point envelope; preset-folder kinds 0 step LFO, 1 step sequencer,
     // 2 multi-point envelope. A missing section, unit panel or page makes each a no-op or its fallback.
-    // hasModUnitPanel and hasEnvelopePage are true only for the pages proper: the bare pages that stand
-    // in for pages not yet built know no preset folder and hold no envelope to hand back.
+    // hasEnvelopePage is true only for the page proper: a bare page that stands in for a page not yet
+    // built holds no envelope to hand back.
     void setFxPanelsHold (bool hold);
     void setFxSlot (int unit, QvFxLib_FxSlotUnit* slot);
     bool hasModUnitPanel (int slot) const;

@@ -10,8 +10,6 @@ using QvLayoutMath::trunc;
 constexpr const char* typeIds[] = { "m1_typ", "m2_typ" };
 constexpr const char* smoothingIds[] = { "m1_smth", "m2_smth" };
 
-// The pages that keep the module preset folders (step LFO, step sequencer, envelope) and the envelope's.
-constexpr int presetPages[] = { 1, 2, 4 };
 constexpr int envelopePage = 4;
 } // namespace
 
@@ -183,20 +181,6 @@ void QvTarvex_ModPanelMain::handleAsyncUpdate()
 void QvTarvex_ModPanelMain::timerCallback()
 {
     typeSelectors[(size_t) shownUnit].refreshSelection();
-}
-
-bool QvTarvex_ModPanelMain::hasPresetPages (int index) const
-{
-    auto* panel = getUnitPanel (index);
-
-    if (panel == nullptr)
-        return false;
-
-    for (auto page : presetPages)
-        if (! panel->hasOwnPage (page))
-            return false;
-
-    return true;
 }
 
 bool QvTarvex_ModPanelMain::hasEnvelopePage (int index) const

@@ -48,9 +48,7 @@ public:
     // The unit panel of that index, or null.
     QvTarvex_ModUnitPanel* getUnitPanel (int index) const;
 
-    // True when the unit panel's pages that keep the module preset folders, or its envelope page, are
-    // the pages proper: the bare stand-ins know no folder and hold no envelope.
-    bool hasPresetPages (int index) const;
+    // True when the unit panel's envelope page is the page proper: a stand-in holds no envelope.
     bool hasEnvelopePage (int index) const;
 
     juce::String getModPresetFolder (int kind) const;

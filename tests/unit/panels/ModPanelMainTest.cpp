@@ -238,24 +238,23 @@ KeepingPage& keptBy (QvTarvex_ModPanelMain& section, int unit, int page)
 
 TEST_F (WidgetRig, ModulationSectionForwardsToTheSlotsPages)
 {
-    // The stand-ins keep nothing, so the editor takes nothing from them.
+    // The stand-ins hold no envelope; the unit panels keep the folders they are given in their place.
     QvTarvex_ModPanelMain standIns (state());
 
     for (int unit = 0; unit < 2; ++unit)
-    {
-        EXPECT_FALSE (standIns.hasPresetPages (unit));
         EXPECT_FALSE (standIns.hasEnvelopePage (unit));
-    }
+
+    standIns.setModPresetFolder (2, "/envelopes");
+    EXPECT_EQ (standIns.getModPresetFolder (2), "/envelopes");
+    EXPECT_EQ (standIns.getModPresetFolder (0), "");
+    EXPECT_EQ (standIns.unitPanels[1]->getPresetFolder (2), "/envelopes");
 
     QvTarvex_ModPanelMain section (state(), [] (int) { return std::make_unique<KeepingPage>(); });
 
     for (int unit = 0; unit < 2; ++unit)
-    {
-        EXPECT_TRUE (section.hasPresetPages (unit));
         EXPECT_TRUE (section.hasEnvelopePage (unit));
-    }
 
-    EXPECT_FALSE (section.hasPresetPages (2));
+    EXPECT_FALSE (section.hasEnvelopePage (2));
     EXPECT_FALSE (section.hasEnvelopePage (-1));
 
     // Folders go to both slots' pages and come back from the first slot's.
@@ -263,7 +262,8 @@ TEST_F (WidgetRig, ModulationSectionForwardsToTheSlotsPages)
     EXPECT_EQ (keptBy (section, 0, 2).folder, "/seq");
     EXPECT_EQ (keptBy (section, 1, 2).folder, "/seq");
     keptBy (section, 1, 2).folder = "/other";
-    EXPECT_EQ (section.getModPresetFolder (1), "/seq");
+    keptBy (section, 0, 2).folder = "/changed";
+    EXPECT_EQ (section.getModPresetFolder (1), "/changed") << "the page's own folder";
 
     // The envelope page of the slot asked for; another index gives the section's own fallback.
     section.runMpEnvCommand (1, 0);

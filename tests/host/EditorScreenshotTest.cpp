@@ -72,11 +72,13 @@ TEST_P (EditorScreenshot, ShowsTheFrameAtTheMainPanelsRectangles)
     auto at = [&] (int x, int y) { return image.getPixelAt (x, y); };
 
     // The sections are full of controls (FilterSectionScreenshotTest looks at the filter section's);
-    // their own faces show at their corners.
+    // their own faces show at their corners (the filter section's lower edge is a line).
     for (auto r : { shot.filter, shot.mod, shot.fx, shot.randomizer, shot.input, shot.output })
     {
         EXPECT_EQ (at (r.getX() + 1, r.getY() + 1), panel) << r.toString();
-        EXPECT_EQ (at (r.getRight() - 2, r.getBottom() - 2), panel) << r.toString();
+
+        if (r != shot.filter)
+            EXPECT_EQ (at (r.getRight() - 2, r.getBottom() - 2), panel) << r.toString();
     }
 
     EXPECT_EQ (at (shot.menuBarSlot.x, shot.menuBarSlot.y), black) << "menu bar";

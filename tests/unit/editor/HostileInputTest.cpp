@@ -2,6 +2,7 @@
 // chosen from the preset menu, stepped to with the arrows, pasted from the clipboard. Each is refused
 // at once: the plug-in's state stays as it was, no window is left behind, and the command ends.
 #include "EditorRig.h"
+#include "support/PipeGuard.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,45 +61,6 @@ std::vector<HostileText> hostileTexts()
              { "1,000,000 copies of one attribute", withAttributes (real, 1000000, "x=\"1\"") },
              { "2 MB of text", juce::String::repeatedString (" ", 2 * 1024 * 1024) + real } };
 }
-
-// Ends the test with a message instead of a hang when a load waits on a named pipe: after a generous
-// while it opens the pipe's other end, which lets such a load go on.
-class PipeGuard
-{
-public:
-    explicit PipeGuard (const juce::File& pipe) : path (pipe.getFullPathName().toStdString())
-    {
-        thread = std::thread ([this]
-        {
-            for (int waited = 0; ! done && waited < 10000; waited += 10)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
-            while (! done)
-            {
-                if (const auto fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                {
-                    blocked = true;
-                    ::close (fd);
-                }
-
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            }
-        });
-    }
-
-    ~PipeGuard()
-    {
-        done = true;
-        thread.join();
-    }
-
-    std::atomic<bool> blocked { false };
-
-private:
-    std::string path;
-    std::atomic<bool> done { false };
-    std::thread thread;
-};
 
 class HostileInput : public EditorRig
 {
@@ -200,7 +162,7 @@ TEST_F (HostileInput, ANamedPipeIsNeverOpened)
     qvtest::writeZip (first, { { "a.qvpreset", realState() } });
     const auto pipe = folder.getChildFile ("x.zip");
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    PipeGuard guard (pipe);
+    qvtest::PipeGuard guard (pipe);
 
     editor->filesDropped ({ pipe.getFullPathName() }, 10, 10);
     expectNothingChanged();

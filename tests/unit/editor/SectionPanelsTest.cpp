@@ -94,18 +94,6 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     processor->presetLocationValue = folder.getFullPathName();
     pumpMessages (150);   // the processor forgets its construction's undo history
 
-    // Undo takes a turn of the input level back, redo brings it again.
-    auto& level = e.mainPanel->inputPanel->levelKnob;
-    qvtest::dragBy (level, 0.0f, -50.0f);
-    const auto turned = rawParam ("in_lev");
-    ASSERT_NEAR (turned, 0.7f, 1e-3f);
-    pumpMessages (200);   // the parameter state writes the change into its history
-    clickButton ("undo");
-    EXPECT_FLOAT_EQ (rawParam ("in_lev"), 0.5f);
-    EXPECT_FLOAT_EQ ((float) level.getValue(), 0.5f);
-    clickButton ("redo");
-    EXPECT_FLOAT_EQ (rawParam ("in_lev"), turned);
-
     // The arrows step through the folder from the current preset, whose name the preset button shows.
     auto notBusy = [&e] { return ! e.presetLoadBusy; };
     auto& presetButton = button ("preset");
@@ -122,6 +110,18 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     EXPECT_TRUE (showsPreset ("two")) << presetButton.getButtonText();
     clickButton ("preset_left");
     EXPECT_EQ (processor->getPresetName(), "one");
+
+    // Undo takes a turn of the input level back, redo brings it again.
+    auto& level = e.mainPanel->inputPanel->levelKnob;
+    qvtest::dragBy (level, 0.0f, -50.0f);
+    const auto turned = rawParam ("in_lev");
+    ASSERT_NEAR (turned, 0.7f, 1e-3f);
+    pumpMessages (200);   // the parameter state writes the change into its history
+    clickButton ("undo");
+    EXPECT_FLOAT_EQ (rawParam ("in_lev"), 0.5f);
+    EXPECT_FLOAT_EQ ((float) level.getValue(), 0.5f);
+    clickButton ("redo");
+    EXPECT_FLOAT_EQ (rawParam ("in_lev"), turned);
 
     // "Save" asks before it writes over the current preset; "No" keeps the file.
     ASSERT_TRUE (qvtest::waitUntil (notBusy));

@@ -1,13 +1,8 @@
 #include "EditorScreenshot.h"
+#include "XlibCalls.h"
 
+#include <cstdlib>
 #include <iostream>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
- #include <X11/Xutil.h>
- #include <dlfcn.h>
- #include <cstdlib>
-#endif
 
 namespace qvhost
 {
@@ -25,76 +20,6 @@ juce::File fileArgument (const juce::String& path)
 }
 
 #if JUCE_LINUX || JUCE_BSD
-// Xlib is loaded at run time, as the framework loads it: the tool links no X library.
-struct Xlib
-{
-    Xlib()
-    {
-        library = dlopen ("libX11.so.6", RTLD_LAZY);
-
-        if (library == nullptr)
-            return;
-
-        openDisplay = (decltype (openDisplay)) dlsym (library, "XOpenDisplay");
-        closeDisplay = (decltype (closeDisplay)) dlsym (library, "XCloseDisplay");
-        getImage = (decltype (getImage)) dlsym (library, "XGetImage");
-        getWindowAttributes = (decltype (getWindowAttributes)) dlsym (library, "XGetWindowAttributes");
-        translateCoordinates = (decltype (translateCoordinates)) dlsym (library, "XTranslateCoordinates");
-        warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
-        sync = (decltype (sync)) dlsym (library, "XSync");
-        setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
-    }
-
-    ~Xlib()
-    {
-        if (library != nullptr)
-            dlclose (library);
-    }
-
-    bool loaded() const
-    {
-        return openDisplay != nullptr && closeDisplay != nullptr && getImage != nullptr && getWindowAttributes != nullptr
-            && translateCoordinates != nullptr && warpPointer != nullptr && sync != nullptr && setErrorHandler != nullptr;
-    }
-
-    void* library = nullptr;
-    Display* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (Display*) = nullptr;
-    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
-    Status (*getWindowAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
-    Bool (*translateCoordinates) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
-    int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
-    int (*sync) (Display*, Bool) = nullptr;
-    XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
-};
-
-int xErrors = 0;
-
-int countXError (Display*, XErrorEvent*)
-{
-    ++xErrors;
-    return 0;
-}
-
-juce::Colour pixelColour (unsigned long pixel, const XImage& image)
-{
-    auto channel = [pixel] (unsigned long mask)
-    {
-        if (mask == 0)
-            return (juce::uint8) 0;
-
-        int shift = 0;
-
-        while (((mask >> shift) & 1) == 0)
-            ++shift;
-
-        const auto max = mask >> shift;
-        return (juce::uint8) (((pixel & mask) >> shift) * 255 / max);
-    };
-
-    return juce::Colour (channel (image.red_mask), channel (image.green_mask), channel (image.blue_mask));
-}
-
 // The window's pixels as the screen shows them, its child windows included.
 juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& plugin, juce::String& error)
 {
@@ -115,7 +40,6 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     }
 
     const auto previousHandler = x.setErrorHandler (countXError);
-    xErrors = 0;
     juce::Image result;
     XWindowAttributes attributes {};
 
@@ -173,17 +97,6 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     return result;
 }
 #endif
-
-juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* window = desktop.getComponent (i); window != nullptr && window->getLocalBounds() == bounds)
-            return window;
-
-    return nullptr;
-}
 } // namespace
 
 juce::File prepareEditorSettings (const juce::StringArray& args)
@@ -275,12 +188,12 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
     juce::Image image;
 
    #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = findEditorWindow (bounds))
+    if (auto* window = plugin.getEditorWindow())
         image = captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
     else
         error = "cannot find the editor window";
    #else
-    juce::ignoreUnused (mouse, findEditorWindow);
+    juce::ignoreUnused (mouse);
     error = "screenshots of the editor need X11";
    #endif
 

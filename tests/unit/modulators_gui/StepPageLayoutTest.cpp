@@ -1,0 +1,196 @@
+// The step pages' layouts at their worked sizes, and the parts they share: the step columns of the
+// grid and the rows, the radio rows and the randomize/clear pair.
+#include "StepRig.h"
+
+namespace
+{
+using qvtest::StepRig;
+using R = juce::Rectangle<int>;
+
+TEST_F (StepRig, StepSequencerPageAt1000x600)
+{
+    auto& p = makeStepPage<QvStepSEQ_Main> (0);
+
+    EXPECT_EQ (p.waveSelectPanel.getBounds(), R (9, 18, 982, 54));
+    EXPECT_EQ (p.stepPanel.getBounds(), R (9, 102, 982, 276));
+    EXPECT_EQ (p.lockPanel.getBounds(), R (9, 400, 982, 26));
+    EXPECT_EQ (p.onOffPanel.getBounds(), R (9, 446, 982, 40));
+    EXPECT_EQ (p.controlPanel.getBounds(), R (15, 519, 974, 66));
+    keepPicture (p, "stepseq");
+}
+
+TEST_F (StepRig, StepLfoPageAt1000x600)
+{
+    auto& p = makeStepPage<QvStepLfo_Main> (1);
+
+    EXPECT_EQ (p.waveSelectPanel.getBounds(), R (9, 18, 982, 54));
+    EXPECT_EQ (p.stepPanel.getBounds(), R (9, 102, 982, 244));
+    EXPECT_EQ (p.lockPanel.getBounds(), R (9, 360, 982, 26));
+    EXPECT_EQ (p.onOffPanel.getBounds(), R (9, 401, 982, 30));
+    EXPECT_EQ (p.ratePanel.getBounds(), R (9, 445, 982, 47));
+    EXPECT_EQ (p.controlPanel.getBounds(), R (15, 519, 974, 66));
+    keepPicture (p, "steplfo");
+}
+
+TEST_F (StepRig, StepSequencerStripAt1000x100)
+{
+    QvStepSEQ_ControlPanel s;
+    s.setBounds (0, 0, 1000, 100);
+
+    const std::pair<juce::Component*, R> expected[] = {
+        { s.menuButton.get(), R (3, 16, 39, 68) }, { &s.dirButtons, R (56, 16, 240, 68) },
+        { &s.speedMenu, R (361, 16, 82, 68) },    { &s.startBox, R (456, 16, 98, 68) },
+        { &s.sizeBox, R (564, 16, 98, 68) },      { &s.swingBox, R (672, 16, 98, 68) },
+        { &s.stepWavePair, R (782, 45, 81, 54) }, { &s.stepOnOffPair, R (872, 45, 81, 54) },
+        { &s.shiftLeft, R (964, 1, 15, 98) },     { &s.shiftRight, R (981, 1, 15, 98) },
+    };
+
+    for (const auto& [c, r] : expected)
+        EXPECT_EQ (c->getBounds(), r) << c->getName() << " " << c->getComponentID();
+
+    EXPECT_EQ (s.speedTextArea, R (306, 16, 45, 68));
+    EXPECT_EQ (s.captionAreas[0], R (782, 0, 81, 45));
+    EXPECT_EQ (s.captionAreas[1], R (872, 0, 81, 45));
+}
+
+TEST_F (StepRig, StepLfoStripAt1000x100)
+{
+    QvStepLfo_ControlPanel s;
+    s.setBounds (0, 0, 1000, 100);
+
+    const std::pair<juce::Component*, R> expected[] = {
+        { s.menuButton.get(), R (3, 16, 40, 67) }, { &s.speedMenu, R (110, 16, 80, 67) },
+        { &s.startBox, R (204, 16, 104, 67) },     { &s.sizeBox, R (319, 16, 104, 67) },
+        { &s.swingBox, R (433, 16, 104, 67) },     { &s.rateModeButton, R (670, 16, 70, 67) },
+        { &s.stepWavePair, R (755, 45, 62, 54) },  { &s.stepOnOffPair, R (826, 45, 62, 54) },
+        { &s.stepRatePair, R (897, 45, 62, 54) },  { &s.shiftLeft, R (965, 1, 15, 98) },
+        { &s.shiftRight, R (982, 1, 15, 98) },
+    };
+
+    for (const auto& [c, r] : expected)
+        EXPECT_EQ (c->getBounds(), r) << c->getName() << " " << c->getComponentID();
+
+    EXPECT_EQ (s.speedTextArea, R (55, 16, 45, 67));
+    EXPECT_EQ (s.rateModeTextArea, R (550, 16, 110, 67));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (s.captionAreas[(size_t) i], R (755 + 71 * i, 0, 62, 45)) << i;
+}
+
+TEST_F (StepRig, GridAndRowsShareTheColumnsAt403)
+{
+    QvStepSEQ_StepPanel grid;
+    QvStepLfo_LockButtonPanel locks;
+    QvStepSEQ_StepOnOffPanel onOff;
+    QvStepLfo_StepRatePanel rates;
+    grid.setBounds (0, 0, 403, 120);
+    locks.setBounds (0, 0, 403, 20);
+    onOff.setBounds (0, 0, 403, 20);
+    rates.setBounds (0, 0, 403, 20);
+
+    // cellWidth 25, left 1: step 1 at x 2 and 23 wide, step 16 at x 377 ending at 400.
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto x = 2 + 25 * k;
+        EXPECT_EQ (grid.valueSliders[k]->getBounds(), R (x, 0, 23, 120)) << k;
+        EXPECT_EQ (locks.stepButtons[k]->getBounds(), R (x, 0, 23, 20)) << k;
+        EXPECT_EQ (onOff.stepButtons[k]->getBounds(), R (x, 0, 23, 20)) << k;
+        EXPECT_EQ (rates.rateMenus[(size_t) k].getBounds(), R (x, 0, 23, 20)) << k;
+        EXPECT_EQ (rates.rateSliders[(size_t) k].getBounds(), R (x, 0, 23, 20)) << k;
+    }
+
+    EXPECT_EQ (grid.valueSliders[15]->getRight(), 400);
+    EXPECT_EQ (grid.popupSize, R (0, 0, 181, 36));
+    // Before any running step the highlight covers step 1.
+    EXPECT_EQ (grid.runningStepHighlight.getBounds(), R (2, 0, 23, 120));
+}
+
+TEST_F (StepRig, RadioRowsAndPairsAtTheirWorkedWidths)
+{
+    QvStepLfo_WaveSelectPanel waves;
+    waves.setBounds (0, 0, 300, 30);
+    EXPECT_EQ (waves.buttons.size(), 14);
+
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (waves.buttons[i]->getBounds(), R (3 + 21 * i, 0, 21, 30)) << i;
+
+    qvModulator_PopupWaveSelector popup;
+    popup.setBounds (0, 0, 300, 30);
+    EXPECT_EQ (popup.buttons.size(), 13);
+    // c = trunc(300 / 13) = 23; the one pixel left over goes to the right.
+    EXPECT_EQ (popup.buttons[0]->getBounds(), R (0, 0, 23, 30));
+    EXPECT_EQ (popup.buttons[12]->getBounds(), R (276, 0, 23, 30));
+
+    QvStepSEQ_SeqDirButton dir;
+    dir.setBounds (0, 0, 100, 20);
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (dir.buttons[i]->getBounds(), R (2 + 16 * i, 0, 16, 20)) << i;
+
+    struct PairCase
+    {
+        int width;
+        R r, c;
+    };
+
+    const PairCase pairs[] = {
+        { 100, R (0, 0, 48, 10), R (53, 0, 47, 10) },
+        { 20, R (0, 0, 9, 10), R (10, 0, 10, 10) },
+        { 300, R (-1, 0, 144, 10), R (158, 0, 142, 10) },
+    };
+
+    for (const auto& c : pairs)
+    {
+        QvUI_RndRstButton pair;
+        pair.setBounds (0, 0, c.width, 10);
+        EXPECT_EQ (pair.buttons[0].getBounds(), c.r) << c.width;
+        EXPECT_EQ (pair.buttons[1].getBounds(), c.c) << c.width;
+    }
+}
+} // namespace
+
+namespace
+{
+// Every descendant lies within its parent, and every visible control has some size.
+void expectNestedInside (juce::Component& c, const juce::String& path)
+{
+    for (auto* child : c.getChildren())
+    {
+        const auto name = path + "/" + (child->getComponentID().isNotEmpty() ? child->getComponentID() : child->getName());
+
+        // A combo box's text label is placed by the look (a pixel below the box) and clipped by it;
+        // the menu button's icon keeps its own size and is clipped by the button.
+        if (dynamic_cast<juce::ComboBox*> (&c) == nullptr && dynamic_cast<juce::DrawableButton*> (&c) == nullptr)
+        {
+            EXPECT_TRUE (c.getLocalBounds().contains (child->getBounds())) << name << " " << child->getBounds().toString()
+                                                                           << " in " << c.getLocalBounds().toString();
+
+            if (child->isVisible())
+                EXPECT_FALSE (child->getBounds().isEmpty()) << name;
+        }
+
+        expectNestedInside (*child, name);
+    }
+}
+
+TEST_F (StepRig, StepPagesFitTheirPanelAtEveryEditorScale)
+{
+    // The modulation-unit panel is 692 x 252 at the editor's base size; the window scales 50 % to 200 %.
+    for (const auto scale : { 1.0f, 0.5f, 2.0f })
+    {
+        const auto w = (int) (692.0f * scale), h = (int) (252.0f * scale);
+        SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
+
+        auto& seq = makeStepPage<QvStepSEQ_Main> (0, w, h);
+        auto& lfo = makeStepPage<QvStepLfo_Main> (1, w, h);
+        expectNestedInside (seq, "stepseq");
+        expectNestedInside (lfo, "steplfo");
+
+        if (scale == 1.0f)
+        {
+            keepPicture (seq, "base-stepseq");
+            keepPicture (lfo, "base-steplfo");
+        }
+    }
+}
+} // namespace

@@ -194,3 +194,76 @@ TEST_F (StepRig, StepPagesFitTheirPanelAtEveryEditorScale)
     }
 }
 } // namespace
+
+namespace
+{
+using namespace qvtest;
+
+// The mean colour of an area of a picture.
+juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double r = 0, g = 0, b = 0;
+    const auto n = (double) area.getWidth() * area.getHeight();
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            r += c.getRed();
+            g += c.getGreen();
+            b += c.getBlue();
+        }
+
+    return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
+}
+
+TEST_F (StepRig, APatternShowsInItsColumnsAndRows)
+{
+    auto& seq = makeStepPage<QvStepSEQ_Main> (0, 692, 252);
+    auto& lfo = makeStepPage<QvStepLfo_Main> (0, 692, 252);
+
+    for (const juce::String family : { "m1_sseq_", "m1_slfo_" })
+    {
+        for (int k = 1; k <= 16; ++k)
+        {
+            setRaw (family + "vl" + step (k), k == 6 || k == 14 ? 0.8f : (float) ((k * 7) % 16) / 16.0f);
+            setRaw (family + "w" + step (k), (float) ((k - 1) % 13));
+            setRaw (family + "lk" + step (k), k % 5 == 0 ? 1.0f : 0.0f);
+            setRaw (family + "on" + step (k), k % 4 == 0 ? 0.0f : 1.0f);
+        }
+
+        setRaw (family + "start", 2.0f);
+        setRaw (family + "size", 9.0f);
+        setRaw (family + "wave", 4.0f);
+    }
+
+    setRaw ("m1_slfo_m1_r3", 13.0f);
+    setRaw ("m1_slfo_stepratemode", 1.0f);
+    setRaw ("m1_slfo_m2_r6", 0.9f);
+    processor->getModUnitValue (0, 2) = 7;
+    deliverPendingMessages();
+    ASSERT_TRUE (waitUntil ([&] { return seq.stepPanel.runningStep == 7 && lfo.ratePanel.rateMode == 1; }, 3000));
+    pumpMessages (100);
+
+    keepPicture (seq, "pattern-stepseq");
+    keepPicture (lfo, "pattern-steplfo");
+
+    // Steps 6 (in the window) and 14 (outside it) hold the same value and waveform: the dimmed one
+    // shows darker, in the grid and in the rows.
+    for (auto* page : { (qvModulator_GuiCommon*) &seq, (qvModulator_GuiCommon*) &lfo })
+    {
+        const auto picture = paintToImage (*page);
+        auto& grid = page == &seq ? (QvStepGrid&) seq.stepPanel : (QvStepGrid&) lfo.stepPanel;
+        auto& onOff = page == &seq ? seq.onOffPanel : lfo.onOffPanel;
+        auto inPage = [page] (juce::Component& c) { return page->getLocalArea (&c, c.getLocalBounds()); };
+
+        const auto lit = meanColour (picture, inPage (*grid.valueSliders[5]));
+        const auto dim = meanColour (picture, inPage (*grid.valueSliders[13]));
+        EXPECT_GT (lit.getPerceivedBrightness(), dim.getPerceivedBrightness() + 0.03f);
+
+        const auto onLit = meanColour (picture, inPage (*onOff.stepButtons[5]));
+        const auto onDim = meanColour (picture, inPage (*onOff.stepButtons[13]));
+        EXPECT_GT (onLit.getPerceivedBrightness(), onDim.getPerceivedBrightness() + 0.1f);
+    }
+}
+} // namespace

@@ -99,6 +99,25 @@ void drawToggleText (juce::Graphics& g, const juce::Button& button, float pointS
     drawFitted (g, button.getButtonText(), area);
 }
 
+void drawFlatCell (juce::Graphics& g, juce::Button& button, juce::Colour background, bool highlighted, bool down,
+                   juce::uint8 hoverOutlineAlpha)
+{
+    g.fillAll (juce::Colour (0xff000000));
+    juce::Path outline;
+
+    if (! QvButtonDrawing::outline (outline, button))
+        return;
+
+    g.setColour (QvButtonDrawing::stateColour (background, button, highlighted, down, 0.5f));
+    g.fillPath (outline);
+
+    if (highlighted)
+    {
+        g.setColour (button.findColour (juce::TextButton::buttonOnColourId).withAlpha (hoverOutlineAlpha));
+        g.strokePath (outline, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
 juce::Colour flatTextColour (const juce::Button& button, bool highlighted)
 {
     if (button.getToggleState())

@@ -21,6 +21,11 @@ void drawPushText (juce::Graphics& g, const juce::Button& button, juce::Colour c
 // the on-text colour while on, else the off-text colour.
 void drawToggleText (juce::Graphics& g, const juce::Button& button, float pointShare);
 
+// A flat toggle's cell: black, the rounded outline filled in the button's state colour, and under the
+// mouse the outline stroked in the on colour with the given alpha byte.
+void drawFlatCell (juce::Graphics& g, juce::Button& button, juce::Colour background, bool highlighted, bool down,
+                   juce::uint8 hoverOutlineAlpha);
+
 // The off-text colour brighter by 0.7 while highlighted, the on-text colour while on.
 juce::Colour flatTextColour (const juce::Button& button, bool highlighted);
 } // namespace QvModuleLookDrawing

@@ -26,6 +26,10 @@ QvModulePresetHandler::QvModulePresetHandler (const juce::String& defaultFolder,
 
 QvModulePresetHandler::~QvModulePresetHandler()
 {
+    // A menu still open would draw with the page's looks, which go with it.
+    if (menuShowing)
+        juce::PopupMenu::dismissAllActiveMenus();
+
     alerts.closeAll();
     chooser.reset();
 }
@@ -85,6 +89,7 @@ void QvModulePresetHandler::showPresetMenu (juce::Button& button, juce::Componen
     SafeComponent safePage (&page);
     juce::Component::SafePointer<juce::Button> safeButton (&button);
 
+    menuShowing = true;
     buildPresetMenu().showMenuAsync (juce::PopupMenu::Options()
                                          .withTargetComponent (&button)
                                          .withMinimumWidth (juce::roundToInt (widthRatio * (float) top->getWidth()))
@@ -95,7 +100,12 @@ void QvModulePresetHandler::showPresetMenu (juce::Button& button, juce::Componen
                                          if (safeButton != nullptr)
                                              safeButton->setState (juce::Button::buttonNormal);
 
-                                         if (safePage != nullptr && result > 0)
+                                         if (safePage == nullptr)
+                                             return;
+
+                                         menuShowing = false;
+
+                                         if (result > 0)
                                              handlePresetCommand (result, safePage.getComponent());
                                      });
 }

@@ -117,6 +117,7 @@ private:
 
     QvFolderBrowser folderBrowser;
     QvOwnedAlerts alerts;
+    bool menuShowing = false;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (QvModulePresetHandler)

@@ -1,6 +1,5 @@
 #include "QvModule_CLAF_LfoButton.h"
 #include "QvModuleLookDrawing.h"
-#include "editor/QvButtonDrawing.h"
 
 void QvModule_CLAF_LfoButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                                     bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
@@ -17,20 +16,7 @@ void QvModule_CLAF_LfoButton::drawButtonBackground (juce::Graphics& g, juce::But
         iconThickness = juce::jmax (0.09f * side, 1.0f);
     }
 
-    g.fillAll (juce::Colour (0xff000000));
-    juce::Path outline;
-
-    if (! QvButtonDrawing::outline (outline, button))
-        return;
-
-    g.setColour (QvButtonDrawing::stateColour (backgroundColour, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown, 0.5f));
-    g.fillPath (outline);
-
-    if (shouldDrawButtonAsHighlighted)
-    {
-        g.setColour (button.findColour (juce::TextButton::buttonOnColourId).withAlpha ((juce::uint8) 0xb3));
-        g.strokePath (outline, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
+    QvModuleLookDrawing::drawFlatCell (g, button, backgroundColour, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown, 0xb3);
 }
 
 void QvModule_CLAF_LfoButton::drawButtonText (juce::Graphics& g, juce::TextButton& button,

@@ -58,8 +58,15 @@ public:
         page->setBaseColour (juce::Colour (0xff59bed2));
         page->setBounds (0, 0, width, height);
         page->setVisible (true);
-        pumpMessages (5);
+        settle();
         return *page;
+    }
+
+    // Lets what the last change set going arrive: value notices and the updates they trigger.
+    static void settle()
+    {
+        pumpMessages (5);
+        deliverPendingMessages();
     }
 
     float param (const juce::String& id) const { return processor->getValueTreeState().getParameter (id)->getValue(); }

@@ -19,48 +19,9 @@
 
 namespace
 {
-const juce::Colour offColour (0xff0000ff), onColour (0xffff0000), textOff (0xff808080), textOn (0xff00ff00);
-
-struct LookButton
-{
-    LookButton (juce::LookAndFeel& look, const juce::String& text, int width, int height, bool on = false)
-        : button (text)
-    {
-        button.setLookAndFeel (&look);
-        button.setColour (juce::TextButton::buttonColourId, offColour);
-        button.setColour (juce::TextButton::buttonOnColourId, onColour);
-        button.setColour (juce::TextButton::textColourOffId, textOff);
-        button.setColour (juce::TextButton::textColourOnId, textOn);
-        button.setClickingTogglesState (true);
-        button.setToggleState (on, juce::dontSendNotification);
-        button.setSize (width, height);
-    }
-
-    ~LookButton() { button.setLookAndFeel (nullptr); }
-
-    // The look's background and text for a state, as the framework paints them.
-    juce::Image paint (bool highlighted = false, bool down = false)
-    {
-        juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
-        juce::Graphics g (image);
-        auto& look = button.getLookAndFeel();
-        look.drawButtonBackground (g, button, button.findColour (button.getToggleState() ? juce::TextButton::buttonOnColourId
-                                                                                          : juce::TextButton::buttonColourId),
-                                   highlighted, down);
-        look.drawButtonText (g, button, highlighted, down);
-        return image;
-    }
-
-    juce::TextButton button;
-};
-
-// Pixels of the image within tolerance of the colour (alpha included).
-[[maybe_unused]] void dump (const juce::Image& image, const juce::String& name)
-{
-    juce::File ("/tmp/mp/" + name + ".png").deleteFile();
-    juce::FileOutputStream out (juce::File ("/tmp/mp/" + name + ".png"));
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
+using qvtest::LookButton;
+const auto offColour = LookButton::offColour, onColour = LookButton::onColour, textOff = LookButton::textOff,
+           textOn = LookButton::textOn;
 
 int countNear (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {}, int tolerance = 2)
 {
@@ -125,13 +86,13 @@ TEST (QvModuleLooks, StepRateModeButtonFillsTheSegmentOfItsState)
     LookButton b (look, "x", 60, 20);
     const juce::Rectangle<int> leftInside (6, 6, 4, 8), rightInside (50, 6, 4, 8);
 
-    auto off = b.paint();
+    auto off = b.paintState (false, false);
     EXPECT_GT (countNear (off, onColour, leftInside), 20);
     EXPECT_EQ (countNear (off, onColour, rightInside), 0);
     EXPECT_GT (countNear (off, offColour, { 30, 0, 30, 20 }), 10);   // the right one outlined in the off colour
 
     b.button.setToggleState (true, juce::dontSendNotification);
-    auto on = b.paint();
+    auto on = b.paintState (false, false);
     EXPECT_EQ (countNear (on, onColour, leftInside), 0);
     EXPECT_GT (countNear (on, onColour, rightInside), 20);
 }
@@ -145,23 +106,23 @@ TEST (QvModuleLooks, LfoButtonDrawsTheNamedIconOrTheWordLock)
     for (auto* name : { "Sin", "Tri", "Up", "Down", "UpC1", "DownC1", "RectDown", "Rnd" })
     {
         LookButton b (look, name, 40, 30);
-        EXPECT_GT (countNear (b.paint(), textOff, {}, 12), 10) << name;
+        EXPECT_GT (countNear (b.paintState (false, false), textOff, {}, 12), 10) << name;
     }
 
     LookButton lock (look, "Lock", 40, 30);
     LookButton sin (look, "Sin", 40, 30);
-    EXPECT_NE (countNear (lock.paint(), textOff, {}, 12), countNear (sin.paint(), textOff, {}, 12));
+    EXPECT_NE (countNear (lock.paintState (false, false), textOff, {}, 12), countNear (sin.paintState (false, false), textOff, {}, 12));
 
     // A name without an icon draws only the cell.
     LookButton unknown (look, "Nonesuch", 40, 30);
-    EXPECT_EQ (countNear (unknown.paint(), textOff, {}, 12), 0);
+    EXPECT_EQ (countNear (unknown.paintState (false, false), textOff, {}, 12), 0);
 
     // One look serves buttons of two sizes in turn.
     LookButton small (look, "Up", 20, 14), big (look, "Up", 80, 60);
-    const auto a = countNear (small.paint(), textOff, {}, 12);
-    const auto c = countNear (big.paint(), textOff, {}, 12);
+    const auto a = countNear (small.paintState (false, false), textOff, {}, 12);
+    const auto c = countNear (big.paintState (false, false), textOff, {}, 12);
     EXPECT_GT (c, 2 * a);
-    EXPECT_EQ (countNear (small.paint(), textOff, {}, 12), a);
+    EXPECT_EQ (countNear (small.paintState (false, false), textOff, {}, 12), a);
 }
 
 TEST (QvModuleLooks, PushButtonChevronsAreInsetByTheirLooksShare)
@@ -172,11 +133,11 @@ TEST (QvModuleLooks, PushButtonChevronsAreInsetByTheirLooksShare)
 
     // A text area 40 high: the push look keeps 10 rows free above the chevron, the preset look 6.
     LookButton a (push, ">", 60, 42), b (preset, ">", 60, 42), c (push, "<", 60, 42);
-    EXPECT_NEAR (firstRowWith (a.paint(), textOff), 11, 1);
-    EXPECT_NEAR (firstRowWith (b.paint(), textOff), 7, 1);
+    EXPECT_NEAR (firstRowWith (a.paintState (false, false), textOff), 11, 1);
+    EXPECT_NEAR (firstRowWith (b.paintState (false, false), textOff), 7, 1);
 
     // The two chevrons are mirror images.
-    const auto right = a.paint(), left = c.paint();
+    const auto right = a.paintState (false, false), left = c.paintState (false, false);
     int mismatches = 0;
 
     for (int y = 0; y < 42; ++y)
@@ -187,7 +148,7 @@ TEST (QvModuleLooks, PushButtonChevronsAreInsetByTheirLooksShare)
     EXPECT_LT (mismatches, 30);
 
     // Pressed, the outline is filled and the text turns to the on colour.
-    const auto pressed = a.paint (false, true);
+    const auto pressed = a.paintState (false, true);
     EXPECT_TRUE (qvtest::isNear (pressed.getPixelAt (5, 21), onColour));
     EXPECT_GT (countNear (pressed, textOn, {}, 40), 50);
 }
@@ -198,12 +159,12 @@ TEST (QvModuleLooks, FlatPushButtonOutlineStrengthensUnderTheMouseAndFillsWhenPr
     QvModule_CLAF_FlatPushButton look;
     LookButton b (look, "R", 30, 20);
 
-    const auto idle = b.paint();
+    const auto idle = b.paintState (false, false);
     EXPECT_EQ (idle.getPixelAt (0, 10).getAlpha(), (juce::uint8) juce::roundToInt (0.35f * 255.0f));
     EXPECT_EQ (idle.getPixelAt (5, 10).getAlpha(), 0);
 
-    EXPECT_EQ (b.paint (true).getPixelAt (0, 10).getAlpha(), 255);
-    EXPECT_TRUE (qvtest::isNear (b.paint (false, true).getPixelAt (5, 10), onColour));
+    EXPECT_EQ (b.paintState (true, false).getPixelAt (0, 10).getAlpha(), 255);
+    EXPECT_TRUE (qvtest::isNear (b.paintState (false, true).getPixelAt (5, 10), onColour));
 }
 
 TEST (QvModuleLooks, ConnectedButtonsHaveSquareCornersOnTheirJoinedSides)
@@ -213,13 +174,13 @@ TEST (QvModuleLooks, ConnectedButtonsHaveSquareCornersOnTheirJoinedSides)
     LookButton alone (look, "", 40, 20), middle (look, "", 40, 20);
     middle.button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 
-    EXPECT_LT (alone.paint().getPixelAt (1, 1).getAlpha(), 128);
-    EXPECT_EQ (middle.paint().getPixelAt (1, 1).getARGB(), offColour.getARGB());
-    EXPECT_EQ (middle.paint().getPixelAt (38, 18).getARGB(), offColour.getARGB());
+    EXPECT_LT (alone.paintState (false, false).getPixelAt (1, 1).getAlpha(), 128);
+    EXPECT_EQ (middle.paintState (false, false).getPixelAt (1, 1).getARGB(), offColour.getARGB());
+    EXPECT_EQ (middle.paintState (false, false).getPixelAt (38, 18).getARGB(), offColour.getARGB());
 
     // Disabled, the fill keeps half the background's alpha.
     middle.button.setEnabled (false);
-    EXPECT_NEAR (middle.paint().getPixelAt (20, 10).getAlpha(), 128, 1);
+    EXPECT_NEAR (middle.paintState (false, false).getPixelAt (20, 10).getAlpha(), 128, 1);
 }
 
 TEST (QvModuleLooks, OutlineOnlyAndTextOnlyToggles)
@@ -231,25 +192,25 @@ TEST (QvModuleLooks, OutlineOnlyAndTextOnlyToggles)
     QvModule_CLAF_FlatButton flatLook;
 
     LookButton sync (syncLook, "", 40, 20);
-    EXPECT_TRUE (qvtest::isNear (sync.paint().getPixelAt (20, 0), offColour, 40));
-    EXPECT_EQ (sync.paint().getPixelAt (20, 10).getAlpha(), 0);
+    EXPECT_TRUE (qvtest::isNear (sync.paintState (false, false).getPixelAt (20, 0), offColour, 40));
+    EXPECT_EQ (sync.paintState (false, false).getPixelAt (20, 10).getAlpha(), 0);
     sync.button.setToggleState (true, juce::dontSendNotification);
-    EXPECT_TRUE (qvtest::isNear (sync.paint().getPixelAt (20, 0), onColour, 40));
+    EXPECT_TRUE (qvtest::isNear (sync.paintState (false, false).getPixelAt (20, 0), onColour, 40));
 
     LookButton lock (lockLook, "", 40, 20);
-    EXPECT_EQ (countNear (lock.paint(), juce::Colours::transparentBlack), 40 * 20);
+    EXPECT_EQ (countNear (lock.paintState (false, false), juce::Colours::transparentBlack), 40 * 20);
 
     LookButton cell (cellLook, "1", 20, 20);
-    EXPECT_EQ (cell.paint().getPixelAt (10, 10).getARGB(), offColour.getARGB());
-    EXPECT_LT (cell.paint().getPixelAt (0, 0).getAlpha(), 64);   // rounded corner
+    EXPECT_EQ (cell.paintState (false, false).getPixelAt (10, 10).getARGB(), offColour.getARGB());
+    EXPECT_LT (cell.paintState (false, false).getPixelAt (0, 0).getAlpha(), 64);   // rounded corner
     cell.button.setToggleState (true, juce::dontSendNotification);
-    EXPECT_EQ (cell.paint().getPixelAt (10, 10).getARGB(), onColour.getARGB());
+    EXPECT_EQ (cell.paintState (false, false).getPixelAt (10, 10).getARGB(), onColour.getARGB());
 
     // The flat toggle sits on black; only under the mouse is it outlined in the on colour.
     LookButton flat (flatLook, "", 40, 20);
-    EXPECT_EQ (flat.paint().getPixelAt (0, 0).getARGB(), 0xff000000u);
-    EXPECT_EQ (flat.paint().getPixelAt (20, 0).getRed(), 0);
-    EXPECT_GT (flat.paint (true).getPixelAt (20, 0).getRed(), 100);
+    EXPECT_EQ (flat.paintState (false, false).getPixelAt (0, 0).getARGB(), 0xff000000u);
+    EXPECT_EQ (flat.paintState (false, false).getPixelAt (20, 0).getRed(), 0);
+    EXPECT_GT (flat.paintState (true, false).getPixelAt (20, 0).getRed(), 100);
 }
 
 TEST (QvModule_CLAF_FlatMenu, ItemSizesFontsAndDisabledArrows)
@@ -301,31 +262,7 @@ TEST (QvModule_CLAF_FlatMenu, ItemSizesFontsAndDisabledArrows)
     box.setLookAndFeel (nullptr);
 }
 
-struct LookSlider
-{
-    LookSlider (juce::LookAndFeel& look, const juce::String& name, int width, int height, double value)
-    {
-        slider.setLookAndFeel (&look);
-        slider.setName (name);
-        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
-        slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (value, juce::dontSendNotification);
-        slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff000000));
-        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff0000ff));
-        slider.setColour (juce::Slider::trackColourId, juce::Colour (0xffff0000));
-        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff00ff00));
-        slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xffffff00));
-        slider.setSize (width, height);
-    }
-
-    ~LookSlider() { slider.setLookAndFeel (nullptr); }
-
-    juce::Image paint() { return qvtest::paintToImage (slider); }
-
-    juce::Slider slider;
-};
+using qvtest::LookKnob;
 
 TEST (QvModuleLooks, Knob1ValueArcFollowsThePosition)
 {
@@ -336,7 +273,7 @@ TEST (QvModuleLooks, Knob1ValueArcFollowsThePosition)
     // Points on the track near its two ends (at 240 and 120 degrees from twelve o'clock on the arc of
     // radius 0.9 r = 40 around (50, 74.4)) and at twelve o'clock.
     const juce::Point<int> startEnd (15, 94), finishEnd (84, 94);
-    LookSlider zero (look, "Rate", 100, 120, 0.0), full (look, "Rate", 100, 120, 1.0), half (look, "Rate", 100, 120, 0.5);
+    LookKnob zero (look, 100, 120, 0.0, "Rate"), full (look, 100, 120, 1.0, "Rate"), half (look, 100, 120, 0.5, "Rate");
 
     EXPECT_TRUE (qvtest::isNear (zero.paint().getPixelAt (finishEnd.x, finishEnd.y), blue, 60));
     EXPECT_TRUE (qvtest::isNear (full.paint().getPixelAt (finishEnd.x, finishEnd.y), red, 60));
@@ -352,7 +289,7 @@ TEST (QvModuleLooks, BiKnobArcMarkerAndSideMarks)
     const juce::Colour red (0xffff0000);
     const juce::Rectangle<int> upperRight (55, 30, 40, 50);
 
-    LookSlider centre (look, "Gain", 100, 120, 0.5), nearCentre (look, "Gain", 100, 120, 0.51), up (look, "Gain", 100, 120, 0.9);
+    LookKnob centre (look, 100, 120, 0.5, "Gain"), nearCentre (look, 100, 120, 0.51, "Gain"), up (look, 100, 120, 0.9, "Gain");
     const auto atCentre = centre.paint();
     const auto offCentre = nearCentre.paint();
 
@@ -366,7 +303,7 @@ TEST (QvModuleLooks, BiKnobArcMarkerAndSideMarks)
     // Side marks in the track colour darkened by 0.4 under the knob, for some names only.
     const auto markColour = red.darker (0.4f);
     const juce::Rectangle<int> strip (5, 102, 90, 17);
-    LookSlider pan (look, "Pan", 100, 120, 0.5), other (look, "Depth", 100, 120, 0.5);
+    LookKnob pan (look, 100, 120, 0.5, "Pan"), other (look, 100, 120, 0.5, "Depth");
     EXPECT_GT (countNear (atCentre, markColour, strip, 30), 3);
     EXPECT_GT (countNear (pan.paint(), markColour, strip, 30), 3);
     EXPECT_EQ (countNear (other.paint(), markColour, strip, 30), 0);

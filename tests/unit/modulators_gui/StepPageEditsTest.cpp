@@ -222,8 +222,12 @@ TEST_F (StepPageEdits, RandomizeAndClearLeaveLockedStepsAndTheRestAlone)
         clickButton (p.strip.stepOnOffPair.buttons[0]);
 
         for (int k = 1; k <= 4; ++k)
+        {
             if (k != 2)
+            {
                 EXPECT_EQ (raw (id (kind, "on", k)), twin.nextFloat() > 0.3f ? 1.0f : 0.0f) << k;
+            }
+        }
 
         clickButton (p.strip.stepWavePair.buttons[1]);
         clickButton (p.strip.stepOnOffPair.buttons[1]);
@@ -330,8 +334,12 @@ TEST_F (StepPageEdits, LockClicksReachTheGrid)
         EXPECT_EQ (p.locks.stepButtons[6]->getComponentID(), "lock7");
 
         for (int k = 1; k <= 16; ++k)
+        {
             if (k != 7)
+            {
                 EXPECT_FALSE (p.grid.stepLocks[juce::String (k)]) << k;
+            }
+        }
 
         // The host's change too.
         setRaw (id (kind, "lk", 7, 1), 0.0f);
@@ -459,7 +467,7 @@ TEST_F (StepPageEdits, TheHighlightFollowsTheRunningStepWithinRange)
     EXPECT_TRUE (waitUntil ([&] { return highlightOn (5); }));
 
     // What the engine never writes picks no cell.
-    for (const juce::var bad : { juce::var (16), juce::var (-1), juce::var (1.0e12), juce::var (-0.5) })
+    for (const auto& bad : { juce::var (16), juce::var (-1), juce::var (1.0e12), juce::var (-0.5) })
     {
         running = bad;
         pumpMessages (60);

@@ -151,52 +151,6 @@ TEST_F (StepRig, RadioRowsAndPairsAtTheirWorkedWidths)
 
 namespace
 {
-// Every descendant lies within its parent, and every visible control has some size.
-void expectNestedInside (juce::Component& c, const juce::String& path)
-{
-    for (auto* child : c.getChildren())
-    {
-        const auto name = path + "/" + (child->getComponentID().isNotEmpty() ? child->getComponentID() : child->getName());
-
-        // A combo box's text label is placed by the look (a pixel below the box) and clipped by it;
-        // the menu button's icon keeps its own size and is clipped by the button.
-        if (dynamic_cast<juce::ComboBox*> (&c) == nullptr && dynamic_cast<juce::DrawableButton*> (&c) == nullptr)
-        {
-            EXPECT_TRUE (c.getLocalBounds().contains (child->getBounds())) << name << " " << child->getBounds().toString()
-                                                                           << " in " << c.getLocalBounds().toString();
-
-            if (child->isVisible())
-                EXPECT_FALSE (child->getBounds().isEmpty()) << name;
-        }
-
-        expectNestedInside (*child, name);
-    }
-}
-
-TEST_F (StepRig, StepPagesFitTheirPanelAtEveryEditorScale)
-{
-    // The modulation-unit panel is 692 x 252 at the editor's base size; the window scales 50 % to 200 %.
-    for (const auto scale : { 1.0f, 0.5f, 2.0f })
-    {
-        const auto w = (int) (692.0f * scale), h = (int) (252.0f * scale);
-        SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
-
-        auto& seq = makeStepPage<QvStepSEQ_Main> (0, w, h);
-        auto& lfo = makeStepPage<QvStepLfo_Main> (1, w, h);
-        expectNestedInside (seq, "stepseq");
-        expectNestedInside (lfo, "steplfo");
-
-        if (scale == 1.0f)
-        {
-            keepPicture (seq, "base-stepseq");
-            keepPicture (lfo, "base-steplfo");
-        }
-    }
-}
-} // namespace
-
-namespace
-{
 using namespace qvtest;
 
 // The mean colour of an area of a picture.

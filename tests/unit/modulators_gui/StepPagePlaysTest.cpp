@@ -1,6 +1,7 @@
 // The step pages with the processor around them: a pattern painted on the page plays in a render and
 // comes back from the saved state, and building the pages (or the editor) changes no parameter.
 #include "StepRig.h"
+#include "support/BackgroundAudio.h"
 #include "unit/engine/ModBankDriver.h"
 
 #include <cmath>
@@ -50,7 +51,7 @@ std::vector<double> renderGains (QvtarvexAudioProcessor& p, FakePlayHead& head, 
 }
 
 // Stopped long enough for the fade after prepare or a state load, which counts blocks.
-void settle (QvtarvexAudioProcessor& p, FakePlayHead& head)
+void settleAudio (QvtarvexAudioProcessor& p, FakePlayHead& head)
 {
     renderGains (p, head, 3.0, false);
 }
@@ -66,7 +67,7 @@ void prepareToListen (QvtarvexAudioProcessor& p, FakePlayHead& head, StepRig& ri
              { "m1_typ", 2.0f } })
         rig.setRaw (id, value);
 
-    settle (p, head);
+    settleAudio (p, head);
 }
 
 // The gain near the end of each sixteenth note (at 120 bpm), where the amp's smoothing has settled.
@@ -150,7 +151,7 @@ TEST_F (StepPointerPlays, APatternPaintedOnThePagePlaysAndSurvivesSaveAndLoad)
     FakePlayHead head2;
     processor->setPlayHead (&head2);
     processor->prepareToPlay (rate, blockSize);
-    settle (*processor, head2);
+    settleAudio (*processor, head2);
 
     auto& reopened = makeStepPage<QvStepSEQ_Main> (0);
 
@@ -203,5 +204,43 @@ TEST_F (StepPagePlays, BuildingAndClosingThePagesChangesNoParameter)
         pumpMessages (50);
         EXPECT_EQ (allParameters(), before);
     }
+}
+
+TEST_F (StepPagePlays, PagesComeAndGoWhileAnotherThreadProcessesAudio)
+{
+    processor->prepareToPlay (48000.0, 128);
+    setRaw ("m1_typ", 2.0f);   // MOD1 plays the step sequencer, MOD2 the step LFO
+    setRaw ("m2_typ", 1.0f);
+
+    BackgroundAudio audio (*processor, 9);
+    juce::Random random (5);
+
+    for (int cycle = 0; cycle < 50; ++cycle)
+    {
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            auto& seq = makeStepPage<QvStepSEQ_Main> (slot, 692, 252);
+            auto& lfo = makeStepPage<QvStepLfo_Main> (slot, 692, 252);
+
+            // Edits through the pages while the units play them.
+            seq.stepPanel.setStep (random.nextFloat(), random.nextInt (13), random.nextInt (16));
+            lfo.controlPanel.startBox.setValue (random.nextInt (16), juce::sendNotificationSync);
+            seq.buttonClicked (&seq.controlPanel.stepWavePair.buttons[0]);
+            lfo.buttonClicked (&lfo.controlPanel.stepRatePair.buttons[0]);
+            lfo.buttonClicked (cycle % 2 == 0 ? &lfo.controlPanel.shiftLeft : &lfo.controlPanel.shiftRight);
+
+            for (auto* page : { (juce::Component*) &seq, (juce::Component*) &lfo })
+                paintToImage (*page);
+
+            pumpMessages (cycle % 10 == 0 ? 60 : 2);
+        }
+
+        pages.clear();
+        pumpMessages (1);
+    }
+
+    audio.stop();
+    EXPECT_GT (audio.blocks.load(), 0);
+    EXPECT_EQ (audio.nonFinite.load(), 0);
 }
 } // namespace

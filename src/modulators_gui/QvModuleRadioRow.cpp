@@ -1,5 +1,6 @@
 #include "QvModuleRadioRow.h"
 #include "editor/QvLayoutMath.h"
+#include "panels/QvPanelSetUp.h"
 
 #include <cmath>
 
@@ -45,12 +46,7 @@ QvModuleRadioRow::~QvModuleRadioRow()
 void QvModuleRadioRow::setButtonColours (juce::Colour on, juce::Colour off, juce::Colour textOn, juce::Colour textOff)
 {
     for (auto* b : buttons)
-    {
-        b->setColour (juce::TextButton::buttonOnColourId, on);
-        b->setColour (juce::TextButton::buttonColourId, off);
-        b->setColour (juce::TextButton::textColourOnId, textOn);
-        b->setColour (juce::TextButton::textColourOffId, textOff);
-    }
+        QvPanelSetUp::setButtonColours (*b, { on, off, textOn, textOff });
 }
 
 void QvModuleRadioRow::setButtonTooltips (const juce::String& tooltip)

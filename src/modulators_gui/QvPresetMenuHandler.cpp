@@ -15,17 +15,8 @@ std::unique_ptr<juce::XmlElement> QvPresetMenuHandler::createPresetDocument (con
 
 void QvPresetMenuHandler::applyPresetDocument (const juce::XmlElement& document)
 {
-    using QvStepPresetDocument::childAt;
-
-    if (auto tree = childAt (document, 0); tree.isValid())
-        stepPanel.loadState (tree);
-
-    if (auto tree = childAt (document, 1); tree.isValid())
-        lockPanel.loadState (tree);
-
-    if (auto tree = childAt (document, 2); tree.isValid())
-        onOffPanel.loadState (tree);
-
-    if (auto tree = childAt (document, 3); tree.isValid())
-        controlPanel.loadState (tree);
+    QvStepPresetDocument::apply (document, { [this] (const juce::ValueTree& t) { stepPanel.loadState (t); },
+                                             [this] (const juce::ValueTree& t) { lockPanel.loadState (t); },
+                                             [this] (const juce::ValueTree& t) { onOffPanel.loadState (t); },
+                                             [this] (const juce::ValueTree& t) { controlPanel.loadState (t); } });
 }

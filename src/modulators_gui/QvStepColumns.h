@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
@@ -94,6 +95,25 @@ void shiftWindowEntries (T* entries, bool toRight, int size)
 {
     const auto d = (toRight || size < 2) ? 1 : size;
     rotateRight (entries, size + 1, d);
+}
+
+// An attribute family of a step panel's state tree: prefix + k for k = 1..16, and its default.
+struct StateKey
+{
+    juce::String prefix;
+    float defaultValue;
+};
+
+// A flat tree of that type with, for k = 1..16 in order, one attribute per family set to its value.
+inline juce::ValueTree defaultTree (const juce::String& type, std::initializer_list<std::pair<juce::String, juce::var>> families)
+{
+    juce::ValueTree tree (type);
+
+    for (int k = 1; k <= numSteps; ++k)
+        for (const auto& [prefix, value] : families)
+            tree.setProperty (prefix + juce::String (k), value, nullptr);
+
+    return tree;
 }
 
 // A number read from a state tree or a preset: what is not finite reads as the fallback.

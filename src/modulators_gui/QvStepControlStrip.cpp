@@ -1,4 +1,5 @@
 #include "QvStepControlStrip.h"
+#include "QvModulePageSetup.h"
 #include "QvStepColumns.h"
 #include "editor/QvLayoutMath.h"
 
@@ -44,10 +45,7 @@ void QvStepControlStrip::buildSharedControls()
     setupSpeedMenu (speedMenu);
     speedMenu.addItemList (stepSpeedNames, 1);
 
-    menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff121212));
-    menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffdddddd));
-    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
-    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
+    QvModulePageSetup::setDarkPopupColours (menuLook);
 
     for (auto* pair : pairs())
         addAndMakeVisible (pair);
@@ -91,15 +89,7 @@ void QvStepControlStrip::finishMenuButton()
 void QvStepControlStrip::setupNumberBox (juce::Slider& box, const juce::String& name, const juce::String& id,
                                          const juce::String& tooltip)
 {
-    addAndMakeVisible (box);
-    box.setLookAndFeel (&numberBoxLook);
-    box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
-    box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));
-    box.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xffaaaaaa));
-    box.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
+    QvModulePageSetup::setUpNumberBox (*this, box, numberBoxLook);
     box.setName (name);
     box.setComponentID (id);
     box.setTooltip (tooltip);
@@ -107,12 +97,7 @@ void QvStepControlStrip::setupNumberBox (juce::Slider& box, const juce::String& 
 
 void QvStepControlStrip::setupSpeedMenu (juce::ComboBox& menu)
 {
-    addAndMakeVisible (menu);
-    menu.setName ("Loop Speed");
-    menu.setLookAndFeel (&menuLook);
-    menu.setEditableText (false);
-    menu.setJustificationType (juce::Justification::centredLeft);
-    menu.setScrollWheelEnabled (true);
+    QvModulePageSetup::setUpFlatMenu (*this, menu, menuLook, "Loop Speed");
     menu.setTooltip ("Speed  :  sets the running speed of the sequencer");
     menu.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00202020));
     menu.setColour (juce::ComboBox::textColourId, juce::Colour (0xffdddddd));
@@ -125,10 +110,7 @@ void QvStepControlStrip::setupShiftArrow (juce::TextButton& button, const juce::
     button.setName ("Arrow Button");
     button.setLookAndFeel (&arrowLook);
     button.setTooltip ("Shift Arrow  :  shift step values left / right");
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffdddddd));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff080808));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
+    QvPanelSetUp::setButtonColours (button, QvModulePageSetup::lightPushColours);
     button.setButtonText (text);
 }
 
@@ -166,14 +148,24 @@ void QvStepControlStrip::createStateTree()
         numberTree.setProperty (d.name, d.value, nullptr);
 }
 
-int QvStepControlStrip::speedIndex() const
+void QvStepControlStrip::writeSharedState()
 {
-    return speedMenu.getSelectedItemIndex();
+    if (! numberTree.isValid())
+        createStateTree();
+
+    numberTree.setProperty ("spd", speedMenu.getSelectedItemIndex(), nullptr);
+    numberTree.setProperty ("start", startBox.getValue(), nullptr);
+    numberTree.setProperty ("size", sizeBox.getValue(), nullptr);
+    numberTree.setProperty ("swing", swingBox.getValue(), nullptr);
 }
 
-void QvStepControlStrip::selectSpeedIndex (int index)
+void QvStepControlStrip::loadSharedState (const juce::ValueTree& tree)
 {
-    speedMenu.setSelectedId (speedMenu.getItemId (index), juce::sendNotificationSync);
+    using QvStepColumns::finiteOr;
+    speedMenu.setSelectedId (speedMenu.getItemId (tree.getProperty ("spd", 6)), juce::sendNotificationSync);
+    startBox.setValue (finiteOr (tree.getProperty ("start", 0), 0.0), juce::sendNotificationSync);
+    sizeBox.setValue (finiteOr (tree.getProperty ("size", 15), 15.0), juce::sendNotificationSync);
+    swingBox.setValue (finiteOr (tree.getProperty ("swing", 0), 0.0), juce::sendNotificationSync);
 }
 
 juce::Rectangle<int> QvStepControlStrip::RowCursor::next (int gap, int width)

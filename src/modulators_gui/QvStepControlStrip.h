@@ -82,9 +82,12 @@ protected:
     static std::unique_ptr<juce::DrawableButton> makeMenuButton (const juce::String& name, juce::DrawableButton::ButtonStyle style);
 
     void createStateTree();
-    int speedIndex() const;
-    // Selects the item at that index with notification; an index without an item clears the selection.
-    void selectSpeedIndex (int index);
+    // Writes "spd" (the speed menu's item index) and the three boxes into the tree, creating it first
+    // when it is invalid; the strip writes its own properties after.
+    void writeSharedState();
+    // Restores the speed menu (an index without an item clears the selection) and the three boxes,
+    // each change notified; missing or non-numeric values read as the defaults.
+    void loadSharedState (const juce::ValueTree& tree);
 
     // Lays a row of elements out left to right, each after its gap.
     struct RowCursor

@@ -372,15 +372,9 @@ void QvStepGrid::setStep (float value, int wave, int index)
 
 juce::ValueTree QvStepGrid::buildDefaultState() const
 {
-    juce::ValueTree tree (treeType);
-
-    for (int k = 1; k <= numSteps; ++k)
-    {
-        tree.setProperty (stepKey.prefix + juce::String (k), (double) stepKey.defaultValue, nullptr);
-        tree.setProperty (waveKey.prefix + juce::String (k), juce::String ((int) waveKey.defaultValue), nullptr);
-    }
-
-    return tree;
+    // The waveform as text without decimals.
+    return QvStepColumns::defaultTree (treeType, { { stepKey.prefix, (double) stepKey.defaultValue },
+                                                   { waveKey.prefix, juce::String ((int) waveKey.defaultValue) } });
 }
 
 void QvStepGrid::writeState()

@@ -92,12 +92,7 @@ public:
     juce::ValueTree stepwaveTree;
     const juce::String treeType { "stepwave" };
 
-    struct StateKey
-    {
-        juce::String prefix;
-        float defaultValue;
-    };
-
+    using StateKey = QvStepColumns::StateKey;
     const StateKey stepKey { "wf_step", 0.0f };
     const StateKey waveKey { "wf_wave", 0.0f };
     float rotateValues[64] {};

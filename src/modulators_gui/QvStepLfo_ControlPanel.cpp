@@ -1,4 +1,5 @@
 #include "QvStepLfo_ControlPanel.h"
+#include "panels/QvPanelSetUp.h"
 #include "QvStepColumns.h"
 #include "editor/QvLayoutMath.h"
 
@@ -17,10 +18,8 @@ QvStepLfo_ControlPanel::QvStepLfo_ControlPanel()
     rateModeButton.setLookAndFeel (&rateModeLook);
     rateModeButton.setClickingTogglesState (true);
     rateModeButton.setTooltip ("Step Rate Mode  :  mode1 = absolute speed,  mode2 = relative to the sequencer speed");
-    rateModeButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-    rateModeButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff505050));
-    rateModeButton.setColour (juce::TextButton::textColourOnId, colour0);
-    rateModeButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff505050));
+    QvPanelSetUp::setButtonColours (rateModeButton, { juce::Colour (0xffdddddd), juce::Colour (0xff505050), colour0,
+                                                      juce::Colour (0xff505050) });
 
     finishMenuButton();
     setOpaque (true);
@@ -51,14 +50,8 @@ void QvStepLfo_ControlPanel::attachParameters (juce::AudioProcessorValueTreeStat
 
 const juce::ValueTree& QvStepLfo_ControlPanel::getState()
 {
-    if (! numberTree.isValid())
-        createStateTree();
-
-    numberTree.setProperty ("spd", speedIndex(), nullptr);
-    numberTree.setProperty ("start", startBox.getValue(), nullptr);
-    numberTree.setProperty ("size", sizeBox.getValue(), nullptr);
+    writeSharedState();
     numberTree.setProperty ("stepratemode", rateModeButton.getToggleState(), nullptr);
-    numberTree.setProperty ("swing", swingBox.getValue(), nullptr);
     return numberTree;
 }
 
@@ -69,12 +62,8 @@ void QvStepLfo_ControlPanel::loadState (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    using QvStepColumns::finiteOr;
-    selectSpeedIndex (tree.getProperty ("spd", 6));
-    startBox.setValue (finiteOr (tree.getProperty ("start", 0), 0.0), juce::sendNotificationSync);
-    sizeBox.setValue (finiteOr (tree.getProperty ("size", 15), 15.0), juce::sendNotificationSync);
+    loadSharedState (tree);
     rateModeButton.setToggleState (tree.getProperty ("stepratemode", 0), juce::sendNotification);
-    swingBox.setValue (finiteOr (tree.getProperty ("swing", 0), 0.0), juce::sendNotificationSync);
 }
 
 void QvStepLfo_ControlPanel::layoutChildren()

@@ -1,4 +1,5 @@
 #include "QvStepLfo_StepRatePanel.h"
+#include "QvModulePageSetup.h"
 
 namespace
 {
@@ -16,12 +17,7 @@ QvStepLfo_StepRatePanel::QvStepLfo_StepRatePanel()
 
     for (auto& menu : rateMenus)
     {
-        addAndMakeVisible (menu);
-        menu.setName ("Step Rate Menu");
-        menu.setLookAndFeel (&menuLook);
-        menu.setEditableText (false);
-        menu.setJustificationType (juce::Justification::centredLeft);
-        menu.setScrollWheelEnabled (true);
+        QvModulePageSetup::setUpFlatMenu (*this, menu, menuLook, "Step Rate Menu");
         menu.addItemList (stepRateNames, 1);
     }
 
@@ -189,15 +185,9 @@ void QvStepLfo_StepRatePanel::setStepRate (float x, bool randomize, int index)
 
 juce::ValueTree QvStepLfo_StepRatePanel::buildDefaultState() const
 {
-    juce::ValueTree tree (treeType);
-
-    for (int k = 1; k <= numSteps; ++k)
-    {
-        tree.setProperty (mode1Key.prefix + juce::String (k), (double) mode1Key.defaultValue, nullptr);
-        tree.setProperty (mode2Key.prefix + juce::String (k), (double) mode2Key.defaultValue, nullptr);
-    }
-
-    return tree;
+    // Doubles in both families; a written tree holds the menus' item IDs as ints.
+    return QvStepColumns::defaultTree (treeType, { { mode1Key.prefix, (double) mode1Key.defaultValue },
+                                                   { mode2Key.prefix, (double) mode2Key.defaultValue } });
 }
 
 void QvStepLfo_StepRatePanel::writeState()

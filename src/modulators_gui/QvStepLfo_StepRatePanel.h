@@ -56,12 +56,7 @@ public:
     juce::ValueTree rateTree;
     const juce::String treeType { "steprate" };
 
-    struct StateKey
-    {
-        juce::String prefix;
-        float defaultValue;
-    };
-
+    using StateKey = QvStepColumns::StateKey;
     const StateKey mode1Key { "rate_mode1_step", 1.0f };
     const StateKey mode2Key { "rate_mode2_step", 0.5f };
     float rotateValues[64] {};

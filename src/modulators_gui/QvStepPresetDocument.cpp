@@ -15,11 +15,12 @@ std::unique_ptr<juce::XmlElement> build (const juce::String& rootType, const juc
     return root.createXml();
 }
 
-juce::ValueTree childAt (const juce::XmlElement& document, int index)
+void apply (const juce::XmlElement& document, std::initializer_list<std::function<void (const juce::ValueTree&)>> loaders)
 {
-    if (auto* child = document.getChildElement (index))
-        return juce::ValueTree::fromXml (*child);
+    auto index = 0;
 
-    return {};
+    for (const auto& load : loaders)
+        if (auto* child = document.getChildElement (index++))
+            load (juce::ValueTree::fromXml (*child));
 }
 } // namespace QvStepPresetDocument

@@ -29,14 +29,8 @@ void QvStepSEQ_ControlPanel::attachParameters (juce::AudioProcessorValueTreeStat
 
 const juce::ValueTree& QvStepSEQ_ControlPanel::getState()
 {
-    if (! numberTree.isValid())
-        createStateTree();
-
+    writeSharedState();
     numberTree.setProperty ("dir", dirButtons.getCurrentIndex(), nullptr);
-    numberTree.setProperty ("spd", speedIndex(), nullptr);
-    numberTree.setProperty ("start", startBox.getValue(), nullptr);
-    numberTree.setProperty ("size", sizeBox.getValue(), nullptr);
-    numberTree.setProperty ("swing", swingBox.getValue(), nullptr);
     return numberTree;
 }
 
@@ -47,12 +41,8 @@ void QvStepSEQ_ControlPanel::loadState (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    using QvStepColumns::finiteOr;
-    dirButtons.selectDirection ((float) finiteOr (tree.getProperty ("dir", 0), 0.0));
-    selectSpeedIndex (tree.getProperty ("spd", 6));
-    startBox.setValue (finiteOr (tree.getProperty ("start", 0), 0.0), juce::sendNotificationSync);
-    sizeBox.setValue (finiteOr (tree.getProperty ("size", 15), 15.0), juce::sendNotificationSync);
-    swingBox.setValue (finiteOr (tree.getProperty ("swing", 0), 0.0), juce::sendNotificationSync);
+    dirButtons.selectDirection ((float) QvStepColumns::finiteOr (tree.getProperty ("dir", 0), 0.0));
+    loadSharedState (tree);
 }
 
 void QvStepSEQ_ControlPanel::layoutChildren()

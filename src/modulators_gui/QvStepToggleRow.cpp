@@ -1,4 +1,5 @@
 #include "QvStepToggleRow.h"
+#include "panels/QvPanelSetUp.h"
 
 namespace
 {
@@ -37,12 +38,7 @@ QvStepToggleRow::~QvStepToggleRow()
 void QvStepToggleRow::setButtonColours (juce::Colour on, juce::Colour off, juce::Colour textOn, juce::Colour textOff)
 {
     for (auto* b : stepButtons)
-    {
-        b->setColour (juce::TextButton::buttonOnColourId, on);
-        b->setColour (juce::TextButton::buttonColourId, off);
-        b->setColour (juce::TextButton::textColourOnId, textOn);
-        b->setColour (juce::TextButton::textColourOffId, textOff);
-    }
+        QvPanelSetUp::setButtonColours (*b, { on, off, textOn, textOff });
 
     repaint();
 }
@@ -124,19 +120,12 @@ void QvStepToggleRow::rotateSteps (bool toRight, int start, int size)
 
 juce::ValueTree QvStepToggleRow::buildDefaultState() const
 {
-    juce::ValueTree tree (style.treeType);
+    return QvStepColumns::defaultTree (style.treeType, { { style.statePrefix, stateValue (style.stateDefault != 0) } });
+}
 
-    for (int k = 1; k <= numSteps; ++k)
-    {
-        const auto key = style.statePrefix + juce::String (k);
-
-        if (style.stateAsBool)
-            tree.setProperty (key, style.stateDefault != 0, nullptr);
-        else
-            tree.setProperty (key, style.stateDefault, nullptr);
-    }
-
-    return tree;
+juce::var QvStepToggleRow::stateValue (bool on) const
+{
+    return style.stateAsBool ? juce::var (on) : juce::var (on ? 1 : 0);
 }
 
 void QvStepToggleRow::writeState()
@@ -146,13 +135,7 @@ void QvStepToggleRow::writeState()
 
     for (int k = 0; k < stepButtons.size(); ++k)
     {
-        const auto key = style.statePrefix + juce::String (k + 1);
-        const auto on = stepButtons[k]->getToggleState();
-
-        if (style.stateAsBool)
-            rowTree.setProperty (key, on, nullptr);
-        else
-            rowTree.setProperty (key, on ? 1 : 0, nullptr);
+        rowTree.setProperty (style.statePrefix + juce::String (k + 1), stateValue (stepButtons[k]->getToggleState()), nullptr);
     }
 }
 

@@ -69,6 +69,8 @@ protected:
 private:
     juce::ValueTree buildDefaultState() const;
     void writeState();
+    // A state as the tree holds it: a bool, or the int 0 or 1.
+    juce::var stateValue (bool on) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvStepToggleRow)
 };

@@ -1,4 +1,5 @@
 #include "QvUI_RndRstButton.h"
+#include "QvModulePageSetup.h"
 #include "editor/QvLayoutMath.h"
 
 QvUI_RndRstButton::QvUI_RndRstButton()
@@ -12,10 +13,7 @@ QvUI_RndRstButton::QvUI_RndRstButton()
         addAndMakeVisible (b);
         b.setLookAndFeel (&buttonLook);
         b.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff080808));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
+        QvPanelSetUp::setButtonColours (b, QvModulePageSetup::lightPushColours);
         b.setButtonText (texts[i]);
         b.setTooltip (tooltips[i]);
     }

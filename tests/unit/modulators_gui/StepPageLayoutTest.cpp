@@ -7,29 +7,27 @@ namespace
 using qvtest::StepRig;
 using R = juce::Rectangle<int>;
 
-TEST_F (StepRig, StepSequencerPageAt1000x600)
+// Each component where the worked example puts it.
+void expectBoundsOf (std::initializer_list<std::pair<juce::Component*, R>> expected)
 {
-    auto& p = makeStepPage<QvStepSEQ_Main> (0);
-
-    EXPECT_EQ (p.waveSelectPanel.getBounds(), R (9, 18, 982, 54));
-    EXPECT_EQ (p.stepPanel.getBounds(), R (9, 102, 982, 276));
-    EXPECT_EQ (p.lockPanel.getBounds(), R (9, 400, 982, 26));
-    EXPECT_EQ (p.onOffPanel.getBounds(), R (9, 446, 982, 40));
-    EXPECT_EQ (p.controlPanel.getBounds(), R (15, 519, 974, 66));
-    keepPicture (p, "stepseq");
+    for (const auto& [c, r] : expected)
+        EXPECT_EQ (c->getBounds(), r) << c->getName() << " " << c->getComponentID();
 }
 
-TEST_F (StepRig, StepLfoPageAt1000x600)
+TEST_F (StepRig, StepPagesAt1000x600)
 {
-    auto& p = makeStepPage<QvStepLfo_Main> (1);
+    auto& seq = makeStepPage<QvStepSEQ_Main> (0);
+    expectBoundsOf ({ { &seq.waveSelectPanel, R (9, 18, 982, 54) }, { &seq.stepPanel, R (9, 102, 982, 276) },
+                      { &seq.lockPanel, R (9, 400, 982, 26) },      { &seq.onOffPanel, R (9, 446, 982, 40) },
+                      { &seq.controlPanel, R (15, 519, 974, 66) } });
 
-    EXPECT_EQ (p.waveSelectPanel.getBounds(), R (9, 18, 982, 54));
-    EXPECT_EQ (p.stepPanel.getBounds(), R (9, 102, 982, 244));
-    EXPECT_EQ (p.lockPanel.getBounds(), R (9, 360, 982, 26));
-    EXPECT_EQ (p.onOffPanel.getBounds(), R (9, 401, 982, 30));
-    EXPECT_EQ (p.ratePanel.getBounds(), R (9, 445, 982, 47));
-    EXPECT_EQ (p.controlPanel.getBounds(), R (15, 519, 974, 66));
-    keepPicture (p, "steplfo");
+    auto& lfo = makeStepPage<QvStepLfo_Main> (1);
+    expectBoundsOf ({ { &lfo.waveSelectPanel, R (9, 18, 982, 54) }, { &lfo.stepPanel, R (9, 102, 982, 244) },
+                      { &lfo.lockPanel, R (9, 360, 982, 26) },      { &lfo.onOffPanel, R (9, 401, 982, 30) },
+                      { &lfo.ratePanel, R (9, 445, 982, 47) },      { &lfo.controlPanel, R (15, 519, 974, 66) } });
+
+    keepPicture (seq, "stepseq");
+    keepPicture (lfo, "steplfo");
 }
 
 TEST_F (StepRig, StepSequencerStripAt1000x100)
@@ -37,16 +35,13 @@ TEST_F (StepRig, StepSequencerStripAt1000x100)
     QvStepSEQ_ControlPanel s;
     s.setBounds (0, 0, 1000, 100);
 
-    const std::pair<juce::Component*, R> expected[] = {
+    expectBoundsOf ({
         { s.menuButton.get(), R (3, 16, 39, 68) }, { &s.dirButtons, R (56, 16, 240, 68) },
         { &s.speedMenu, R (361, 16, 82, 68) },    { &s.startBox, R (456, 16, 98, 68) },
         { &s.sizeBox, R (564, 16, 98, 68) },      { &s.swingBox, R (672, 16, 98, 68) },
         { &s.stepWavePair, R (782, 45, 81, 54) }, { &s.stepOnOffPair, R (872, 45, 81, 54) },
         { &s.shiftLeft, R (964, 1, 15, 98) },     { &s.shiftRight, R (981, 1, 15, 98) },
-    };
-
-    for (const auto& [c, r] : expected)
-        EXPECT_EQ (c->getBounds(), r) << c->getName() << " " << c->getComponentID();
+    });
 
     EXPECT_EQ (s.speedTextArea, R (306, 16, 45, 68));
     EXPECT_EQ (s.captionAreas[0], R (782, 0, 81, 45));
@@ -58,17 +53,14 @@ TEST_F (StepRig, StepLfoStripAt1000x100)
     QvStepLfo_ControlPanel s;
     s.setBounds (0, 0, 1000, 100);
 
-    const std::pair<juce::Component*, R> expected[] = {
+    expectBoundsOf ({
         { s.menuButton.get(), R (3, 16, 40, 67) }, { &s.speedMenu, R (110, 16, 80, 67) },
         { &s.startBox, R (204, 16, 104, 67) },     { &s.sizeBox, R (319, 16, 104, 67) },
         { &s.swingBox, R (433, 16, 104, 67) },     { &s.rateModeButton, R (670, 16, 70, 67) },
         { &s.stepWavePair, R (755, 45, 62, 54) },  { &s.stepOnOffPair, R (826, 45, 62, 54) },
         { &s.stepRatePair, R (897, 45, 62, 54) },  { &s.shiftLeft, R (965, 1, 15, 98) },
         { &s.shiftRight, R (982, 1, 15, 98) },
-    };
-
-    for (const auto& [c, r] : expected)
-        EXPECT_EQ (c->getBounds(), r) << c->getName() << " " << c->getComponentID();
+    });
 
     EXPECT_EQ (s.speedTextArea, R (55, 16, 45, 67));
     EXPECT_EQ (s.rateModeTextArea, R (550, 16, 110, 67));

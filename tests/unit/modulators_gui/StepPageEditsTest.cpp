@@ -2,6 +2,7 @@
 // shift arrows, randomize and clear, the lock entries, the rate mode, the choice rows and the
 // running-step highlight. Every check reads the host parameters back.
 #include "StepRig.h"
+#include "panels/QvTarvex_ModUnitPanel.h"
 
 namespace
 {
@@ -486,5 +487,50 @@ TEST_F (StepPageEdits, TheHighlightFollowsTheRunningStepWithinRange)
     page.setEnabled (true);
     EXPECT_TRUE (waitUntil ([&] { return highlightOn (9); }));
     EXPECT_EQ (grid.paintWave, 2);
+}
+} // namespace
+
+namespace
+{
+using namespace qvtest;
+
+TEST_F (StepPageEdits, TheModulationUnitPanelHoldsTheStepPages)
+{
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        SCOPED_TRACE (slot);
+        QvTarvex_ModUnitPanel panel (processor->getValueTreeState(), slot);
+        auto* lfo = dynamic_cast<QvStepLfo_Main*> (panel.getPage (1));
+        auto* seq = dynamic_cast<QvStepSEQ_Main*> (panel.getPage (2));
+        ASSERT_NE (lfo, nullptr);
+        ASSERT_NE (seq, nullptr);
+
+        // Bound to the slot's parameters, and reached by the editor's forwarding.
+        const auto prefix = "m" + juce::String (slot + 1);
+        setRaw (prefix + "_sseq_vl4", 0.75f);
+        setRaw (prefix + "_slfo_w9", 7.0f);
+        EXPECT_EQ (seq->stepPanel.valueSliders[3]->getValue(), 0.75);
+        EXPECT_EQ (lfo->stepPanel.valueSliders[8]->getTextValueSuffix(), "7");
+
+        panel.setPresetFolder (0, "/presets/lfo");
+        panel.setPresetFolder (1, "/presets/seq");
+        EXPECT_EQ (lfo->getPresetFolder(), "/presets/lfo");
+        EXPECT_EQ (seq->getPresetFolder(), "/presets/seq");
+        EXPECT_EQ (panel.getPresetFolder (1), "/presets/seq");
+
+        panel.bindDisplayValue (processor->getModUnitValue (slot, 2), 2);
+        processor->getModUnitValue (slot, 2) = 6;
+        panel.setSize (692, 252);
+        panel.showPage (2);
+        EXPECT_TRUE (waitUntil ([&] { return seq->stepPanel.runningStep == 6; }));
+
+        // Shown again after another page, the step page is as its parameters left it.
+        panel.showPage (0);
+        setRaw (prefix + "_sseq_wave", 3.0f);
+        panel.showPage (2);
+        deliverPendingMessages();
+        EXPECT_EQ (seq->stepPanel.paintWave, 3);
+        EXPECT_TRUE (seq->waveSelectPanel.buttons[3]->getToggleState());
+    }
 }
 } // namespace

@@ -39,6 +39,21 @@ void QvStepLfo_Main::timerCallback (int timerID)
         ratePanel.setRateMode (controlPanel.rateModeButton.getToggleState() ? 1 : 0);
 }
 
+void QvStepLfo_Main::visibilityChanged()
+{
+    if (! isVisible())
+    {
+        juce::MultiTimer::stopTimer (rateModeTimer);
+        return;
+    }
+
+    if (! juce::MultiTimer::isTimerRunning (rateModeTimer))
+    {
+        timerCallback (rateModeTimer);
+        juce::MultiTimer::startTimer (rateModeTimer, rateModePollMs);
+    }
+}
+
 void QvStepLfo_Main::layoutChildren()
 {
     if (getLocalBounds() == layoutBounds)

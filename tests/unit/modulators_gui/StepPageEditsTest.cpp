@@ -381,6 +381,16 @@ TEST_F (StepPageEdits, TheRateRowFollowsTheModeToggleAtItsNextTick)
     EXPECT_EQ (rates.rateMenus[3].getSelectedId(), 9);
     EXPECT_EQ (rates.rateMenus[3].getText(), "1/8T");
     EXPECT_EQ (rates.rateSliders[3].getValue(), 0.5);
+
+    // A hidden page polls nothing, and shows the mode at once when it comes back.
+    page.setVisible (false);
+    EXPECT_FALSE (page.juce::MultiTimer::isTimerRunning (1));
+    setRaw ("m1_slfo_stepratemode", 1.0f);
+    pumpMessages (500);
+    EXPECT_TRUE (showsMenus (true));
+    page.setVisible (true);
+    EXPECT_TRUE (showsMenus (false));
+    EXPECT_TRUE (page.juce::MultiTimer::isTimerRunning (1));
 }
 
 TEST_F (StepPageEdits, ChoiceRowsWriteOnlyChangesAndFollowTheHost)

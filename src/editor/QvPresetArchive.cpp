@@ -1,15 +1,18 @@
 #include "QvPresetArchive.h"
+#include "../processor/BoundedXmlReader.h"
+#include "../processor/RegularFile.h"
 
 namespace QvPresetArchive
 {
 ReadResult read (const juce::File& archive)
 {
     ReadResult result;
+    juce::MemoryBlock bytes;
 
-    if (! archive.existsAsFile())
+    if (! readRegularFile (archive, maxArchiveBytes, bytes))
         return result;
 
-    juce::ZipFile zip (archive);
+    juce::ZipFile zip (new juce::MemoryInputStream (bytes, false), true);
 
     if (zip.getNumEntries() <= 0)
         return result;
@@ -22,20 +25,13 @@ ReadResult read (const juce::File& archive)
 
     // The size in the archive's directory is the archive's word only: read no more than the limit.
     juce::MemoryOutputStream text;
+    const auto maxEntryBytes = (juce::int64) stateXmlLimits.maxBytes;
 
     if (text.writeFromInputStream (*entry, maxEntryBytes + 1) > maxEntryBytes)
         return result;
 
-    result.xml = parseStateText (text.toUTF8());
+    result.xml = parseStateXml (text.toUTF8());
     return result;
-}
-
-std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
-{
-    if (! text.trimEnd().endsWithChar ('>'))
-        return {};
-
-    return juce::parseXML (text);
 }
 
 bool write (const juce::File& target, const juce::String& entryName, const juce::XmlElement& state)

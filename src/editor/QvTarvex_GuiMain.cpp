@@ -1,6 +1,7 @@
 #include "QvTarvex_GuiMain.h"
 #include "QvCLAF_Base.h"
 #include "QvLayoutMath.h"
+#include "panels/QvTarvex_FilterPanelMain.h"
 
 namespace
 {
@@ -26,9 +27,12 @@ QvTarvex_GuiMain::QvTarvex_GuiMain (juce::AudioProcessorValueTreeState& paramete
                                     juce::Slider::Listener* sliderListener, juce::Button::Listener* buttonListener,
                                     juce::Value presetName, const juce::String& baseColourText, bool modDepExp)
 {
-    juce::ignoreUnused (parameterState, sliderListener, buttonListener, presetName);
+    juce::ignoreUnused (sliderListener, buttonListener, presetName);
 
-    filterSection = makeSection ("filter");
+    filterSection = std::make_unique<QvTarvex_FilterPanelMain> (parameterState);
+    filterSection->setComponentID ("filter");
+    filterSection->setName ("filter");
+    addAndMakeVisible (*filterSection);
     modSection = makeSection ("modulation");
     fxSection = makeSection ("effects");
     inputPanel = makeSection ("input");

@@ -361,9 +361,9 @@ void QvtarvexAudioProcessorEditor::copyToClipboard()
 
 void QvtarvexAudioProcessorEditor::pasteFromClipboard()
 {
-    // An accepted state reaches the pages and panels through the processor's restore notice.
-    if (auto xml = QvPresetArchive::parseStateText (juce::SystemClipboard::getTextFromClipboard()))
-        audioProcessor.setStateFromXml (xml.get());
+    // Read through the processor's bounded state reader; an accepted state reaches the pages and panels
+    // through the processor's restore notice.
+    audioProcessor.setStateFromXmlString (juce::SystemClipboard::getTextFromClipboard());
 }
 
 void QvtarvexAudioProcessorEditor::openPresetFolder()

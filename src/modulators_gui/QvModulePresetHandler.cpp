@@ -2,6 +2,7 @@
 #include "editor/QvPresetArchive.h"
 #include "editor/QvPresetFolderScan.h"
 #include "processor/BoundedXmlReader.h"
+#include "processor/RegularFile.h"
 
 namespace
 {
@@ -300,11 +301,14 @@ void QvModulePresetHandler::loadPresetAt (int index)
 {
     const auto file = getPresetFileAt (index);
 
-    if (file == juce::File() || file.getSize() > presetLimits.maxBytes)
+    // A file that does not read changes nothing, and never becomes the file "Save" writes to. A named
+    // pipe or device under a preset's name is never opened for reading: that would wait for good.
+    juce::MemoryBlock bytes;
+
+    if (file == juce::File() || ! readRegularFile (file, presetLimits.maxBytes, bytes))
         return;
 
-    // A file that does not read changes nothing, and never becomes the file "Save" writes to.
-    const auto document = readPresetText (file.loadFileAsString());
+    const auto document = readPresetText (bytes.toString());
 
     if (document == nullptr)
         return;

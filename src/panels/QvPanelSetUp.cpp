@@ -1,4 +1,6 @@
 #include "QvPanelSetUp.h"
+#include "editor/QvCLAF_Base.h"
+#include "editor/QvLayoutMath.h"
 
 namespace QvPanelSetUp
 {
@@ -148,5 +150,29 @@ void setupSectionLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::Loo
 void setupFreqLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text)
 {
     setupLabel (owner, label, look, text, juce::Colour (0xffb0b0b0), juce::Colour (0x00000000));
+}
+void paintPanelFrame (juce::Graphics& g, const QvTarvex_CommonColor& palette, const juce::Path& separators)
+{
+    g.fillAll (palette.colour2);
+    g.setColour (palette.colour0);
+    g.strokePath (separators, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+}
+
+void drawCaptions (juce::Graphics& g, const QvTarvex_CommonColor& palette, const Caption* captions, size_t count, float k)
+{
+    if (count == 0)
+        return;
+
+    g.setFont (QvCLAF_Base::pointHeightFont ("Bold", (float) QvLayoutMath::trunc (k * (float) captions[0].area.getHeight())));
+
+    g.setColour (palette.baseColour.brighter (0.95f).withAlpha ((juce::uint8) 0x68));
+
+    for (size_t i = 0; i < count; ++i)
+        g.fillRect (captions[i].area);
+
+    g.setColour (palette.colour2.darker (0.17f));
+
+    for (size_t i = 0; i < count; ++i)
+        g.drawFittedText (captions[i].text, captions[i].area, juce::Justification::centred, 1, 0.3f);
 }
 } // namespace QvPanelSetUp

@@ -53,4 +53,23 @@ void setPopupMenuColours (juce::LookAndFeel& menuLook, juce::Colour base);
 void setupSectionLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text);
 // A frequency readout in the section-label look: grey text, no background.
 void setupFreqLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text);
+
+// The frame of a mode panel, painted first: the panel colour, then the panel's separator lines.
+void paintPanelFrame (juce::Graphics& g, const QvTarvex_CommonColor& palette, const juce::Path& separators);
+
+// Caption boxes painted on a panel: each area filled in a pale shade of the base colour with its text
+// in dark grey, in the "Bold" face at k times the first area's height (in points, truncated).
+struct Caption
+{
+    const char* text;
+    juce::Rectangle<int> area;
+};
+
+void drawCaptions (juce::Graphics& g, const QvTarvex_CommonColor& palette, const Caption* captions, size_t count, float k);
+
+template <size_t N>
+void drawCaptions (juce::Graphics& g, const QvTarvex_CommonColor& palette, const Caption (&captions)[N], float k)
+{
+    drawCaptions (g, palette, captions, N, k);
+}
 } // namespace QvPanelSetUp

@@ -88,15 +88,8 @@ void QvTarvex_FilterMode_Vowel_UnitPanel::paint (juce::Graphics& g)
     g.setColour (b.brighter (0.7f).withAlpha ((juce::uint8) 0xb3));
     g.drawFittedText (QvEmbeddedFonts::phoneticSymbolFor (shownSymbol), symbolArea, juce::Justification::centred, 1, 0.3f);
 
-    g.setColour (b.brighter (0.95f).withAlpha ((juce::uint8) 0x68));
-
-    for (const auto& caption : captionArea)
-        g.fillRect (caption);
-
-    g.setFont (QvCLAF_Base::pointHeightFont ("Bold", (float) trunc (0.63f * (float) captionArea[0].getHeight())));
-    g.setColour (colour2.darker (0.17f));
-    g.drawFittedText ("Character", captionArea[0], juce::Justification::centred, 1, 0.3f);
-    g.drawFittedText ("Smooth", captionArea[1], juce::Justification::centred, 1, 0.3f);
+    const QvPanelSetUp::Caption captions[] = { { "Character", captionArea[0] }, { "Smooth", captionArea[1] } };
+    QvPanelSetUp::drawCaptions (g, *this, captions, 0.63f);
 }
 
 void QvTarvex_FilterMode_Vowel_UnitPanel::resized()

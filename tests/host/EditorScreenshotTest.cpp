@@ -1,9 +1,7 @@
 // The editor as a host shows it: qvhost opens the built plug-in's editor in a window on a screen large
 // enough for 200 %, and the PNG it reads back from the X server is checked at the main panel's
 // rectangles. Shapes and colours only; no pixel of text is compared.
-#include "support/PluginFixture.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "support/EditorShot.h"
 
 namespace
 {
@@ -29,20 +27,7 @@ const Shot shots[] = {
       { 13, 1168, 946, 181 }, { 963, 1168, 613, 181 }, { 1580, 1168, 803, 181 }, { 11, 85, 2374, 1266 },
       { 31, 15, 2334, 56 }, { 88, 1370, 1454, 34 }, { 27, 1371, 32, 32 }, { 2100, 40 } } };
 
-juce::File qvhostTool()
-{
-    return juce::File (QV_QVHOST_PATH);
-}
-
-bool anyPixel (const juce::Image& image, Rect area, std::function<bool (juce::Colour)> test)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (test (image.getPixelAt (x, y)))
-                return true;
-
-    return false;
-}
+using qvtest::anyPixel;
 
 class EditorScreenshot : public ::testing::TestWithParam<Shot> {};
 } // namespace
@@ -51,36 +36,30 @@ TEST_P (EditorScreenshot, ShowsTheFrameAtTheMainPanelsRectangles)
 {
     const auto& shot = GetParam();
 
-    if (! juce::File ("/usr/bin/xvfb-run").existsAsFile())
+    if (! qvtest::canTakeEditorShots())
         GTEST_SKIP() << "needs xvfb-run for a screen large enough for 200 %";
 
-    const auto png = juce::File::createTempFile (".png");
-    juce::ChildProcess host;
-    juce::StringArray command { "xvfb-run", "-a", "-s", "-screen 0 2560x1600x24", qvhostTool().getFullPathName(),
-                                "editor", qvtest::pluginFile (shot.format).getFullPathName(), "--scale", shot.scale,
-                                "--mouse", juce::String (shot.mouse.x) + "," + juce::String (shot.mouse.y),
-                                "--out", png.getFullPathName() };
-    ASSERT_TRUE (host.start (command));
-    const auto output = host.readAllProcessOutput();
-    ASSERT_TRUE (host.waitForProcessToFinish (60000));
-    ASSERT_EQ (host.getExitCode(), 0u) << output;
+    juce::String output;
+    const auto image = qvtest::editorShot (shot.format, { "--scale", shot.scale, "--mouse",
+                                                          juce::String (shot.mouse.x) + "," + juce::String (shot.mouse.y) }, output);
+    ASSERT_TRUE (image.isValid()) << output;
     EXPECT_TRUE (output.contains ("editor: " + juce::String (shot.width) + " x " + juce::String (shot.height))) << output;
-
-    const auto image = juce::ImageFileFormat::loadFrom (png);
-    png.deleteFile();
-    ASSERT_TRUE (image.isValid());
     ASSERT_EQ (image.getWidth(), shot.width);
     ASSERT_EQ (image.getHeight(), shot.height);
 
     const juce::Colour black (0xff000000), panel (0xff2f3337), names (0xff616161), icon (0xffdddddd);
     auto at = [&] (int x, int y) { return image.getPixelAt (x, y); };
 
-    for (auto r : { shot.filter, shot.mod, shot.fx, shot.randomizer, shot.input, shot.output })
+    for (auto r : { shot.mod, shot.fx, shot.randomizer, shot.input, shot.output })
     {
         EXPECT_EQ (at (r.getCentreX(), r.getCentreY()), panel) << r.toString();
         EXPECT_EQ (at (r.getX() + 1, r.getY() + 1), panel) << r.toString();
         EXPECT_EQ (at (r.getRight() - 2, r.getBottom() - 2), panel) << r.toString();
     }
+
+    // The filter section is full of controls (FilterSectionScreenshotTest looks at them); its own
+    // face shows at its corner.
+    EXPECT_EQ (at (shot.filter.getX() + 1, shot.filter.getY() + 1), panel) << "filter section";
 
     const auto& a = shot.content;
 

@@ -95,8 +95,11 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
                         { a.getX() - 1, l.height / 2 }, { a.getRight() + 1, l.height / 2 }, { l.width / 2, a.getBottom() + 1 } })
             EXPECT_EQ (pixel (image, p.x, p.y), black) << p.toString();
 
-        for (auto r : { l.filter, l.mod, l.fx, l.randomizer, l.input, l.output })
+        for (auto r : { l.mod, l.fx, l.randomizer, l.input, l.output })
             EXPECT_EQ (pixel (image, r.getCentreX(), r.getCentreY()), background) << r.toString();
+
+        // The filter section is full of controls; its own face shows at its corner.
+        EXPECT_EQ (pixel (image, l.filter.getX() + 1, l.filter.getY() + 1), background) << "filter section";
 
         // Dark separator lines: between the middle and the bottom band, between modulation and
         // effects, and between randomizer, input and output.

@@ -1,6 +1,7 @@
 #include "MouseEvents.h"
 #include "PageRig.h"
 #include "support/FakeFileBrowser.h"
+#include "support/PipeGuard.h"
 
 #include <sys/stat.h>
 
@@ -155,6 +156,21 @@ TEST_F (ModulePresets, LoadingAFileSetsThePointsAndTheNameAndNothingElse)
         EXPECT_EQ (p.presetNameValue.toString(), "from file");
         EXPECT_EQ (p.currentPresetFile, folder.getChildFile ("a.qvmpe").getFullPathName());
     }
+
+    // A named pipe under a preset's name is never opened: a load would wait on it for good.
+    const auto pipe = folder.getChildFile ("pipe.qvmpe");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    {
+        qvtest::PipeGuard guard (pipe);
+        p.buildPresetMenu();
+        ASSERT_EQ (p.presetFiles.size(), 4);
+        command (QvModulePresetHandler::firstPresetItem + p.presetFiles.indexOf (pipe.getFullPathName()));
+        EXPECT_FALSE (guard.blocked.load()) << "a load waited on the pipe";
+        EXPECT_FLOAT_EQ (firstX(), 0.25f);
+        EXPECT_EQ (p.currentPresetFile, folder.getChildFile ("a.qvmpe").getFullPathName());
+    }
+    pipe.deleteFile();
+    p.buildPresetMenu();
 
     // A listed file that has gone, a folder, an ID past the list: nothing.
     folder.getChildFile ("a.qvmpe").deleteFile();

@@ -29,6 +29,7 @@ QvStepGrid::QvStepGrid (bool disablesOutside) : disablesOutsideWindow (disablesO
         s->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
         // The grid takes the mouse and hands each column its events.
         s->setInterceptsMouseClicks (false, false);
+        s->addListener (this);
     }
 
     for (int k = 0; k < numSteps; ++k)
@@ -272,6 +273,10 @@ void QvStepGrid::sliderValueChanged (juce::Slider* slider)
 
     if (i >= 0)
         setIconKey (i, (int) juce::jlimit (0.0, (double) highestWave, std::floor (QvStepColumns::finiteOr (slider->getValue(), 0.0))));
+
+    // The whole grid, not column by column: a region of many separate columns makes every later
+    // drawing clip against many edges a line, which the renderer handles badly.
+    repaint();
 }
 
 void QvStepGrid::readPaintWave()
@@ -336,6 +341,7 @@ void QvStepGrid::showActiveRange (int start, int size)
                                    if (disablesOutsideWindow)
                                        valueSliders[k]->setEnabled (alpha == 1.0f);
                                });
+    repaint();
 }
 
 void QvStepGrid::rotateSteps (bool toRight, int start, int size)

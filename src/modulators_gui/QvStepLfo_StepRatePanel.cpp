@@ -18,6 +18,7 @@ QvStepLfo_StepRatePanel::QvStepLfo_StepRatePanel()
     for (auto& menu : rateMenus)
     {
         QvModulePageSetup::setUpFlatMenu (*this, menu, menuLook, "Step Rate Menu");
+        menu.addListener (this);
         menu.addItemList (stepRateNames, 1);
     }
 
@@ -32,6 +33,7 @@ QvStepLfo_StepRatePanel::QvStepLfo_StepRatePanel()
         slider.setMouseCursor (juce::MouseCursor::NoCursor);
         slider.setVelocityBasedMode (true);
         slider.setVelocityModeParameters (1.0, 1, 0.015, true);
+        slider.addListener (this);
     }
 
     refreshColours();
@@ -72,6 +74,17 @@ void QvStepLfo_StepRatePanel::refreshColours()
     menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xff080808));
     menuLook.setColour (juce::PopupMenu::highlightedTextColourId, baseColour.brighter (0.15f).withAlpha (baseColour.getAlpha()));
     menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff080808));
+    repaint();
+}
+
+void QvStepLfo_StepRatePanel::comboBoxChanged (juce::ComboBox*)
+{
+    // The whole row, not cell by cell (see the step grid).
+    repaint();
+}
+
+void QvStepLfo_StepRatePanel::sliderValueChanged (juce::Slider*)
+{
     repaint();
 }
 
@@ -124,6 +137,8 @@ void QvStepLfo_StepRatePanel::showRateMode()
 
     for (auto& slider : rateSliders)
         slider.setVisible (rateMode == 1);
+
+    repaint();
 }
 
 void QvStepLfo_StepRatePanel::showActiveRange (int start, int size)
@@ -133,6 +148,7 @@ void QvStepLfo_StepRatePanel::showActiveRange (int start, int size)
                                    rateMenus[(size_t) k].setAlpha (alpha);
                                    rateSliders[(size_t) k].setAlpha (alpha);
                                });
+    repaint();
 }
 
 void QvStepLfo_StepRatePanel::rotateSteps (bool toRight, int start, int size)

@@ -21,6 +21,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void sliderValueChanged (juce::Slider*) override;
 
     const juce::ValueTree& getState() override;
     void refreshColours() override;

@@ -22,6 +22,8 @@ QvStepToggleRow::QvStepToggleRow (std::unique_ptr<juce::LookAndFeel> look, const
 
         if (style.tooltip != nullptr)
             b->setTooltip (style.tooltip);
+
+        b->addListener (this);
     }
 
     setOpaque (true);
@@ -40,6 +42,12 @@ void QvStepToggleRow::setButtonColours (juce::Colour on, juce::Colour off, juce:
     for (auto* b : stepButtons)
         QvPanelSetUp::setButtonColours (*b, { on, off, textOn, textOff });
 
+    repaint();
+}
+
+void QvStepToggleRow::buttonClicked (juce::Button*)
+{
+    // The whole row, not button by button (see the step grid).
     repaint();
 }
 
@@ -105,6 +113,7 @@ void QvStepToggleRow::showActiveRange (int start, int size)
 {
     QvStepColumns::showWindow (QvStepColumns::clampToSteps (start), QvStepColumns::clampToSteps (size),
                                [this] (int k, float alpha) { stepButtons[k]->setAlpha (alpha); });
+    repaint();
 }
 
 void QvStepToggleRow::rotateSteps (bool toRight, int start, int size)

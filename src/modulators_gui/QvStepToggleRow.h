@@ -24,6 +24,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void buttonClicked (juce::Button*) override;
 
     const juce::ValueTree& getState() override;
     void layoutChildren() override;

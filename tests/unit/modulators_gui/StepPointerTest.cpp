@@ -166,6 +166,8 @@ TEST_F (StepPointer, ARightClickOpensThePopUpOnLock)
     EXPECT_TRUE (waitUntil ([this] { return raw ("m1_sseq_w3") == 12.0f; }));
     EXPECT_EQ (grid.valueSliders[2]->getTextValueSuffix(), "12");
     EXPECT_EQ (openSelector(), selector);
+    EXPECT_EQ (selector->getBounds().getWidth(), grid.popupSize.getWidth());
+    keepPicture (*openCallOut(), "step-popup");
     closeAllPopups();
 
     // After the pop-up on step 3 the first press elsewhere is swallowed; then painting goes on, values only.

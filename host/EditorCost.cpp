@@ -350,7 +350,6 @@ double openAndTimeFirstPaint (Contender& c, float hostScale, FirstPaintWatch& wa
 {
     const auto start = Clock::now();
     c.editorSize = c.plugin->openEditor();
-    if (getenv ("QV_DEBUG_OPEN")) std::cerr << "openEditor returned after " << secondsSince (start) * 1000.0 << " ms\n";
 
     if (c.editorSize.isEmpty())
         return -1.0;

@@ -21,7 +21,7 @@ void printUsage()
         "       qvhost bench PLUGIN [--set ID=VALUE ...] [--prepare N] [--vs OTHER [--set ID=VALUE ...] [--prepare N]]\n"
         "                           [--rate HZ] [--block N] [--seconds S] [--repeats N] [--show]\n"
         "       qvhost editor PLUGIN [--settings FILE.ini] [--scale S] [--state-in FILE] [--set ID=VALUE ...]\n"
-        "                            [--mouse X,Y] [--wait MS] [--out FILE.png]\n"
+        "                            [--mouse X,Y] [--wait MS] [--play S [--tempo BPM]] [--out FILE.png]\n"
         "       qvhost editor PLUGIN --cpu [--signal SPEC] [--seconds S] [--repeats N] [--scale X] [--tempo BPM] [--stopped]\n"
         "                            [--set ID=VALUE ...] [--state-in FILE] [--vs OTHER [--set ...] [--state-in FILE] ...]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
@@ -48,7 +48,8 @@ void printUsage()
         "--editor also opens the editor in a window for a moment.\n"
         "editor opens the editor in a window (under X11, e.g. Xvfb), prints its size and writes a PNG of it;\n"
         "--settings and --scale give the plug-in a scratch copy of a settings file and a window scale,\n"
-        "--mouse moves the pointer to a point of the window first, so its tooltip shows.\n"
+        "--mouse moves the pointer to a point of the window first, so its tooltip shows,\n"
+        "--play runs the host's transport from the bar line for S seconds (at --tempo, default 120) first.\n"
         "editor --cpu plays the signal (default noise) through each plug-in in real time on an audio thread and\n"
         "prints the process's CPU with its editor open and closed, their difference (the editor's cost) and the\n"
         "time from creating the editor to its first paint, each --vs plug-in alike, in alternating repeats of\n"
@@ -377,7 +378,7 @@ int main (int argc, char** argv)
 
     if (command == "editor")
     {
-        const auto result = qvhost::runEditorScreenshot (*plugin, args, findParameterIndex);
+        const auto result = qvhost::runEditorScreenshot (*plugin, args, findParameterIndex, rate);
         plugin.reset();
         scratchSettings.deleteRecursively();
         return result;

@@ -1,4 +1,6 @@
 #include "QvTarvex_ModUnitPanel.h"
+#include "modulators_gui/QvStepLfo_Main.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
 
 #include <typeinfo>
 
@@ -7,9 +9,16 @@ namespace
 enum Page { lfoPage = 0, stepLfoPage, stepSeqPage, envFollowerPage, envelopePage };
 } // namespace
 
-std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (int)
+std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (int kind)
 {
-    // Every kind shows the page base (which draws nothing) until its page is made here.
+    switch (kind)
+    {
+        case stepLfoPage: return std::make_unique<QvStepLfo_Main>();
+        case stepSeqPage: return std::make_unique<QvStepSEQ_Main>();
+        default: break;
+    }
+
+    // A kind shows the page base (which draws nothing) until its page is made here.
     return std::make_unique<qvModulator_GuiCommon>();
 }
 

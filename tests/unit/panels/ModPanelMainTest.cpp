@@ -246,7 +246,8 @@ TEST_F (WidgetRig, ModulationSectionForwardsToTheSlotsPages)
 
     standIns.setModPresetFolder (2, "/envelopes");
     EXPECT_EQ (standIns.getModPresetFolder (2), "/envelopes");
-    EXPECT_EQ (standIns.getModPresetFolder (0), "");
+    // The step LFO's page is made already and keeps its own folder until one is handed over.
+    EXPECT_EQ (standIns.getModPresetFolder (0), "/Library/Audio/Presets/QV-Plugins/QV-Pravik");
     EXPECT_EQ (standIns.unitPanels[1]->getPresetFolder (2), "/envelopes");
 
     QvTarvex_ModPanelMain section (state(), [] (int) { return std::make_unique<KeepingPage>(); });

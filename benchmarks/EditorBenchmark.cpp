@@ -9,11 +9,14 @@
 
 namespace
 {
-std::unique_ptr<QvtarvexAudioProcessor> makeProcessor (int percent)
+// The window at `percent` of its base size with MOD1 on modulator page `page` (0 LFO, 1 step LFO,
+// 2 step sequencer, 3 envelope follower, 4 multi-point envelope).
+std::unique_ptr<QvtarvexAudioProcessor> makeProcessor (const benchmark::State& state)
 {
     auto processor = std::make_unique<QvtarvexAudioProcessor>();
-    processor->scaleFactor = (float) percent / 100.0f;
+    processor->scaleFactor = (float) state.range (0) / 100.0f;
     processor->prepareToPlay (44100.0, 512);
+    processor->getValueTreeState().getParameter ("m1_typ")->setValueNotifyingHost ((float) state.range (1) / 4.0f);
     return processor;
 }
 
@@ -39,7 +42,7 @@ void dropCachedImages (juce::Component& component)
 
 void BM_EditorOpen (benchmark::State& state)
 {
-    const auto processor = makeProcessor ((int) state.range (0));
+    const auto processor = makeProcessor (state);
 
     for (auto _ : state)
     {
@@ -52,7 +55,7 @@ void BM_EditorOpen (benchmark::State& state)
 
 void BM_EditorWholePaint (benchmark::State& state)
 {
-    const auto processor = makeProcessor ((int) state.range (0));
+    const auto processor = makeProcessor (state);
     const auto editor = openEditor (*processor);
     juce::Image image (juce::Image::RGB, editor->getWidth(), editor->getHeight(), false);
 
@@ -68,7 +71,7 @@ void BM_EditorWholePaint (benchmark::State& state)
 
 void BM_EditorUncoveredPaint (benchmark::State& state)
 {
-    const auto processor = makeProcessor ((int) state.range (0));
+    const auto processor = makeProcessor (state);
     const auto editor = openEditor (*processor);
     juce::Image image (juce::Image::RGB, editor->getWidth(), editor->getHeight(), false);
     paintWindow (*editor, image);
@@ -81,6 +84,7 @@ void BM_EditorUncoveredPaint (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_EditorOpen)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_EditorWholePaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_EditorUncoveredPaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+// Arguments: the scale in percent, MOD1's page.
+BENCHMARK (BM_EditorOpen)->ArgsProduct ({ { 100, 200 }, { 0, 2, 4 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorWholePaint)->ArgsProduct ({ { 100, 200 }, { 0 } })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorUncoveredPaint)->ArgsProduct ({ { 100, 200 }, { 0 } })->Unit (benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // step the unit plays, and under the step LFO's grid its rate row in the mode chosen. Mean colours of
 // areas only; no pixel of text is compared.
 #include "support/EditorShot.h"
+#include "support/PictureMeasure.h"
 
 namespace
 {
@@ -15,22 +16,7 @@ constexpr int gridTop = 365;
 const Rect seqOnOffRow (104, 509, 680, 19);
 const Rect lfoRateRow (104, 510, 680, 21);
 
-juce::Colour meanColour (const juce::Image& image, Rect area)
-{
-    double r = 0, g = 0, b = 0;
-    const auto n = (double) area.getWidth() * area.getHeight();
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-
-    return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
-}
+using qvtest::meanColour;
 
 float brightness (juce::Colour c)
 {
@@ -74,6 +60,12 @@ const Case cases[] = {
         "--set", "m2_slfo_vl1=0.9", "--set", "m2_slfo_w1=1", "--play", "0.31" },
       true, 103, 0, 2, true },
 };
+
+// ctest lists each case by its name, not its bytes.
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StepPageScreenshot : public ::testing::TestWithParam<Case> {};
 } // namespace

@@ -1,6 +1,7 @@
 // The step pages' layouts at their worked sizes, and the parts they share: the step columns of the
 // grid and the rows, the radio rows and the randomize/clear pair.
 #include "StepRig.h"
+#include "support/PictureMeasure.h"
 
 namespace
 {
@@ -144,24 +145,6 @@ TEST_F (StepRig, RadioRowsAndPairsAtTheirWorkedWidths)
 namespace
 {
 using namespace qvtest;
-
-// The mean colour of an area of a picture.
-juce::Colour meanColour (const juce::Image& image, juce::Rectangle<int> area)
-{
-    double r = 0, g = 0, b = 0;
-    const auto n = (double) area.getWidth() * area.getHeight();
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto c = image.getPixelAt (x, y);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-
-    return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
-}
 
 TEST_F (StepRig, APatternShowsInItsColumnsAndRows)
 {

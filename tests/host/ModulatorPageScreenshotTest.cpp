@@ -3,6 +3,7 @@
 // type), plays the transport in real time where a display should run, and the window's PNG is read by
 // shapes and mean brightness of areas, never by text.
 #include "support/EditorShot.h"
+#include "support/PictureMeasure.h"
 
 namespace
 {
@@ -10,13 +11,7 @@ using Rect = juce::Rectangle<int>;
 
 float meanBrightness (const juce::Image& image, Rect area)
 {
-    double sum = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            sum += image.getPixelAt (x, y).getPerceivedBrightness();
-
-    return (float) (sum / (area.getWidth() * area.getHeight()));
+    return qvtest::meanColour (image, area).getPerceivedBrightness();
 }
 
 bool isLight (const juce::Image& image, int x, int y, float level)
@@ -62,17 +57,6 @@ float widestRow (const juce::Image& image, Rect area)
     return widest;
 }
 
-void keepPicture (const juce::Image& image, const juce::String& name)
-{
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {}); folder.isNotEmpty())
-    {
-        const auto file = juce::File (folder).getChildFile ("editor-" + name.replaceCharacters (" ,/", "___") + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-}
-
 juce::Image shot (qvtest::Format format, const juce::StringArray& args, const juce::String& name)
 {
     juce::String output;
@@ -83,7 +67,7 @@ juce::Image shot (qvtest::Format format, const juce::StringArray& args, const ju
     {
         EXPECT_EQ (image.getWidth(), 1198);
         EXPECT_EQ (image.getHeight(), 711);
-        keepPicture (image, name);
+        qvtest::keepEditorShot (image, name);
     }
 
     return image;

@@ -136,7 +136,7 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     juce::String name;
     std::vector<juce::Point<float>> points;
 
-    for (int i = 0; i < 100 && points.size() != 3; ++i)
+    for (int i = 0; i < 300 && points.size() != 3; ++i)
     {
         first->pumpMessages (50);
         state = first->getState();

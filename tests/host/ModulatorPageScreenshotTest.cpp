@@ -162,6 +162,10 @@ const CaptionCase captionCases[] = {
     { "FX2 EnvShaper", { "--set", "fx_unitsel=1", "--set", "fx2_on=1", "--set", "fx2_typ=0.823529" }, { true, true, true, true }, { true, true, false, false } },
 };
 
+// ctest lists the cases by these names.
+void PrintTo (const PageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const CaptionCase& c, std::ostream* os) { *os << c.name; }
+
 class ModulatorPageScreenshot : public ::testing::TestWithParam<PageCase> {};
 class EffectCaptionScreenshot : public ::testing::TestWithParam<CaptionCase> {};
 

@@ -18,7 +18,10 @@
 //
 // Ramps and fades step once per block, not per sample, so their lengths are counted in blocks:
 // floor (fs x 0.0003) for the power, floor (fs x 0.001) for the type fade (applied to the block before
-// and again after the unit) and floor (fs x 0.005) for the mix (13, 44 and 220 at 44.1 kHz). Switching
+// and again after the unit) and floor (fs x 0.005) for the mix (13, 44 and 220 at 44.1 kHz). Within a
+// block the power ramp and each side of the type fade move sample by sample from where they stood at
+// the end of the last block, so they never step at a block boundary (a new type still starts from
+// silence). Switching
 // off fades the output to silence over the power ramp, after which the block passes unprocessed and
 // the unit is reset once. A type change takes effect at the next processed block: the slot's filters
 // are reset, the new unit forgets what its memory held, receives every control the slot has received,
@@ -110,6 +113,7 @@ private:
     std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
 
     juce::SmoothedValue<float> wetMix, dryMix, typeFade, onOffRamp;
+    float fadeBefore = 1.0f, fadeAfter = 1.0f;   // the type fade's values at the end of the last block, per side
     BlockRampClock rampClock;
     juce::dsp::Gain<float> unitGainA, unitGainB;
     FxFilterPair toneFilterPair, shelfPair;

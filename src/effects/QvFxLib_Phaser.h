@@ -43,7 +43,7 @@ private:
     using Chain = std::array<AllpassSection, numSections>;
 
     template <int Channels>
-    void runChains (float* const* data, int n, float fb, FxFilterBank& bank) noexcept;
+    void runChains (float* const* data, int n, BlockRampSpan fb, FxFilterBank& bank) noexcept;
 
     // Where the retuning countdown stands after a number of samples.
     static int countdownAfter (int countdown, int steps) noexcept;

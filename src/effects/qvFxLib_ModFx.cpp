@@ -51,7 +51,7 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
 
         case param3:
             if (mode == chorus)
-                lowShelfValue = v;
+                lowShelfValue.set (v);
             else if (mode == flanger)
                 feedback.setTargetValue (0.1f + 0.83f * v);
             else
@@ -60,9 +60,9 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
 
         case param4:
             if (mode == chorus)
-                highShelfValue = v;
+                highShelfValue.set (v);
             else if (mode == flanger)
-                cutoffValue = v;
+                cutoffValue.set (v);
             else
                 feedback.setTargetValue (0.55f + 0.445f * std::sqrt (juce::jmax (0.0f, v)));
             break;
@@ -104,6 +104,8 @@ void qvFxLib_ModFx::prepare (const juce::dsp::ProcessSpec& newSpec)
     if (mode == comb)
         combDelay.reset (stepsFor (fs, 0.002));
 
+    for (auto* knob : { &cutoffValue, &lowShelfValue, &highShelfValue })
+        knob->prepare (fs);
     depth.reset (stepsFor (fs, 0.005));
     width.reset (stepsFor (fs, 0.005));
     feedback.reset (stepsFor (fs, 0.00004));
@@ -123,7 +125,7 @@ void qvFxLib_ModFx::clearDelayMemory() noexcept
     allpassState = {};
 }
 
-void qvFxLib_ModFx::updateDelays (int channels) noexcept
+void qvFxLib_ModFx::updateDelays (int channels, float depthNow, float widthNow) noexcept
 {
     lfoLeft = lfoTable.lookup (phase) * depthNow;
     auto shifted = phase + widthNow;
@@ -151,7 +153,8 @@ float qvFxLib_ModFx::feedbackOf (float y, int channel, float fb, FxFilterBank& b
 }
 
 template <int Mode>
-void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept
+void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan fb,
+                             BlockRampSpan depthSpan, BlockRampSpan widthSpan, FxFilterBank& bank) noexcept
 {
     float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
 
@@ -165,14 +168,16 @@ void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int chan
         if (--lfoCountdown < 1)
         {
             lfoCountdown = lfoPeriod;
-            updateDelays (channels);
+            updateDelays (channels, depthSpan.at (i, n), widthSpan.at (i, n));
         }
+
+        const auto feedbackGain = fb.at (i, n);
 
         for (int c = 0; c < channels; ++c)
         {
             const auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
                                                     allpassState[(size_t) c], freshSamples + i);
-            write (c, feedbackOf<Mode> (y, c, fb, bank) + x[c][i]);
+            write (c, feedbackOf<Mode> (y, c, feedbackGain, bank) + x[c][i]);
             x[c][i] = y;
         }
     }
@@ -190,9 +195,10 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
 
-    depthNow = nextRampValue (depth);
-    widthNow = nextRampValue (width);
-    const auto fb = mode == chorus ? 0.0f : nextRampValue (feedback);
+    // Depth, width and feedback step once per block, moving sample by sample within it.
+    const auto depthSpan = nextRampSpan (depth);
+    const auto widthSpan = nextRampSpan (width);
+    const auto fb = mode == chorus ? BlockRampSpan { 0.0f, 0.0f } : nextRampSpan (feedback);
 
     // The feedback filters are set on every block, so that they never run with the coefficients another
     // unit of the slot left in the shared bank.
@@ -213,9 +219,9 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     {
         switch (mode)
         {
-            case chorus:  runLine<chorus> (block, channels, n, fb, slot.filterBank); break;
-            case flanger: runLine<flanger> (block, channels, n, fb, slot.filterBank); break;
-            default:      runLine<comb> (block, channels, n, fb, slot.filterBank); break;
+            case chorus:  runLine<chorus> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
+            case flanger: runLine<flanger> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
+            default:      runLine<comb> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
         }
 
         advanceFresh (n);
@@ -234,15 +240,16 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     // The flanger and comb leave the shelves flat, where they pass the signal unchanged.
     if (mode == chorus)
     {
-        slot.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * lowShelfValue - 8.0f, -100.0f));
-        slot.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * highShelfValue - 8.0f, -100.0f));
+        const auto lowGain = lowShelfValue.next (blockRampSteps), highGain = highShelfValue.next (blockRampSteps);
+        slot.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * lowGain - 8.0f, -100.0f));
+        slot.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * highGain - 8.0f, -100.0f));
 
         FxIirFilter::processCascade (slot.shelfPair, block, n);
     }
 
     if (mode == flanger)
     {
-        setTonePair (slot.toneFilterPair, fs, cutoffValue, highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
+        setTonePair (slot.toneFilterPair, fs, cutoffValue.next (blockRampSteps), highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
         FxIirFilter::processCascade (slot.toneFilterPair, block, n);
     }
 

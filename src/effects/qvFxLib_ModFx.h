@@ -35,16 +35,17 @@ private:
     float feedbackOf (float y, int channel, float fb, FxFilterBank& bank) const noexcept;
 
     template <int Mode>
-    void runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept;
-    void updateDelays (int channels) noexcept;
+    void runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan fb,
+                  BlockRampSpan depthSpan, BlockRampSpan widthSpan, FxFilterBank& bank) noexcept;
+    void updateDelays (int channels, float depthNow, float widthNow) noexcept;
 
     const int mode;
     double fs = 44100.0;
     int lfoCountdown = 0;
     float lfoLeft = 0.0f, lfoRight = 0.0f;
     float delayScale = 0.0f, delayOffset = 0.0f;
-    float lowShelfValue = 0.5f, highShelfValue = 0.5f, cutoffValue = 0.0f;
-    float depthNow = 0.5f, widthNow = 0.08f;
+    ToneKnob lowShelfValue { 0.5f }, highShelfValue { 0.5f };
+    ToneKnob cutoffValue { 0.0f };
 
     std::array<int, 2> integerDelay { 1, 1 };
     std::array<float, 2> allpassCoefficient { 1.0f, 1.0f };

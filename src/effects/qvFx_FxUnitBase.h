@@ -104,6 +104,33 @@ public:
 
     static void setTonePair (FxFilterPair& pair, double rate, float control, bool highPassMode, const ToneRanges& ranges) noexcept;
 
+    // A knob that retunes the slot's tone or shelf pair (a cutoff, a shelf gain): it moves towards the
+    // knob in steps of a block over floor (0.0004 fs) blocks, as the saturation units' tone knobs do
+    // (FxToneControl), and the pair glides between the steps, so a turned or automated knob never clicks.
+    class ToneKnob
+    {
+    public:
+        explicit ToneKnob (float start)
+        {
+            ramp.reset (stepsFor (44100.0, 0.0004));
+            ramp.setCurrentAndTargetValue (start);
+        }
+
+        // Starts at the knob.
+        void prepare (double rate) noexcept
+        {
+            const auto knob = ramp.getTargetValue();
+            ramp.reset (stepsFor (rate, 0.0004));
+            ramp.setCurrentAndTargetValue (knob);
+        }
+
+        void set (float knob) noexcept { ramp.setTargetValue (knob); }
+        float next (int steps) noexcept { return nextBlockValue (ramp, steps); }
+
+    private:
+        juce::SmoothedValue<float> ramp;
+    };
+
     // States within 1e-8 of zero become exactly 0.
     static void flushToZero (std::array<float, 2>& states) noexcept
     {
@@ -130,6 +157,10 @@ protected:
     // The next value of a ramp that steps once per block, moved on by the block's steps.
     template <typename Smoothed>
     auto nextRampValue (Smoothed& ramp) const noexcept { return nextBlockValue (ramp, blockRampSteps); }
+
+    // The same ramp heard per sample: its span across the block (BlockRamp.h).
+    template <typename Smoothed>
+    BlockRampSpan nextRampSpan (Smoothed& ramp) const noexcept { return nextBlockSpan (ramp, blockRampSteps); }
 
     float fxUnitTempo = 120.0f;
     int blockRampSteps = 1;

@@ -14,6 +14,45 @@ inline float roundHalfAway (float t) noexcept
 }
 } // namespace
 
+namespace
+{
+// One sample through the curve for the drive's scale (0.5 k) and gain (2 / f (clamp (k))).
+inline float driven (float x, float scale, float gain) noexcept
+{
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    const auto a = x * scale;
+    const auto wrapped = a - twoPi * roundHalfAway (a / twoPi);
+    const auto s = std::abs (a) > pi ? wrapped : a;
+    return juce::dsp::FastMathApproximations::sin (s) * gain;
+}
+} // namespace
+
+void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, BlockRampSpan drive) noexcept
+{
+    if (drive.isFlat())
+    {
+        applySineDrive (context, drive.end);
+        return;
+    }
+
+    auto& block = context.getOutputBlock();
+    const auto n = (int) block.getNumSamples();
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto k = drive.at (i, n) * 0.31415927f;
+        const auto scale = 0.5f * k;
+        const auto gain = 2.0f * (1.0f / juce::dsp::FastMathApproximations::sin (juce::jlimit (0.01f, 1.5707964f, k)));
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            auto* x = block.getChannelPointer (ch);
+            x[i] = driven (x[i], scale, gain);
+        }
+    }
+}
+
 void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, float drive) noexcept
 {
     constexpr auto pi = juce::MathConstants<float>::pi;

@@ -225,10 +225,12 @@ TEST (VowelMode, VoicesSwitchOnAndOff)
 TEST (VowelMode, SwitchedOffVoicesFadeOverTheirRampInBlocks)
 {
     // The on/off ramp has floor (0.0006 x rate) = 26 steps at 44.1 kHz; voice 1 takes two per block and
-    // is silent from the 13th block on, voices 2 and 3 take three and are silent from the 9th.
+    // its weight is 0 in the 13th block, voices 2 and 3 take three and reach 0 in the 9th. The weight
+    // moves sample by sample within each block, so that block fades to silence and the voice is silent
+    // from the next one on.
     struct Case { int voice; int soundingBlocks; };
 
-    for (const auto c : { Case { 0, 12 }, Case { 1, 8 }, Case { 2, 8 } })
+    for (const auto c : { Case { 0, 13 }, Case { 1, 9 }, Case { 2, 9 } })
     {
         SCOPED_TRACE (testing::Message() << "voice " << c.voice + 1);
         FilterHost host (44100.0);

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// A first- or second-order filter section of up to two channels on the trapezoidal state-variable
+// structure (the topology-preserving transform of an analogue integrator pair), used by the equaliser
+// and by the effect slots' tone and shelf filters.
+//
+// Its designs are the framework's IIR designs (bilinear first-order low-pass and high-pass, the audio EQ
+// cookbook's peak and shelves) with exactly their responses: a design is a gain g = tan (pi f / rate)
+// (scaled for the shelves as the cookbook's pole frequency moves with the gain), a damping k, and the
+// weights of the input, band-pass and low-pass outputs that the section adds up. Unlike a direct form,
+// whose states mean something else once its coefficients change, the integrator states keep their
+// meaning when the design moves, so a knob may retune the section without a transient: a block
+// processed after a new design glides from the design in use to the new one across its samples.
+//
+// Audio thread only; nothing allocates.
+class TptFilterSection
+{
+public:
+    static constexpr int maxChannels = 2;
+
+    struct Design
+    {
+        float g = 0.0f;       // tan (pi f / rate), scaled by the shelves
+        float k = 2.0f;       // damping 1 / Q (second order only)
+        float input = 1.0f;   // weights of the input, band-pass and low-pass outputs
+        float band = 0.0f;
+        float low = 0.0f;
+        bool firstOrder = true;
+
+        bool operator== (const Design& other) const noexcept
+        {
+            return g == other.g && k == other.k && input == other.input && band == other.band && low == other.low
+                && firstOrder == other.firstOrder;
+        }
+
+        bool operator!= (const Design& other) const noexcept { return ! (*this == other); }
+    };
+
+    // Corner frequencies are kept between 1 Hz and 0.45 of the rate, where the bilinear designs stay
+    // well away from Nyquist (a 14 kHz corner at 22.05 kHz); the peak and shelves, as the framework's,
+    // start at 2 Hz.
+    static float clampCorner (double sampleRate, float hz) noexcept;
+
+    static Design firstOrderLowPass (double sampleRate, float hz) noexcept;
+    static Design firstOrderHighPass (double sampleRate, float hz) noexcept;
+    static Design peak (double sampleRate, float hz, float q, float gainFactor) noexcept;
+    static Design lowShelf (double sampleRate, float hz, float q, float gainFactor) noexcept;
+    static Design highShelf (double sampleRate, float hz, float q, float gainFactor) noexcept;
+
+    // The next block glides from the design in use to this one; a section that has not run since it was
+    // built or reset takes it at once (it holds nothing to glide through).
+    void setDesign (const Design& design) noexcept;
+
+    // Takes the design at once, without a glide.
+    void jumpToDesign (const Design& design) noexcept;
+
+    const Design& getDesign() const noexcept { return target; }
+    bool isFirstOrder() const noexcept { return target.firstOrder; }
+
+    // One sample of one channel with the newest design (a pending glide is dropped: sample by sample the
+    // section cannot know the block's length).
+    float processSample (float x, int channel) noexcept
+    {
+        takeNextAtOnce = false;
+
+        if (gliding)
+            finishGlide();
+
+        return tick (coefficients, x, state[(size_t) channel]);
+    }
+
+    // numSamples samples of up to two channels in place, gliding if a new design waits. Channels run side
+    // by side so that their recursions overlap.
+    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+
+    // numSamples samples of up to two channels with a design of its own for each sample (designAt (i)),
+    // for an owner that ramps the inputs of the design per sample; the last design stays in use.
+    template <typename DesignAt>
+    void processDesigns (DesignAt&& designAt, float* const* channels, int numChannels, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+
+        takeNextAtOnce = false;
+        Design last;
+        Coefficients c;
+        run ([&] (int i) -> const Coefficients& { last = designAt (i); c = coefficientsOf (last); return c; },
+             state, channels, numChannels, numSamples);
+        jumpToDesign (last);
+        flushDenormals();
+    }
+
+    // Two sections one after the other over up to two channels, in one loop.
+    static void processCascade (TptFilterSection& first, TptFilterSection& second, float* const* channels,
+                                int numChannels, int numSamples) noexcept;
+
+    // Clears the states; the next design is taken at once.
+    void reset() noexcept;
+
+    // States within 1e-8 of zero become exactly 0.
+    void flushDenormals() noexcept;
+
+private:
+    // The per-sample coefficients of a design.
+    struct Coefficients
+    {
+        float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;   // second order; a1 = G for the first order
+        float input = 1.0f, band = 0.0f, low = 0.0f;
+        bool firstOrder = true;
+    };
+
+    using State = std::array<float, 2>;
+
+    static Coefficients coefficientsOf (const Design& d) noexcept;
+    static Coefficients between (const Design& from, const Design& to, float t) noexcept;
+
+    static float tick (const Coefficients& c, float x, State& s) noexcept
+    {
+        if (c.firstOrder)
+        {
+            const auto v = (x - s[0]) * c.a1;
+            const auto lp = v + s[0];
+            s[0] = lp + v;
+            return c.input * x + c.low * lp;
+        }
+
+        const auto v3 = x - s[1];
+        const auto v1 = c.a1 * s[0] + c.a2 * v3;
+        const auto v2 = s[1] + c.a2 * s[0] + c.a3 * v3;
+        s[0] = 2.0f * v1 - s[0];
+        s[1] = 2.0f * v2 - s[1];
+        return c.input * x + c.band * v1 + c.low * v2;
+    }
+
+    void finishGlide() noexcept
+    {
+        current = target;
+        coefficients = coefficientsOf (target);
+        gliding = false;
+    }
+
+    // Runs the channels side by side, next (i) giving the coefficients of sample i.
+    template <typename Next>
+    static void run (Next&& next, std::array<State, maxChannels>& states, float* const* channels, int numChannels,
+                     int numSamples) noexcept
+    {
+        numChannels = juce::jmin (numChannels, maxChannels);
+
+        if (numChannels == 2)
+        {
+            auto* left = channels[0];
+            auto* right = channels[1];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto& c = next (i);
+                left[i] = tick (c, left[i], states[0]);
+                right[i] = tick (c, right[i], states[1]);
+            }
+        }
+        else if (numChannels == 1)
+        {
+            auto* x = channels[0];
+
+            for (int i = 0; i < numSamples; ++i)
+                x[i] = tick (next (i), x[i], states[0]);
+        }
+    }
+
+    Design current, target;
+    Coefficients coefficients;
+    bool gliding = false;
+    bool takeNextAtOnce = true;
+    std::array<State, maxChannels> state {};
+};

@@ -395,7 +395,9 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
         dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
     const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
-    const auto mixNow = wetMix.getNextValue();
+    // The mix ramp moves per sample in the unit's final mix only; a step taken here as well would skip a
+    // value of the crossfade at every block boundary.
+    const auto mixNow = wetMix.getCurrentValue();
     applyFadeStep (typeFade, fadeBefore, block, rampSteps);
 
     auto& unit = *units[(size_t) currentType];

@@ -52,7 +52,10 @@ void QvFxLib_Phaser::setParameter (int localIndex, float v) noexcept
         case param2: depth.setTargetValue (curveExp20 (0.1f + 0.899f * v)); break;
         case param3: feedback.setTargetValue (0.01f + 0.94f * v); break;
         case param4: gain = juce::Decibels::decibelsToGain (12.0f * v, -100.0f); break;
-        case button2: width = v > 0.0f; break;
+        case button2:
+            width = v > 0.0f;
+            widthOffset.setTargetValue (width ? 0.49f : 0.0f);
+            break;
         default: break;
     }
 }
@@ -77,6 +80,7 @@ void QvFxLib_Phaser::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     depth.reset (stepsFor (fs, 0.00004));
     feedback.reset (stepsFor (fs, 0.00004));
+    widthOffset.reset (stepsFor (fs, 0.005));
     reset();
 }
 
@@ -196,11 +200,13 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
         left[i] = lfoTable.lookup (phase) * d.at (i, n);
     }
 
-    if (width)
+    const auto lead = nextRampSpan (widthOffset);
+
+    if (lead.start > 0.0f || lead.end > 0.0f)
     {
         for (int i = 0; i < n; ++i)
         {
-            auto shifted = right[i] + 0.49f;
+            auto shifted = right[i] + lead.at (i, n);
 
             if (shifted >= 1.0f)
                 shifted -= 1.0f;

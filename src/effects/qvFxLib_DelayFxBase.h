@@ -50,6 +50,26 @@ protected:
         return y;
     }
 
+    // The same fractional position read by linear interpolation, c x[-d] + (1 - c) x[-d-1]: what the
+    // all-pass read settles on for a slow signal, to start a new read's state from.
+    float readLinear (int channel, int delaySamples, float coefficient, int fresh) const noexcept
+    {
+        const auto* start = startPtr[(size_t) channel];
+        const auto* p = writePtr[(size_t) channel] - delaySamples;
+
+        if (p < start)
+            p += delayLength;
+
+        const auto* q = p - 1;
+
+        if (q < start)
+            q = p + delayLength - 1;
+
+        const auto newer = delaySamples <= fresh ? *p : 0.0f;
+        const auto older = delaySamples < fresh ? *q : 0.0f;
+        return coefficient * newer + (1.0f - coefficient) * older;
+    }
+
     void write (int channel, float value) noexcept
     {
         auto*& w = writePtr[(size_t) channel];

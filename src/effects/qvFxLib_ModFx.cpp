@@ -55,7 +55,7 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
             else if (mode == flanger)
                 feedback.setTargetValue (0.1f + 0.83f * v);
             else
-                combDelay.setTargetValue (0.008f + 0.992f * v);
+                combTarget = 0.008f + 0.992f * v;
             break;
 
         case param4:
@@ -73,7 +73,7 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
 
         case button3:
             // Only exactly 0 keeps the flanger's feedback positive.
-            polarity = v == 0.0f ? 1.0f : -1.0f;
+            polarityRamp.setTargetValue (v == 0.0f ? 1.0f : -1.0f);
             break;
 
         case button4:
@@ -101,11 +101,12 @@ void qvFxLib_ModFx::prepare (const juce::dsp::ProcessSpec& newSpec)
     delayScale = (float) (constants.delayScaleSeconds * fs);
     delayOffset = (float) (constants.delayOffsetSeconds * fs);
 
-    if (mode == comb)
-        combDelay.reset (stepsFor (fs, 0.002));
+    combCrossingLength = juce::jmax (1, stepsFor (fs, 0.002) * lfoPeriod);
 
     for (auto* knob : { &cutoffValue, &lowShelfValue, &highShelfValue })
         knob->prepare (fs);
+    polarityRamp.reset (stepsFor (fs, 0.005));
+    polarity = polarityRamp.getTargetValue();
     depth.reset (stepsFor (fs, 0.005));
     width.reset (stepsFor (fs, 0.005));
     feedback.reset (stepsFor (fs, 0.00004));
@@ -117,12 +118,16 @@ void qvFxLib_ModFx::prepare (const juce::dsp::ProcessSpec& newSpec)
 void qvFxLib_ModFx::reset() noexcept
 {
     allpassState = {};
+    combSecond.state = {};
+    combNow = combNext = combTarget;
+    combCrossingPosition = -1;
 }
 
 void qvFxLib_ModFx::clearDelayMemory() noexcept
 {
     qvFxLib_DelayFxBase::clearDelayMemory();
     allpassState = {};
+    combSecond.state = {};
 }
 
 void qvFxLib_ModFx::updateDelays (int channels, float depthNow, float widthNow) noexcept
@@ -135,10 +140,33 @@ void qvFxLib_ModFx::updateDelays (int channels, float depthNow, float widthNow) 
 
     lfoRight = lfoTable.lookup (shifted) * depthNow;
 
-    const auto offset = mode == comb ? combDelay.getNextValue() * delayOffset : delayOffset;
+    // The comb's offset scales with its delay control; the chorus and flanger have a fixed one.
+    const auto offset = mode == comb ? combNow * delayOffset : delayOffset;
 
     for (int c = 0; c < channels; ++c)
         splitDelay ((c == 0 ? lfoLeft : lfoRight) * delayScale + offset, integerDelay[(size_t) c], allpassCoefficient[(size_t) c]);
+
+    if (combCrossingPosition >= 0)
+        for (int c = 0; c < channels; ++c)
+            splitDelay ((c == 0 ? lfoLeft : lfoRight) * delayScale + combNext * delayOffset,
+                        combSecond.whole[(size_t) c], combSecond.coefficient[(size_t) c]);
+}
+
+void qvFxLib_ModFx::startCombCrossing (int channels, int fresh) noexcept
+{
+    combNext = combTarget;
+    combCrossingPosition = 0;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto lfo = c == 0 ? lfoLeft : lfoRight;
+        auto& whole = combSecond.whole[(size_t) c];
+        auto& coefficient = combSecond.coefficient[(size_t) c];
+        splitDelay (lfo * delayScale + combNext * delayOffset, whole, coefficient);
+
+        // What the read would have given one sample ago.
+        combSecond.state[(size_t) c] = readLinear (c, whole + 1, coefficient, fresh);
+    }
 }
 
 template <int Mode>
@@ -169,16 +197,54 @@ void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int chan
         {
             lfoCountdown = lfoPeriod;
             updateDelays (channels, depthSpan.at (i, n), widthSpan.at (i, n));
+
+            if constexpr (Mode == comb)
+                if (combCrossingPosition < 0 && combTarget != combNow)
+                    startCombCrossing (channels, freshSamples + i);
         }
 
         const auto feedbackGain = fb.at (i, n);
+        auto crossing = 0.0f;
+
+        if constexpr (Mode == flanger)
+            if (polarityRamp.isSmoothing())
+                polarity = polarityRamp.getNextValue();
+
+        if constexpr (Mode == comb)
+            if (combCrossingPosition >= 0)
+                crossing = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * (float) (combCrossingPosition + 1)
+                                                   / (float) combCrossingLength);
 
         for (int c = 0; c < channels; ++c)
         {
-            const auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
-                                                    allpassState[(size_t) c], freshSamples + i);
+            auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
+                                              allpassState[(size_t) c], freshSamples + i);
+
+            if constexpr (Mode == comb)
+            {
+                if (combCrossingPosition >= 0)
+                {
+                    const auto second = readAllpassInterpolated (c, combSecond.whole[(size_t) c], combSecond.coefficient[(size_t) c],
+                                                                 combSecond.state[(size_t) c], freshSamples + i);
+                    y += (second - y) * crossing;
+                }
+            }
+
             write (c, feedbackOf<Mode> (y, c, feedbackGain, bank) + x[c][i]);
             x[c][i] = y;
+        }
+
+        // At the end of the crossing the second read takes over.
+        if constexpr (Mode == comb)
+        {
+            if (combCrossingPosition >= 0 && ++combCrossingPosition >= combCrossingLength)
+            {
+                combCrossingPosition = -1;
+                combNow = combNext;
+                integerDelay = combSecond.whole;
+                allpassCoefficient = combSecond.coefficient;
+                allpassState = combSecond.state;
+            }
         }
     }
 }
@@ -194,6 +260,9 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
 
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
+
+    if (! polarityRamp.isSmoothing())
+        polarity = polarityRamp.getTargetValue();
 
     // Depth, width and feedback step once per block, moving sample by sample within it.
     const auto depthSpan = nextRampSpan (depth);
@@ -232,6 +301,7 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     }
 
     flushToZero (allpassState);
+    flushToZero (combSecond.state);
 
     for (int c = 0; c < channels; ++c)
         for (auto index : { c, c + 2 })

@@ -168,6 +168,8 @@ void qvFxLib_MultiTypeDelay::prepare (const juce::dsp::ProcessSpec& newSpec)
     fs = (float) rate;
 
     cutoffControl.prepare (rate);
+    bandPassShare.reset (stepsFor (rate, 0.005));
+    bandPassShare.setCurrentAndTargetValue (bandPassOn ? 1.0f : 0.0f);
     feedbackGain.reset (stepsFor (rate, 1.0e-4));
     bandCentre.reset (stepsFor (rate, 4.0e-5));
     duckGain.reset (stepsFor (rate, 0.001));
@@ -376,10 +378,35 @@ void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& bl
         }
     }
 
-    if (bandPassOn)
+    // Switched on or off, the band-pass crosses with the plain repeats over the mix's time rather than
+    // replacing them at once; the block's times are no longer needed, so their buffer holds the copy.
+    bandPassShare.setTargetValue (bandPassOn ? 1.0f : 0.0f);
+
+    if (bandPassShare.getCurrentValue() == 0.0f && ! bandPassShare.isSmoothing())
+        return;
+
+    const auto centre = curveLogRange (nextRampValue (bandCentre), 130.0f, 2800.0f);
+    const auto wet = block.getSubBlock (0, (size_t) n);
+
+    if (! bandPassShare.isSmoothing())
     {
-        const auto centre = nextRampValue (bandCentre);
-        bandPass.process (block.getSubBlock (0, (size_t) n), curveLogRange (centre, 130.0f, 2800.0f), 0.5f, n);
+        bandPass.process (wet, centre, 0.5f, n);
+        return;
+    }
+
+    auto filtered = juce::dsp::AudioBlock<float> (workBlock).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
+    filtered.copyFrom (wet);
+    bandPass.process (filtered, centre, 0.5f, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto share = bandPassShare.getNextValue();
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto& y = block.getChannelPointer ((size_t) c)[i];
+            y += (filtered.getChannelPointer ((size_t) c)[i] - y) * share;
+        }
     }
 }
 

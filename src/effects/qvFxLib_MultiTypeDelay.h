@@ -81,7 +81,8 @@ private:
 
     bool highPassMode = false;
     bool bandPassOn = false;
-    ToneKnob cutoffControl { 0.5f };
+    FxShapedRamp bandPassShare;   // the "offon" switch crosses between the plain and band-passed repeats
+    KnobGlide cutoffControl { 0.5f };
     FxBandPassFilter bandPass;
 
     // Reverse kind: the window of a segment, the position in it, the silence run before it, and the

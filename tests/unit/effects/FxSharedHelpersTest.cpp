@@ -391,7 +391,7 @@ TEST (FxIirFilter, FlatShelvesPassTheSignal)
 TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 {
     auto wet = constantFor (8, 1.0f), dry = constantFor (8, 2.0f);
-    juce::SmoothedValue<float> wetMix, dryMix;
+    FxShapedRamp wetMix, dryMix;
     wetMix.reset (4);
     dryMix.reset (4);
     wetMix.setTargetValue (1.0f);
@@ -400,11 +400,13 @@ TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 
     qvFx_FxUnitBase::mixDryWet (juce::dsp::AudioBlock<float> (wet), wetMix, dryMix, juce::dsp::AudioBlock<float> (dry));
 
-    // Sample n: wet x min (n + 1, 4) / 4 + dry x (1 - min (n + 1, 4) / 4), the same on both channels.
+    // Sample n: wet x w + dry x (1 - w) with w = s (min (n + 1, 4) / 4) on the S-shaped course
+    // s (t) = t^2 (3 - 2 t): 0.15625, 0.5, 0.84375, then 1; the same on both channels.
     for (int ch = 0; ch < 2; ++ch)
         for (int n = 0; n < 8; ++n)
         {
-            const auto w = (float) juce::jmin (n + 1, 4) / 4.0f;
+            const auto t = (float) juce::jmin (n + 1, 4) / 4.0f;
+            const auto w = t * t * (3.0f - 2.0f * t);
             EXPECT_NEAR (wet.getSample (ch, n), w + 2.0f * (1.0f - w), 1.0e-6f) << ch << " " << n;
         }
 }
@@ -412,7 +414,7 @@ TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 TEST (FxUnitMixing, AddDryToWetKeepsTheDryAtFullLevel)
 {
     auto wet = constantFor (8, 1.0f), dry = constantFor (8, 2.0f);
-    juce::SmoothedValue<float> gain;
+    FxShapedRamp gain;
     gain.setCurrentAndTargetValue (0.25f);
     qvFx_FxUnitBase::addDryToWet (juce::dsp::AudioBlock<float> (wet), gain, juce::dsp::AudioBlock<float> (dry));
 

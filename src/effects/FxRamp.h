@@ -44,7 +44,7 @@ public:
         done = 0;
     }
 
-    float getNextValue() noexcept
+    forcedinline float getNextValue() noexcept
     {
         if (! isSmoothing())
             return target;

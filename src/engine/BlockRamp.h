@@ -66,15 +66,21 @@ struct BlockRampSpan
     }
 
     // The value at sample i of a block of n samples.
-    float at (int i, int n) const noexcept
+    forcedinline float at (int i, int n) const noexcept
     {
+        if (isFlat())
+            return end;
+
         const auto m = movingSamples (n);
         return i >= m - 1 ? end : start + (end - start) / (float) m * (float) (i + 1);
     }
 
     // How far it has moved at sample i of a block of n samples, 0 (start) to 1 (end).
-    float progress (int i, int n) const noexcept
+    forcedinline float progress (int i, int n) const noexcept
     {
+        if (isFlat())
+            return 1.0f;
+
         const auto m = movingSamples (n);
         return i >= m - 1 ? 1.0f : (float) (i + 1) / (float) m;
     }

@@ -166,10 +166,17 @@ void TptFilterSection::process (float* const* channels, int numChannels, int num
              state, channels, numChannels, numSamples);
         finishGlide();
     }
+    else if (coefficients.firstOrder)
+    {
+        runSteady<1, 1> (coefficients, state, nullptr, nullptr, channels, numChannels, numSamples);
+    }
+    else if (coefficients.input == 1.0f && coefficients.low == 0.0f)
+    {
+        runSteady<3, 3> (coefficients, state, nullptr, nullptr, channels, numChannels, numSamples);
+    }
     else
     {
-        const auto c = coefficients;
-        run ([&c] (int) -> const Coefficients& { return c; }, state, channels, numChannels, numSamples);
+        runSteady<2, 2> (coefficients, state, nullptr, nullptr, channels, numChannels, numSamples);
     }
 
     flushDenormals();
@@ -182,7 +189,7 @@ void TptFilterSection::processCascade (TptFilterSection& first, TptFilterSection
         return;
 
     // While either glides, each runs over the block on its own; at rest they run in one loop.
-    if (first.gliding || second.gliding || numChannels != 2)
+    if (first.gliding || second.gliding)
     {
         first.process (channels, numChannels, numSamples);
         second.process (channels, numChannels, numSamples);
@@ -190,16 +197,17 @@ void TptFilterSection::processCascade (TptFilterSection& first, TptFilterSection
     }
 
     first.takeNextAtOnce = second.takeNextAtOnce = false;
-    const auto f = first.coefficients;
-    const auto g = second.coefficients;
-    auto* left = channels[0];
-    auto* right = channels[1];
+    const auto& f = first.coefficients;
+    const auto& g = second.coefficients;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = tick (g, tick (f, left[i], first.state[0]), second.state[0]);
-        right[i] = tick (g, tick (f, right[i], first.state[1]), second.state[1]);
-    }
+    if (f.firstOrder && g.firstOrder)
+        runSteady<1, 1> (f, first.state, &g, &second.state, channels, numChannels, numSamples);
+    else if (f.firstOrder)
+        runSteady<1, 2> (f, first.state, &g, &second.state, channels, numChannels, numSamples);
+    else if (g.firstOrder)
+        runSteady<2, 1> (f, first.state, &g, &second.state, channels, numChannels, numSamples);
+    else
+        runSteady<2, 2> (f, first.state, &g, &second.state, channels, numChannels, numSamples);
 
     first.flushDenormals();
     second.flushDenormals();

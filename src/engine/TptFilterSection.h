@@ -63,7 +63,7 @@ public:
 
     // One sample of one channel with the newest design (a pending glide is dropped: sample by sample the
     // section cannot know the block's length).
-    float processSample (float x, int channel) noexcept
+    forcedinline float processSample (float x, int channel) noexcept
     {
         takeNextAtOnce = false;
 
@@ -118,7 +118,7 @@ private:
     static Coefficients coefficientsOf (const Design& d) noexcept;
     static Coefficients between (const Design& from, const Design& to, float t) noexcept;
 
-    static float tick (const Coefficients& c, float x, State& s) noexcept
+    forcedinline static float tick (const Coefficients& c, float x, State& s) noexcept
     {
         if (c.firstOrder)
         {
@@ -134,6 +134,74 @@ private:
         s[0] = 2.0f * v1 - s[0];
         s[1] = 2.0f * v2 - s[1];
         return c.input * x + c.band * v1 + c.low * v2;
+    }
+
+    // One section step of a known order on states held in locals (s1 unused for the first order); order 3
+    // is a second-order section that adds only its band-pass output to the input (a peak).
+    template <int Order>
+    struct Step
+    {
+        float a1, a2, a3, input, band, low;
+
+        explicit Step (const Coefficients& c) noexcept
+            : a1 (c.a1), a2 (c.a2), a3 (c.a3), input (c.input), band (c.band), low (c.low) {}
+
+        float operator() (float x, float& s0, float& s1) const noexcept
+        {
+            if constexpr (Order == 1)
+            {
+                const auto v = (x - s0) * a1;
+                const auto lp = v + s0;
+                s0 = lp + v;
+                return input * x + low * lp;
+            }
+            else
+            {
+                const auto v3 = x - s1;
+                const auto v1 = a1 * s0 + a2 * v3;
+                const auto v2 = s1 + a2 * s0 + a3 * v3;
+                s0 = 2.0f * v1 - s0;
+                s1 = 2.0f * v2 - s1;
+
+                if constexpr (Order == 3)
+                    return x + band * v1;
+                else
+                    return input * x + band * v1 + low * v2;
+            }
+        }
+    };
+
+    // The sections at rest, channel by channel with their states in locals.
+    template <int Order1, int Order2>
+    static void runSteady (const Coefficients& first, std::array<State, maxChannels>& firstStates,
+                           const Coefficients* second, std::array<State, maxChannels>* secondStates,
+                           float* const* channels, int numChannels, int numSamples) noexcept
+    {
+        const Step<Order1> f (first);
+
+        for (int ch = 0; ch < juce::jmin (numChannels, maxChannels); ++ch)
+        {
+            auto* x = channels[ch];
+            auto s0 = firstStates[(size_t) ch][0], s1 = firstStates[(size_t) ch][1];
+
+            if (second == nullptr)
+            {
+                for (int i = 0; i < numSamples; ++i)
+                    x[i] = f (x[i], s0, s1);
+            }
+            else
+            {
+                const Step<Order2> g (*second);
+                auto t0 = (*secondStates)[(size_t) ch][0], t1 = (*secondStates)[(size_t) ch][1];
+
+                for (int i = 0; i < numSamples; ++i)
+                    x[i] = g (f (x[i], s0, s1), t0, t1);
+
+                (*secondStates)[(size_t) ch] = { t0, t1 };
+            }
+
+            firstStates[(size_t) ch] = { s0, s1 };
+        }
     }
 
     void finishGlide() noexcept

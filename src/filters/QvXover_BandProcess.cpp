@@ -134,13 +134,20 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         if (depths[widthTarget].isActive())
             w = widthSpan.mapped ([m = modulationOf (widthTarget)] (float x) { return juce::jlimit (0.0f, 1.0f, x + m); });
 
-        for (int i = 0; i < n; ++i)
+        const auto scaleSide = [left, right] (int i, float width)
         {
             const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w.at (i, n);
+            const auto side = (left[i] - right[i]) * width;
             left[i] = mid + side;
             right[i] = mid - side;
-        }
+        };
+
+        if (w.isFlat())
+            for (int i = 0; i < n; ++i)
+                scaleSide (i, w.end);
+        else
+            for (int i = 0; i < n; ++i)
+                scaleSide (i, w.at (i, n));
 
         if (depths[panTarget].isActive())
             panLevel.applyModulatedPan (left, right, panValue.load() + modulationOf (panTarget), n);

@@ -96,40 +96,54 @@ public:
         auto* right = block.getChannelPointer (1);
         auto modulation = 0.0f;
 
-        for (int i = 0; i < numSamples; ++i)
+        // A control that moves takes the loop that follows it per sample; at rest the loop stays plain.
+        const auto run = [&] (auto movingTag)
         {
-            if ((i & 1) == 0 && cutoffModulation != nullptr)
-                modulation = cutoffModulation[i / 2];
+            constexpr bool moving = decltype (movingTag)::value;
 
-            cutoffTarget = juce::jlimit (0.0f, 1.0f, baseCutoff + modulation);
-            smoothedCutoff += (cutoffTarget - smoothedCutoff) * smoothingCoefficient;
-
-            if (dampingMoves)
-                core().setDamping (dampingStart + (dampingEnd - dampingStart) * resonance.progress (i, numSamples));
-
-            if (--coefficientCountdown <= 0)
+            for (int i = 0; i < numSamples; ++i)
             {
-                coefficientCountdown = 32;
+                if ((i & 1) == 0 && cutoffModulation != nullptr)
+                    modulation = cutoffModulation[i / 2];
 
-                if (offsetMoves)
-                    offset = octaveFactor (offsetOctaves.at (i, numSamples));
+                cutoffTarget = juce::jlimit (0.0f, 1.0f, baseCutoff + modulation);
+                smoothedCutoff += (cutoffTarget - smoothedCutoff) * smoothingCoefficient;
 
-                if (smoothedCutoff != coefficientCutoff || offset != coefficientOffset)
+                if constexpr (moving)
+                    if (dampingMoves)
+                        core().setDamping (dampingStart + (dampingEnd - dampingStart) * resonance.progress (i, numSamples));
+
+                if (--coefficientCountdown <= 0)
                 {
-                    coefficientCutoff = smoothedCutoff;
-                    coefficientOffset = offset;
-                    const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
-                    core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
-                    core().updateCoefficients (1, hz);
+                    coefficientCountdown = 32;
+
+                    if constexpr (moving)
+                        if (offsetMoves)
+                            offset = octaveFactor (offsetOctaves.at (i, numSamples));
+
+                    if (smoothedCutoff != coefficientCutoff || offset != coefficientOffset)
+                    {
+                        coefficientCutoff = smoothedCutoff;
+                        coefficientOffset = offset;
+                        const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
+                        core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
+                        core().updateCoefficients (1, hz);
+                    }
                 }
+
+                if constexpr (moving)
+                    if (! mode.isFlat())
+                        weights = weightsStart.towards (weightsEnd, mode.progress (i, numSamples));
+
+                left[i] = weights.mix (core().tick (0, left[i]));
+                right[i] = weights.mix (core().tick (1, right[i]));
             }
+        };
 
-            if (! mode.isFlat())
-                weights = weightsStart.towards (weightsEnd, mode.progress (i, numSamples));
-
-            left[i] = weights.mix (core().tick (0, left[i]));
-            right[i] = weights.mix (core().tick (1, right[i]));
-        }
+        if (dampingMoves || offsetMoves || ! mode.isFlat())
+            run (std::true_type());
+        else
+            run (std::false_type());
 
         if (dampingMoves)
         {

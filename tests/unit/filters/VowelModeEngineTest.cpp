@@ -1,6 +1,7 @@
 // The vowel mode's building blocks against their formulas: the formant table, the formant band's glide and
 // peak, the vowel's modulation and the voices' level law.
 #include "FilterModeRig.h"
+#include "support/FormantTableCopy.h"
 #include "filters/FormantBandFilter.h"
 #include "filters/FormantTable.h"
 #include "filters/QvTarvex_FilterModeEngine_Vowel.h"
@@ -30,6 +31,20 @@ TEST (FormantTable, HoldsTheTableAndRefusesAnUnknownVowel)
                 EXPECT_GT (FormantTable::getFrequency (v, 0, b), FormantTable::getFrequency (v, 0, b - 1));
             }
         }
+}
+
+TEST (FormantTable, EveryCellIsTheTables)
+{
+    // The test's own copy of the table (support/FormantTableCopy.h).
+    for (int v = 0; v < FormantTable::numVowels; ++v)
+    {
+        for (int c = 0; c < FormantTable::numCharacters; ++c)
+            for (int b = 0; b < FormantTable::numBands; ++b)
+                EXPECT_EQ (FormantTable::getFrequency (v, c, b), (float) formantHz[v][c][b]) << "vowel " << v << ", character " << c << ", band " << b;
+
+        for (int b = 1; b <= 3; ++b)
+            EXPECT_EQ (FormantTable::getLevelDb (v, b), (float) formantDb[v][b - 1]) << "vowel " << v << ", band " << b;
+    }
 }
 
 TEST (FormantBandFilter, CentreGlidesWithItsHalfLife)

@@ -92,6 +92,9 @@ struct BlockRampSpan
     // Writes the n values of the span.
     void fill (float* dest, int n) const noexcept
     {
+        if (n <= 0)
+            return;
+
         if (isFlat())
         {
             juce::FloatVectorOperations::fill (dest, end, n);
@@ -110,6 +113,9 @@ struct BlockRampSpan
     // Multiplies n samples of data by the span, sample by sample (by a constant where it is flat).
     void multiply (float* data, int n) const noexcept
     {
+        if (n <= 0)
+            return;
+
         if (isFlat())
         {
             juce::FloatVectorOperations::multiply (data, end, n);
@@ -128,6 +134,9 @@ struct BlockRampSpan
     // data += source x the span, sample by sample.
     void addProduct (float* data, const float* source, int n) const noexcept
     {
+        if (n <= 0)
+            return;
+
         if (isFlat())
         {
             juce::FloatVectorOperations::addWithMultiply (data, source, end, n);

@@ -318,8 +318,11 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     juce::dsp::AudioBlock<float> bypassBlock (bypassDryBuffer);
     bypassBlock = bypassBlock.getSubBlock (0, (size_t) n);
     copyBlock (bypassDryBuffer, block, n);
+    // A latency that changes (the limiter switched, another mode) crosses from the old tap to the new one
+    // over the block rather than jumping through time.
+    const auto previousBypassDelay = bypassDelay.delaySamples;
     bypassDelay.delaySamples = juce::jmin (totalLatency, bypassDelay.getCapacity());
-    bypassDelay.process (juce::dsp::ProcessContextReplacing<float> (bypassBlock), n);
+    bypassDelay.processChanging (juce::dsp::ProcessContextReplacing<float> (bypassBlock), n, previousBypassDelay, limiterInput);
 
     modEngine->process (modSourceBuffer, chain, ppq, isPlaying, n);
 

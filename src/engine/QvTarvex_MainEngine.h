@@ -118,7 +118,8 @@ private:
     std::atomic<bool> limiterOn { false };
     std::atomic<bool> limiterResetRequest { false };
     QvLimiter limiter;
-    juce::AudioBuffer<float> limiterInput;   // the undelayed signal while the limiter crossfades
+    juce::AudioBuffer<float> limiterInput;   // the undelayed signal while the limiter crossfades; before
+                                             // the limiter, the bypass delay's old tap while it changes
     float limiterBlend = 1.0f;               // 0 undelayed .. 1 limited, moving per sample after a switch
     float limiterBlendStep = 1.0f / 220.0f;
     juce::Value fallbackValue;

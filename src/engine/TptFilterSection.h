@@ -77,19 +77,37 @@ public:
     // by side so that their recursions overlap.
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
-    // numSamples samples of up to two channels with a design of its own for each sample (designAt (i)),
-    // for an owner that ramps the inputs of the design per sample; the last design stays in use.
+    // numSamples samples of up to two channels whose design follows designAt (i), for an owner that ramps
+    // the inputs of the design per sample: the design is made every 16 samples and at the last, and the
+    // coefficients move linearly between them; the last design stays in use.
     template <typename DesignAt>
     void processDesigns (DesignAt&& designAt, float* const* channels, int numChannels, int numSamples) noexcept
     {
         if (numSamples <= 0)
             return;
 
+        constexpr int piece = 16;
         takeNextAtOnce = false;
-        Design last;
-        Coefficients c;
-        run ([&] (int i) -> const Coefficients& { last = designAt (i); c = coefficientsOf (last); return c; },
-             state, channels, numChannels, numSamples);
+        auto from = coefficients;
+        Design last = current;
+
+        for (int start = 0; start < numSamples; start += piece)
+        {
+            const auto length = juce::jmin (piece, numSamples - start);
+            last = designAt (start + length - 1);
+            const auto to = coefficientsOf (last);
+            Coefficients c = to;
+
+            float* part[maxChannels] {};
+
+            for (int ch = 0; ch < juce::jmin (numChannels, maxChannels); ++ch)
+                part[ch] = channels[ch] + start;
+
+            run ([&] (int i) -> const Coefficients& { c = towards (from, to, (float) (i + 1) / (float) length); return c; },
+                 state, part, numChannels, length);
+            from = to;
+        }
+
         jumpToDesign (last);
         flushDenormals();
     }
@@ -117,6 +135,21 @@ private:
 
     static Coefficients coefficientsOf (const Design& d) noexcept;
     static Coefficients between (const Design& from, const Design& to, float t) noexcept;
+
+    // Coefficients part of the way from one set to another.
+    static Coefficients towards (const Coefficients& from, const Coefficients& to, float t) noexcept
+    {
+        const auto lerp = [t] (float a, float b) { return a + (b - a) * t; };
+        Coefficients c;
+        c.firstOrder = to.firstOrder;
+        c.a1 = lerp (from.a1, to.a1);
+        c.a2 = lerp (from.a2, to.a2);
+        c.a3 = lerp (from.a3, to.a3);
+        c.input = lerp (from.input, to.input);
+        c.band = lerp (from.band, to.band);
+        c.low = lerp (from.low, to.low);
+        return c;
+    }
 
     forcedinline static float tick (const Coefficients& c, float x, State& s) noexcept
     {

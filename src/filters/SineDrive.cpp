@@ -39,16 +39,29 @@ void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, B
     auto& block = context.getOutputBlock();
     const auto n = (int) block.getNumSamples();
 
-    for (int i = 0; i < n; ++i)
+    // The curve's scale and its make-up gain both follow the drive sample by sample: their product is
+    // the small-signal gain, which a gain moving apart from the scale would bend within every block. They
+    // are worked out once per sample for all channels, in pieces kept on the stack.
+    constexpr int pieceLimit = 128;
+    float scales[pieceLimit], gains[pieceLimit];
+
+    for (int start = 0; start < n; start += pieceLimit)
     {
-        const auto k = drive.at (i, n) * 0.31415927f;
-        const auto scale = 0.5f * k;
-        const auto gain = 2.0f * (1.0f / juce::dsp::FastMathApproximations::sin (juce::jlimit (0.01f, 1.5707964f, k)));
+        const auto count = juce::jmin (pieceLimit, n - start);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto k = drive.at (start + i, n) * 0.31415927f;
+            scales[i] = 0.5f * k;
+            gains[i] = 2.0f * (1.0f / juce::dsp::FastMathApproximations::sin (juce::jlimit (0.01f, 1.5707964f, k)));
+        }
 
         for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
         {
-            auto* x = block.getChannelPointer (ch);
-            x[i] = driven (x[i], scale, gain);
+            auto* x = block.getChannelPointer (ch) + start;
+
+            for (int i = 0; i < count; ++i)
+                x[i] = driven (x[i], scales[i], gains[i]);
         }
     }
 }

@@ -4,7 +4,8 @@
 # The wrapper is compiled from a copy in which each of them is checked against the data received; a
 # state that fails a check loads nothing. The copy also ignores a parameter value from the host that is
 # not finite (the wrapper would clamp an infinity to 0 or 1 and store a NaN in its controller), so the
-# previous value stays. Everything else is JUCE's own code.
+# previous value stays, and its flag for a running setState is atomic (below). Everything else is
+# JUCE's own code.
 
 set(_qv_client_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(_qv_client_copy "${CMAKE_BINARY_DIR}/juce-vst3-wrapper/juce_audio_plugin_client")
@@ -123,7 +124,31 @@ set(_qv_program_new [=[
             const auto programValue = getProgramValueFromNormalised (v);
 ]=])
 
-foreach(_qv_pair vstw ccnk list comp trailer notify normalised program)
+# The flag that tells the controller a host's setState is running, so that the changes the state makes
+# are not reported back as edits. The host's thread writes it around setState; the plug-in's message
+# thread (a thread of the wrapper's own on Linux) reads it whenever a parameter changes there, a user's
+# click or the crossover interlock. As a plain bool that is a data race that no plug-in code can order:
+# the host writes it before any of the plug-in's code runs.
+set(_qv_flag_old [=[
+    bool inSetState = false;
+]=])
+set(_qv_flag_new [=[
+    std::atomic<bool> inSetState { false };
+]=])
+
+set(_qv_flagscope_old [=[
+        bool unusedState = false;
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const ScopedValueSetter<bool> scope (flagToSet, true);
+]=])
+set(_qv_flagscope_new [=[
+        std::atomic<bool> unusedState { false };
+        auto& flagToSet = juceVST3EditController != nullptr ? juceVST3EditController->inSetState : unusedState;
+        const auto wasInSetState = flagToSet.exchange (true);
+        const ScopeGuard restoreFlag { [&] { flagToSet = wasInSetState; } };
+]=])
+
+foreach(_qv_pair vstw ccnk list comp trailer notify normalised program flag flagscope)
     string(FIND "${_qv_text}" "${_qv_${_qv_pair}_old}" _qv_at)
     if(_qv_at EQUAL -1)
         message(FATAL_ERROR "The VST3 wrapper of this JUCE version differs from the one the state checks were written for (${_qv_pair})")

@@ -3,12 +3,15 @@
 # benchmark run and the long editor soak.
 #
 #   scripts/test.sh           the Release build in build/ and every test
-#   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins and the host-level
-#                             tests only, running the parameter thread-safety and hostile-state tests
-#   scripts/test.sh --asan    the same with AddressSanitizer, in build-asan/
+#   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins, the host-level
+#                             tests and the two-thread tests of the editor's parts, running the
+#                             parameter thread-safety, hostile-state, settings-file and meter-thread
+#                             tests
+#   scripts/test.sh --asan    the same with AddressSanitizer, in build-asan/, and the unit tests'
+#                             editor soak besides
 #
-# With a sanitizer, QV_SANITIZER_TESTS picks other host-level tests (a ctest name pattern; '.' for all
-# of them); any report of the sanitizer fails the run.
+# With a sanitizer, QV_SANITIZER_TESTS picks other tests of those two kinds (a ctest name pattern; '.'
+# for all of them); any report of the sanitizer fails the run, a leak included.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -37,13 +40,23 @@ fi
 dir="$root/build-${1#--}"
 jobs="${QV_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZER="$sanitizer" >/dev/null
-cmake --build "$dir" -j "$jobs" --target qv_host_tests
+targets="qv_host_tests qv_thread_tests"
+[ "$sanitizer" = address ] && targets="$targets qv_unit_tests"
+cmake --build "$dir" -j "$jobs" --target $targets
 
 # halt_on_error: the first report fails the test with the sanitizer's exit code. Each test runs in a
 # process of its own (ctest), so that the reports name the functions of the library loaded last.
+# LeakSanitizer passes over only what scripts/lsan.supp names.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
-tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
+tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks|SettingsFile|MeterThreads}"
 
 cd "$dir"
-xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L host -R "$tests" -j "${QV_TEST_JOBS:-2}"
+xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L "host|threads" -R "$tests" -j "${QV_TEST_JOBS:-2}"
+
+# The editor opened and closed while another thread processes audio: a window, a timer or a listener
+# that outlives its editor shows as a leak or a use after free.
+if [ "$sanitizer" = address ]; then
+    xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L editor -R "EditorSoak"
+fi

@@ -1,29 +1,15 @@
 #include "QvCLAF_FlatButton.h"
+#include "QvButtonDrawing.h"
 
 void QvCLAF_FlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto alphaFactor = button.isEnabled() ? 1.0f : 0.3f;
-    const auto saturationFactor = button.hasKeyboardFocus (true) ? 1.3f : 1.0f;
-
-    auto colour = backgroundColour.withMultipliedSaturation (saturationFactor).withMultipliedAlpha (alphaFactor);
-
-    if (shouldDrawButtonAsDown)
-        colour = colour.contrasting (0.2f);
-    else if (shouldDrawButtonAsHighlighted)
-        colour = colour.contrasting (0.1f);
-
-    const auto width = button.getWidth(), height = button.getHeight();
-
-    if (width - 1 <= 0 || height - 1 <= 0)
-        return;
-
-    const auto left = button.isConnectedOnLeft(), right = button.isConnectedOnRight();
-    const auto top = button.isConnectedOnTop(), bottom = button.isConnectedOnBottom();
-
+    const auto colour = QvButtonDrawing::stateColour (backgroundColour, button, shouldDrawButtonAsHighlighted,
+                                                      shouldDrawButtonAsDown, 0.3f);
     juce::Path outline;
-    outline.addRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 4.0f, 4.0f,
-                                 ! (left || top), ! (right || top), ! (left || bottom), ! (right || bottom));
+
+    if (! QvButtonDrawing::outline (outline, button))
+        return;
 
     g.setColour (colour);
     g.strokePath (outline, juce::PathStrokeType (1.0f));
@@ -52,7 +38,7 @@ float QvCLAF_FlatButton::textPointHeight (const juce::String& text, int textArea
 void QvCLAF_FlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& button,
                                         bool shouldDrawButtonAsHighlighted, bool)
 {
-    const juce::Rectangle<int> area (2, 1, juce::jmax (button.getWidth() - 4, 0), juce::jmax (button.getHeight() - 2, 0));
+    const auto area = QvButtonDrawing::textArea (button);
 
     g.setFont (pointHeightFont ("Bold", textPointHeight (button.getButtonText(), area.getHeight())));
 

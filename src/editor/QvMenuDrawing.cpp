@@ -112,7 +112,7 @@ void idealItemSize (juce::Font popupFont, const juce::String& text, bool isSepar
 }
 
 void drawComboBox (juce::Graphics& g, int width, int height,
-                   int arrowX, int arrowY, int arrowW, int arrowH, juce::ComboBox& box)
+                   int arrowX, int arrowY, int arrowW, int arrowH, juce::ComboBox& box, int arrowColourId)
 {
     const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
 
@@ -131,7 +131,7 @@ void drawComboBox (juce::Graphics& g, int width, int height,
                         bx + 0.7f * bw, by + 0.55f * bh,
                         bx + 0.3f * bw, by + 0.55f * bh);
 
-    g.setColour (box.findColour (juce::ComboBox::arrowColourId).withMultipliedAlpha (box.isEnabled() ? 0.6f : 0.3f));
+    g.setColour (box.findColour (arrowColourId).withMultipliedAlpha (box.isEnabled() ? 0.6f : 0.3f));
     g.fillPath (arrows);
 }
 

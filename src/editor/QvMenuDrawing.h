@@ -20,9 +20,11 @@ void drawItem (juce::LookAndFeel& look, juce::Graphics& g, const juce::Rectangle
 void idealItemSize (juce::Font popupFont, const juce::String& text, bool isSeparator,
                     int standardItemHeight, int& idealWidth, int& idealHeight);
 
-// Background, outline and the up/down arrow pair of a combo box; the pressed state is not shown.
+// Background, outline and the up/down arrow pair of a combo box, the arrows in the box's colour of
+// arrowColourId; the pressed state is not shown.
 void drawComboBox (juce::Graphics& g, int width, int height,
-                   int arrowX, int arrowY, int arrowW, int arrowH, juce::ComboBox& box);
+                   int arrowX, int arrowY, int arrowW, int arrowH, juce::ComboBox& box,
+                   int arrowColourId = juce::ComboBox::arrowColourId);
 
 // The text label spans the box less arrowShare of its width at the right.
 void positionComboText (juce::ComboBox& box, juce::Label& label, float arrowShare, const juce::Font& font);

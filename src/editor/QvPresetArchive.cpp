@@ -1,15 +1,18 @@
 #include "QvPresetArchive.h"
+#include "../processor/BoundedXmlReader.h"
+#include "../processor/RegularFile.h"
 
 namespace QvPresetArchive
 {
 ReadResult read (const juce::File& archive)
 {
     ReadResult result;
+    juce::MemoryBlock bytes;
 
-    if (! archive.existsAsFile())
+    if (! readRegularFile (archive, maxArchiveBytes, bytes))
         return result;
 
-    juce::ZipFile zip (archive);
+    juce::ZipFile zip (new juce::MemoryInputStream (bytes, false), true);
 
     if (zip.getNumEntries() <= 0)
         return result;
@@ -22,20 +25,13 @@ ReadResult read (const juce::File& archive)
 
     // The size in the archive's directory is the archive's word only: read no more than the limit.
     juce::MemoryOutputStream text;
+    const auto maxEntryBytes = (juce::int64) stateXmlLimits.maxBytes;
 
     if (text.writeFromInputStream (*entry, maxEntryBytes + 1) > maxEntryBytes)
         return result;
 
-    result.xml = parseStateText (text.toUTF8());
+    result.xml = parseStateXml (text.toUTF8());
     return result;
-}
-
-std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
-{
-    if (! text.trimEnd().endsWithChar ('>'))
-        return {};
-
-    return juce::parseXML (text);
 }
 
 bool write (const juce::File& target, const juce::String& entryName, const juce::XmlElement& state)
@@ -48,7 +44,15 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
 
     juce::MemoryOutputStream archive;
 
-    if (! builder.writeToStream (archive, nullptr) || target.getParentDirectory().createDirectory().failed())
+    if (! builder.writeToStream (archive, nullptr))
+        return false;
+
+    return replaceFileContent (target, archive.getMemoryBlock());
+}
+
+bool replaceFileContent (const juce::File& target, const juce::MemoryBlock& content)
+{
+    if (target.getParentDirectory().createDirectory().failed())
         return false;
 
     juce::TemporaryFile scratch (target);
@@ -56,7 +60,7 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     {
         juce::FileOutputStream out (scratch.getFile(), 16384);
 
-        if (! out.openedOk() || ! out.write (archive.getData(), archive.getDataSize()))
+        if (! out.openedOk() || ! out.write (content.getData(), content.getSize()))
             return false;
 
         out.flush();
@@ -68,7 +72,7 @@ bool write (const juce::File& target, const juce::String& entryName, const juce:
     // A short write (a full disk) is no error to the stream: the file must hold every byte.
     juce::MemoryBlock written;
 
-    if (! scratch.getFile().loadFileAsData (written) || written != archive.getMemoryBlock())
+    if (! scratch.getFile().loadFileAsData (written) || written != content)
         return false;
 
     return scratch.overwriteTargetFileWithTemporary();

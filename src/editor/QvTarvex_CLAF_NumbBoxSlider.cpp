@@ -1,5 +1,6 @@
 #include "QvTarvex_CLAF_NumbBoxSlider.h"
 #include "QvKnobDrawing.h"
+#include "QvValueText.h"
 #include "../processor/ValueCurves.h"
 #include <cmath>
 
@@ -7,7 +8,7 @@ juce::String QvTarvex_CLAF_NumbBoxSlider::valueText (const juce::String& name, d
 {
     // The percentage is rounded down after a single-precision product, so 0.29 shows 29 and 0.999 never 100.
     const auto percent = (int) std::floor ((float) (value * 100.0));
-    const auto padded = juce::String (percent).paddedLeft ('0', 3);
+    const auto padded = QvValueText::threeDigits (percent);
 
     if (name == "Start " || name == "Size ")
         return name + " " + juce::String ((int) (value * 15.0 + 1.0));
@@ -16,10 +17,7 @@ juce::String QvTarvex_CLAF_NumbBoxSlider::valueText (const juce::String& name, d
         return juce::String (std::floor ((float) ((value * 4.99 + 0.01) * 100.0)) * 0.01) + "Hz";
 
     if (name == "LFO Rate")
-    {
-        const auto rate = curveLogRange ((float) value, 0.01f, 20.0f);
-        return juce::String (std::floor (rate * 1000.0f) * 0.001f) + "Hz";
-    }
+        return QvValueText::hertz (curveLogRange ((float) value, 0.01f, 20.0f));
 
     if (name == "Smth")
         return name + " " + juce::String (percent) + "%";

@@ -64,7 +64,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
 
     openExternally = [this] (const juce::String& target, bool isFolder)
     {
-        return isFolder ? openFolderInFileBrowser (juce::File (target)) : juce::URL (target).launchInDefaultBrowser();
+        return isFolder ? folderBrowser.open (juce::File (target)) : juce::URL (target).launchInDefaultBrowser();
     };
 
     const bool modDepExp = audioProcessor.modDepExp.load();
@@ -134,10 +134,7 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
     envelopeRequest.removeListener (this);
     saveChooser.reset();
 
-    // Dismissed alerts delete themselves; their callbacks find this editor gone.
-    for (auto& alert : shownAlerts)
-        if (alert != nullptr)
-            alert->exitModalState (0);
+    alerts.closeAll();
 
     if (mainPanel != nullptr)
     {
@@ -158,9 +155,6 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
     makeDefaultLook (looks.empty() ? nullptr : looks.back());
 
     tooltipStrip.setLookAndFeel (nullptr);
-
-    if (folderBrowser != nullptr)
-        folderBrowser->isRunning();   // collects the viewer's exit status if it has already ended
 }
 
 void QvtarvexAudioProcessorEditor::paint (juce::Graphics& g)

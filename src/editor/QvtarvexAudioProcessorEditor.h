@@ -3,7 +3,9 @@
 #include "../processor/QvtarvexAudioProcessor.h"
 #include "QvCLAF_Tarvex_Main.h"
 #include "QvCLAF_TooltipLabel.h"
+#include "QvFolderBrowser.h"
 #include "QvMainMenuHandler.h"
+#include "QvOwnedAlerts.h"
 #include "QvTarvex_GuiMain.h"
 #include "TooltipComponent.h"
 
@@ -73,10 +75,6 @@ public:
     bool loadPresetFile (const juce::File& file);
     void savePreset (bool saveAs);
 
-    // Opens a folder in the desktop's file browser: xdg-open with the path as its own argument, never
-    // through a shell, so no character of a folder name is ever run as a command.
-    bool openFolderInFileBrowser (const juce::File& folder);
-
     // Where "Save as..." gets its file: by default the file chooser. Tests set this to answer for the
     // user (an empty file cancels); the answer still arrives asynchronously, as the chooser's does.
     std::function<juce::File (const juce::File& startFolder)> chooseSaveFile;
@@ -132,15 +130,13 @@ private:
     void writePreset (const juce::File& zip, const juce::String& entryName, const juce::String& presetName, bool becomesCurrent);
     void finishSave();
     void showMessage (juce::MessageBoxIconType icon, const juce::String& message);
-    void keepShownAlert();
 
     RestoreListener restoreListener { *this };
     int restoreCountSeen = 0;
     juce::File ownPresetFile;                       // the last preset file this editor loaded or saved
     std::unique_ptr<juce::FileChooser> saveChooser;
-    std::unique_ptr<juce::ChildProcess> folderBrowser;
-    // The alerts this editor showed. They close with it: their answers would reach no one.
-    juce::Array<juce::Component::SafePointer<juce::Component>> shownAlerts;
+    QvFolderBrowser folderBrowser;
+    QvOwnedAlerts alerts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessorEditor)
 };

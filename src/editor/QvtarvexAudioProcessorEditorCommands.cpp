@@ -290,34 +290,21 @@ void QvtarvexAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 void QvtarvexAudioProcessorEditor::askToOverwrite (const juce::File& target, std::function<void (QvtarvexAudioProcessorEditor&)> save)
 {
     SafeEditor safe (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, {},
-                                        "Overwrite existing file?\n" + target.getFullPathName(), {}, {}, this,
-                                        juce::ModalCallbackFunction::create ([safe, save] (int result)
-                                        {
-                                            if (safe == nullptr)
-                                                return;
+    alerts.askOkCancel ("Overwrite existing file?\n" + target.getFullPathName(), this, [safe, save] (bool ok)
+                        {
+                            if (safe == nullptr)
+                                return;
 
-                                            if (result == 1)
-                                                save (*safe);
-                                            else
-                                                safe->finishSave();
-                                        }));
-    keepShownAlert();
+                            if (ok)
+                                save (*safe);
+                            else
+                                safe->finishSave();
+                        });
 }
 
 void QvtarvexAudioProcessorEditor::showMessage (juce::MessageBoxIconType icon, const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (icon, {}, message, "OK", this);
-    keepShownAlert();
-}
-
-void QvtarvexAudioProcessorEditor::keepShownAlert()
-{
-    // On the message thread the alert is built and made modal before the call that shows it returns.
-    if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
-        shownAlerts.add (alert);
-
-    shownAlerts.removeIf ([] (const auto& alert) { return alert == nullptr; });
+    alerts.showMessage (icon, message, this);
 }
 
 void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juce::String& entryName,
@@ -374,9 +361,9 @@ void QvtarvexAudioProcessorEditor::copyToClipboard()
 
 void QvtarvexAudioProcessorEditor::pasteFromClipboard()
 {
-    // An accepted state reaches the pages and panels through the processor's restore notice.
-    if (auto xml = QvPresetArchive::parseStateText (juce::SystemClipboard::getTextFromClipboard()))
-        audioProcessor.setStateFromXml (xml.get());
+    // Read through the processor's bounded state reader; an accepted state reaches the pages and panels
+    // through the processor's restore notice.
+    audioProcessor.setStateFromXmlString (juce::SystemClipboard::getTextFromClipboard());
 }
 
 void QvtarvexAudioProcessorEditor::openPresetFolder()
@@ -395,20 +382,4 @@ void QvtarvexAudioProcessorEditor::openPresetFolder()
         openExternally (folder.getFullPathName(), true);
     else
         showMessage (juce::MessageBoxIconType::NoIcon, "Preset folder not found");
-}
-
-bool QvtarvexAudioProcessorEditor::openFolderInFileBrowser (const juce::File& folder)
-{
-    if (! folder.isDirectory())
-        return false;
-
-   #if JUCE_LINUX || JUCE_BSD
-    if (folderBrowser != nullptr)
-        folderBrowser->isRunning();   // collects the previous viewer's exit status
-
-    folderBrowser = std::make_unique<juce::ChildProcess>();
-    return folderBrowser->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-   #else
-    return folder.startAsProcess();
-   #endif
 }

@@ -39,7 +39,7 @@ public:
             }
             else if (startsWith ("<!"))
             {
-                return false;   // no document type: a state never has one
+                return false;   // no document type: nothing the plug-in reads has one
             }
             else if (startsWith ("</"))
             {
@@ -178,4 +178,9 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, con
         return {};
 
     return xml;
+}
+
+std::unique_ptr<juce::XmlElement> parseStateXml (const juce::String& text)
+{
+    return parseBoundedXml (text, stateXmlLimits);
 }

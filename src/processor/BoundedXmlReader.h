@@ -2,15 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
-// Reads XML text that comes from outside (a host's chunk, the clipboard, a preset file) into an
-// element, after a scan of the raw text that refuses, before the framework's parser sees it:
+// Reads XML text that comes from outside (a host's chunk, the clipboard, a preset file, the settings
+// file) into an element, after a scan of the raw text that refuses, before the framework's parser sees it:
 // - more bytes than the limit (the parser and the readers behind it then stay within a second);
 // - nesting deeper than the limit (the parser recurses per level: 100,000 levels overflow the stack);
 // - an element with more attributes than the limit (each attribute read searches them in turn);
 // - text that does not end with its root element closed: a cut-off text, which the parser may
 //   otherwise accept with its last attributes missing (and a missing attribute reads as 0).
+// - a document type: the framework's parser would read the files it names and expand its entities.
 // Only whitespace and zero bytes may follow the root; a declaration and comments may stand before it.
-// Anything refused gives null, as does text the parser itself refuses.
+// Anything refused gives null, as does text the parser itself refuses. Every XML text from outside
+// goes through here; nothing else hands such text to the framework's parser.
 struct XmlLimits
 {
     int maxBytes;
@@ -19,3 +21,10 @@ struct XmlLimits
 };
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, const XmlLimits& limits);
+
+// A plug-in state from outside: a host's chunk, a preset file's entry, the clipboard. A state is some
+// tens of kilobytes: 616 attributes on the root, two envelope-page trees below it. The limits leave
+// room for far bigger trees and later rows, and keep a refused text cheap.
+constexpr XmlLimits stateXmlLimits { 1024 * 1024, 8, 4096 };
+
+std::unique_ptr<juce::XmlElement> parseStateXml (const juce::String& text);

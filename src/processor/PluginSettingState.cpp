@@ -1,8 +1,36 @@
 #include "PluginSettingState.h"
+#include "BoundedXmlReader.h"
+#include "RegularFile.h"
 
 namespace
 {
 constexpr float minScale = 0.4f, maxScale = 8.0f;
+
+// The plug-in writes ten short values; keys it does not know are kept. The limits lie far above that
+// and far below what the framework's reader takes seconds over: it searches its whole key list for
+// every entry it reads, and it recurses once per level of nesting.
+constexpr juce::int64 maxSettingsBytes = 256 * 1024;
+constexpr int maxSettingsEntries = 1000;
+constexpr XmlLimits settingsXmlLimits { (int) maxSettingsBytes, 16, 64 };
+
+// Whether the framework may read the file: a missing file reads as empty; anything else must be a
+// regular file holding a properties document within the limits. The framework reads only what passed.
+bool isReadableSettingsFile (const juce::File& file)
+{
+    if (! file.exists())
+        return true;
+
+    juce::MemoryBlock bytes;
+
+    if (! readRegularFile (file, maxSettingsBytes, bytes))
+        return false;
+
+    // Decoded as the framework decodes the file (a byte-order mark or UTF-16 included).
+    const auto xml = parseBoundedXml (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()),
+                                      settingsXmlLimits);
+
+    return xml != nullptr && xml->hasTagName ("PROPERTIES") && xml->getNumChildElements() <= maxSettingsEntries;
+}
 
 juce::PropertiesFile::Options settingsOptions()
 {
@@ -43,38 +71,55 @@ juce::File PluginSettingState::getSettingsFile()
     return base.getChildFile ("QV-Plugins").getChildFile ("QV-Tarvex.ini");
 }
 
+juce::PropertiesFile* PluginSettingState::openSettingsFile (bool replaceRefused)
+{
+    if (settingsFileOpen)
+        return appProperties.getUserSettings();
+
+    const auto file = getSettingsFile();
+
+    if (! isReadableSettingsFile (file))
+    {
+        // A refused file is never handed to the framework, so it is not written back either; a save
+        // replaces it with a clean one.
+        if (! replaceRefused || file.isDirectory() || ! file.deleteFile() || ! isReadableSettingsFile (file))
+            return nullptr;
+    }
+
+    appProperties.setStorageParameters (settingsOptions());
+    auto* opened = appProperties.getUserSettings();
+    settingsFileOpen = opened != nullptr;
+    return opened;
+}
+
 void PluginSettingState::loadSettings()
 {
-    appProperties.setStorageParameters (settingsOptions());
-    auto* file = appProperties.getUserSettings();
+    // A missing, unreadable or refused file gives every key its default.
+    const juce::PropertySet noValues;
+    auto* file = openSettingsFile (false);
+    const juce::PropertySet& values = file != nullptr ? *file : noValues;
 
-    if (file == nullptr)
-        return;
-
-    presetLocationValue = file->getValue ("presetLocation", documentsChild ("QV-Tarvex"));
-    stepLfoPresetFolder = file->getValue ("presetLocation_steplfo", stepLfoPresetFolder);
-    stepSeqPresetFolder = file->getValue ("presetLocation_stepseq", stepSeqPresetFolder);
-    mpEnvPresetFolder = file->getValue ("presetLocation_mpenv", mpEnvPresetFolder);
-    openGlOn = file->getBoolValue ("openglonoff", false);
-    const auto width = file->getIntValue ("window_width", 838);
-    const auto height = file->getIntValue ("window_height", 497);
-    const auto scale = file->getDoubleValue ("window_scalefactor", 1.0);
+    presetLocationValue = values.getValue ("presetLocation", documentsChild ("QV-Tarvex"));
+    stepLfoPresetFolder = values.getValue ("presetLocation_steplfo", stepLfoPresetFolder);
+    stepSeqPresetFolder = values.getValue ("presetLocation_stepseq", stepSeqPresetFolder);
+    mpEnvPresetFolder = values.getValue ("presetLocation_mpenv", mpEnvPresetFolder);
+    openGlOn = values.getBoolValue ("openglonoff", false);
+    const auto width = values.getIntValue ("window_width", 838);
+    const auto height = values.getIntValue ("window_height", 497);
+    const auto scale = values.getDoubleValue ("window_scalefactor", 1.0);
     scaleFactor = std::isnan (scale) ? 1.0f : (float) juce::jlimit ((double) minScale, (double) maxScale, scale);
-    cornerResizer = file->getBoolValue ("resize_rightcorner", true);
+    cornerResizer = values.getBoolValue ("resize_rightcorner", true);
 
     // The editor keeps its aspect ratio: a stored size counts only when its width differs.
     if (width != savedWindowSize.first)
         savedWindowSize = { width, height };
 
-    baseColourValue = file->getValue ("basecolor", "ff59bed2");
+    baseColourValue = values.getValue ("basecolor", "ff59bed2");
 }
 
 void PluginSettingState::saveSettings()
 {
-    if (appProperties.getUserSettings() == nullptr)
-        appProperties.setStorageParameters (settingsOptions());
-
-    auto* file = appProperties.getUserSettings();
+    auto* file = openSettingsFile (true);
 
     if (file == nullptr)
         return;

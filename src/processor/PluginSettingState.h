@@ -57,10 +57,16 @@ protected:
 
 private:
     static juce::String documentsChild (const juce::String& name);
+
+    // The framework's properties file, opened only after the file passed the bounded reader; with
+    // replaceRefused a refused file is deleted first, so that a clean one takes its place. Null when
+    // the settings cannot be read (or, with replaceRefused, replaced).
+    juce::PropertiesFile* openSettingsFile (bool replaceRefused);
     void publishPresetName();
 
     juce::String presetName { "Preset" };
     juce::String lastPresetFolder;
+    bool settingsFileOpen = false;
     std::unique_ptr<juce::FileChooser> folderChooser;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

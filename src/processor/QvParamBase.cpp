@@ -1,6 +1,8 @@
 #include "QvParamBase.h"
 #include "QvHostParameter.h"
 
+#include <thread>
+
 QvParamBase::QvParamBase()
 {
     randomizer.setSeedRandomly();
@@ -342,6 +344,13 @@ void QvParamBase::beginNewTransaction()
 // The rows nest as the switches would if each set re-entered the interlock: a set that changes a switch
 // runs that switch's own row at once. They run on a copy of the six switches; only the final values are
 // written, and the listener takes those writes as the interlock's own, so they start no further round.
+//
+// A restored state is a combination, not a click: the interlock leaves it as it is, whatever the
+// instance held before. A host may restore on a thread of its own while the message thread runs the
+// interlock, so the two keep apart without a lock: the restore (from the moment its text is read)
+// announces itself and then waits for a write already under way (six switch sets at most), and the
+// interlock announces its write and then looks for a restore, leaving its rows to the restore if it
+// finds one. With both orders sequentially consistent, at least one of them sees the other.
 
 int QvParamBase::xoverSwitchIndex (const juce::String& id) const noexcept
 {
@@ -380,6 +389,10 @@ bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMe
     // Undo and redo put back switches the interlock already settled; running it again would undo a
     // band's own mute that a step restored.
     if (onMessageThread && replayingHistory)
+        return false;
+
+    // Whatever changes while a state is restored is part of the restored combination.
+    if (restoresRunning.load() > 0)
         return false;
 
     pendingXoverStamp[switchIndex].store (stamp);
@@ -480,17 +493,88 @@ void QvParamBase::writeXoverSwitches (const XoverSwitches& target, int triggerIn
     }
 }
 
+void QvParamBase::dropPendingXoverRows() noexcept
+{
+    for (auto& pending : pendingXoverStamp)
+        pending.store (0);
+}
+
+void QvParamBase::beginInterlockHold()
+{
+    interlockHolds.fetch_add (1);
+
+    // On the message thread no interlock write can be under way beside this; elsewhere one that has
+    // started ends within a few parameter sets. The wait is bounded: a host that held up the message
+    // thread's write while it restores would otherwise lock both up.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        for (const auto giveUp = juce::Time::getMillisecondCounter() + 2000;
+             interlockWriting.load() && juce::Time::getMillisecondCounter() < giveUp;)
+            std::this_thread::yield();
+}
+
+void QvParamBase::endInterlockHold() noexcept
+{
+    interlockHolds.fetch_sub (1);
+}
+
+void QvParamBase::beginRestore()
+{
+    beginInterlockHold();
+    restoresRunning.fetch_add (1);
+    dropPendingXoverRows();
+}
+
+void QvParamBase::endRestore()
+{
+    // The switches as restored are what the listener compares the next change with; anything noted
+    // meanwhile went with the restore.
+    for (int k = 0; k < numXoverSwitches; ++k)
+        if (xoverSwitchParams[k] != nullptr)
+            knownXoverSwitch[k].store (xoverSwitchParams[k]->getValue() > 0.5f);
+
+    dropPendingXoverRows();
+    restoresRunning.fetch_sub (1);
+    endInterlockHold();
+}
+
+bool QvParamBase::beginInterlockWrite() noexcept
+{
+    interlockWriting.store (true);
+
+    if (interlockHolds.load() == 0)
+        return true;
+
+    // A restore or the reading of one runs (on another thread, or this write was reached from inside
+    // one): a restore drops the pending rows and its combination stands; a refused text leaves them
+    // for the next poll.
+    interlockWriting.store (false);
+    return false;
+}
+
+void QvParamBase::endInterlockWrite() noexcept
+{
+    interlockWriting.store (false);
+}
+
 void QvParamBase::runXoverSwitchRow (int switchIndex, bool on)
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
+
+    if (! beginInterlockWrite())
+        return;
+
     auto switches = readXoverSwitches();
     switches.on[switchIndex] = on;
     runXoverRow (switches, switchIndex, 0);
     writeXoverSwitches (switches, switchIndex);
+    endInterlockWrite();
 }
 
 void QvParamBase::runPendingXoverInterlock()
 {
+    if (! beginInterlockWrite())
+        return;
+
     std::pair<juce::uint32, int> pending[numXoverSwitches];
     int count = 0;
 
@@ -514,6 +598,8 @@ void QvParamBase::runPendingXoverInterlock()
         runXoverRow (switches, k, 0);
         writeXoverSwitches (switches, k);
     }
+
+    endInterlockWrite();
 }
 
 void QvParamBase::applyXoverSolo (int band, bool on)

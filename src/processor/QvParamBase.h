@@ -53,6 +53,35 @@ public:
     bool noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread) noexcept;
     void runPendingXoverInterlock();
 
+    // A restore (host state, preset file, paste) sets exactly the combination of switches it holds,
+    // whatever the instance held before: while one runs, on any thread, the interlock neither notes
+    // changes nor writes, and what was pending before it is dropped. It answers again from the next
+    // solo or mute change on. Lives for the parameter sets of one restore.
+    class ScopedRestore
+    {
+    public:
+        explicit ScopedRestore (QvParamBase& b) : base (b) { base.beginRestore(); }
+        ~ScopedRestore() { base.endRestore(); }
+
+    private:
+        QvParamBase& base;
+        JUCE_DECLARE_NON_COPYABLE (ScopedRestore)
+    };
+
+    // Keeps the interlock from writing while a text from outside is read that may turn out to be a
+    // state (a restore then follows), without dropping what is pending: a text that is refused
+    // changes nothing.
+    class ScopedInterlockHold
+    {
+    public:
+        explicit ScopedInterlockHold (QvParamBase& b) : base (b) { base.beginInterlockHold(); }
+        ~ScopedInterlockHold() { base.endInterlockHold(); }
+
+    private:
+        QvParamBase& base;
+        JUCE_DECLARE_NON_COPYABLE (ScopedInterlockHold)
+    };
+
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
     juce::UndoManager undoManager;
     std::unique_ptr<QvParamTable> table;
@@ -84,6 +113,14 @@ private:
         juce::uint32 seenStamp[numXoverSwitches] {}; // each switch's last change as the row read it
     };
 
+    void beginInterlockHold();
+    void endInterlockHold() noexcept;
+    void beginRestore();
+    void endRestore();
+    void dropPendingXoverRows() noexcept;
+    bool beginInterlockWrite() noexcept;
+    void endInterlockWrite() noexcept;
+
     XoverSwitches readXoverSwitches() const;
     static void runXoverRow (XoverSwitches& switches, int switchIndex, int depth);
     juce::ValueTree xoverSwitchNode (int switchIndex) const;
@@ -96,6 +133,9 @@ private:
     std::atomic<juce::uint32> pendingXoverStamp[numXoverSwitches] {};   // 0: nothing pending
     std::atomic<juce::uint32> lastXoverChangeStamp[numXoverSwitches] {};
     std::atomic<juce::uint32> nextXoverStamp { 1 };
+    std::atomic<int> interlockHolds { 0 };     // the interlock does not write while above 0
+    std::atomic<int> restoresRunning { 0 };    // changes are part of a restore, not clicks
+    std::atomic<bool> interlockWriting { false };   // the message thread is setting the interlock's result
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result
 

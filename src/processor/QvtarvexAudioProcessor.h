@@ -49,10 +49,6 @@ public:
     juce::String getStateAsXmlString();
     void setStateFromXmlString (const juce::String& text);
 
-    // Every state text from outside (chunk, clipboard, preset file) is read through this: it refuses,
-    // before parsing, what is too big, nested too deep or cut off, and gives null then.
-    static std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
-
     // The host's bypass switch is the plug-in's own "Output Bypass", which crossfades with latency.
     juce::AudioProcessorParameter* getBypassParameter() const override;
 

@@ -58,17 +58,11 @@ juce::String QvtarvexAudioProcessor::getStateAsXmlString()
     return createStateXml()->toString (oneLine());
 }
 
-std::unique_ptr<juce::XmlElement> QvtarvexAudioProcessor::parseStateText (const juce::String& text)
-{
-    // A state is some tens of kilobytes: 616 attributes on the root, two envelope-page trees below it.
-    // The limits leave room for far bigger trees and later rows, and keep a refused text cheap.
-    constexpr XmlLimits limits { 1024 * 1024, 8, 4096 };
-    return parseBoundedXml (text, limits);
-}
-
 void QvtarvexAudioProcessor::setStateFromXmlString (const juce::String& text)
 {
-    if (auto xml = parseStateText (text))
+    const ScopedInterlockHold hold (*this);
+
+    if (auto xml = parseStateXml (text))
         setStateFromXml (xml.get());
 }
 
@@ -85,6 +79,10 @@ void QvtarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // From the first moment: the host may call on a thread of its own while the message thread runs
+    // the crossover interlock.
+    const ScopedInterlockHold hold (*this);
+
     if (data == nullptr || sizeInBytes <= 8)
         return;
 
@@ -100,7 +98,7 @@ void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     const auto length = juce::jmin (declared, sizeInBytes - 8);
 
-    if (auto xml = parseStateText (juce::String::fromUTF8 (bytes + 8, length)))
+    if (auto xml = parseStateXml (juce::String::fromUTF8 (bytes + 8, length)))
         setStateFromXml (xml.get());
 }
 
@@ -108,6 +106,9 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 {
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
         return false;
+
+    // The crossover switches come back as saved: the interlock does not answer them.
+    const ScopedRestore restore (*this);
 
     {
         // Counted before the trees change, so an editor's copy made meanwhile is refused.
@@ -155,6 +156,12 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 
     restoreLocked = false;
     loadingState = false;
+
+    // An edit made just before the load belonged to what the load replaced: its modified mark, still
+    // on its way, must not land on the loaded preset's name.
+    changeTimersPending = false;
+    stopTimer (presetModifiedTimer);
+
     stateRestored.sendChangeMessage();
     return true;
 }

@@ -25,6 +25,23 @@
 #include "editor/QvTarvex_CLAF_XFreqKnob.h"
 #include "editor/QvTarvex_CommonColor.h"
 #include "editor/QvTarvex_GuiCommon.h"
+#include "modulators_gui/QvModulePageSetup.h"
+#include "modulators_gui/qvModulator_GuiCommon.h"
+#include "modulators_gui/QvModule_CLAF_BiKnob.h"
+#include "modulators_gui/QvModule_CLAF_FlatButton.h"
+#include "modulators_gui/QvModule_CLAF_FlatMenu.h"
+#include "modulators_gui/QvModule_CLAF_FlatPushButton.h"
+#include "modulators_gui/QvModule_CLAF_Knob1.h"
+#include "modulators_gui/QvModule_CLAF_LfoButton.h"
+#include "modulators_gui/QvModule_CLAF_LockButton.h"
+#include "modulators_gui/QvModule_CLAF_MPE_PresetButton.h"
+#include "modulators_gui/QvModule_CLAF_MPE_SyncButton.h"
+#include "modulators_gui/QvModule_CLAF_NumbBoxSlider.h"
+#include "modulators_gui/QvModule_CLAF_PushButton.h"
+#include "modulators_gui/QvModule_CLAF_SeqDirButton.h"
+#include "modulators_gui/QvModule_CLAF_StepOnOffButton.h"
+#include "modulators_gui/QvModule_CLAF_StepRateModeButton.h"
+#include "modulators_gui/QvModule_CLAF_WaveSlider.h"
 #include "support/LookRig.h"
 #include "support/XServerAtoms.h"
 #include <functional>
@@ -222,6 +239,86 @@ std::vector<Row> controlRows()
             return lab;
         };
     };
+    // The module looks of the modulator pages, in the colours the pages give their controls.
+    const auto flat = [] (const juce::String& text)
+    {
+        return [text] (juce::LookAndFeel& l)
+        { return button (l, text, base.withAlpha ((juce::uint8) 0x26), base.brighter (0.15f), base.withAlpha ((juce::uint8) 0xb3), palette.colour0); };
+    };
+    const auto light = [] (const juce::String& text)
+    {
+        return [text] (juce::LookAndFeel& l)
+        { return button (l, text, juce::Colour (0xffdddddd), juce::Colour (0xffdddddd), juce::Colour (0xffdddddd), juce::Colour (0xff080808)); };
+    };
+    add ("QvModule_CLAF_FlatButton", 66, 18, OnMeans::toggle, make<QvModule_CLAF_FlatButton>(), flat ("Sync"));
+    add ("QvModule_CLAF_LfoButton Sin", 42, 26, OnMeans::toggle, make<QvModule_CLAF_LfoButton>(), flat ("Sin"));
+    add ("QvModule_CLAF_LfoButton Rnd", 42, 26, OnMeans::toggle, make<QvModule_CLAF_LfoButton>(), flat ("Rnd"));
+    add ("QvModule_CLAF_LfoButton Lock", 42, 26, OnMeans::toggle, make<QvModule_CLAF_LfoButton>(), flat ("Lock"));
+    add ("QvModule_CLAF_SeqDirButton", 44, 20, OnMeans::toggle, make<QvModule_CLAF_SeqDirButton>(), flat ("Fwd"));
+    add ("QvModule_CLAF_StepRateModeButton", 50, 18, OnMeans::toggle, make<QvModule_CLAF_StepRateModeButton>(), flat (""));
+    add ("QvModule_CLAF_StepOnOffButton", 20, 14, OnMeans::toggle, make<QvModule_CLAF_StepOnOffButton>(), flat (""));
+    add ("QvModule_CLAF_LockButton", 24, 20, OnMeans::toggle, make<QvModule_CLAF_LockButton>(), flat ("L"));
+    add ("QvModule_CLAF_MPE_SyncButton", 60, 30, OnMeans::toggle, make<QvModule_CLAF_MPE_SyncButton>(), [] (auto& l)
+         { return button (l, "Sync", juce::Colour (0xff505050), juce::Colour (0xffdddddd), juce::Colour (0xff575757), juce::Colour (0xffdddddd)); });
+    add ("QvModule_CLAF_PushButton >", 40, 30, OnMeans::press, make<QvModule_CLAF_PushButton>(), light (">"));
+    add ("QvModule_CLAF_PushButton R", 40, 30, OnMeans::press, make<QvModule_CLAF_PushButton>(), light ("R"));
+    add ("QvModule_CLAF_MPE_PresetButton <", 30, 36, OnMeans::press, make<QvModule_CLAF_MPE_PresetButton>(), light ("<"));
+    add ("MPE_PresetButton Preset", 100, 36, OnMeans::press, make<QvModule_CLAF_MPE_PresetButton>(), light ("Preset"));
+    add ("QvModule_CLAF_FlatPushButton", 24, 20, OnMeans::press, make<QvModule_CLAF_FlatPushButton>(), [] (auto& l)
+         { return button (l, "<", base.withAlpha ((juce::uint8) 0x66), base, base, palette.colour0); });
+    add ("QvModule_CLAF_FlatMenu combo", 95, 26, OnMeans::nothing, make<QvModule_CLAF_FlatMenu>(), [] (auto& l)
+         {
+             auto c = std::make_unique<juce::ComboBox>();
+             c->setLookAndFeel (&l);
+             c->addItemList ({ "1/4", "1/2" }, 1);
+             c->setSelectedId (1, juce::dontSendNotification);
+             c->setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00202020));
+             c->setColour (juce::ComboBox::textColourId, juce::Colour (0xffdddddd));
+             c->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff707070));
+             return c;
+         });
+
+    const auto pageKnob = [] (const juce::String& name, bool bipolar)
+    {
+        return [name, bipolar] (juce::LookAndFeel& l)
+        {
+            juce::Component page;
+            std::unique_ptr<juce::Slider> k (bipolar ? new qvModulator_GuiCommon::CenterSnapSlider() : new juce::Slider());
+            QvModulePageSetup::setUpPageKnob (page, *k, l, name, {}, base);
+            page.removeChildComponent (k.get());
+            k->setRange (0.0, 1.0, 0.0);
+            k->setValue (bipolar ? 0.7 : 0.3, juce::dontSendNotification);
+            return std::unique_ptr<juce::Component> (std::move (k));
+        };
+    };
+    add ("QvModule_CLAF_Knob1", 62, 68, OnMeans::press, make<QvModule_CLAF_Knob1>(), pageKnob ("Attack", false));
+    add ("QvModule_CLAF_BiKnob", 62, 68, OnMeans::press, make<QvModule_CLAF_BiKnob>(), pageKnob ("Gain", true));
+
+    for (const auto& [name, value] : { std::pair<const char*, double> { "loopSpdHz", 0.5 }, { "Swing", 0.07 },
+                                       { "stepratemode2", 0.75 }, { "Start ", 0.0 } })
+        add (juce::String ("Module NumbBox \"") + name + "\"", 95, 26, OnMeans::press, make<QvModule_CLAF_NumbBoxSlider>(),
+             [name = juce::String (name), value = value] (auto& l)
+             {
+                 auto s = styledSlider (l, name, juce::Slider::RotaryHorizontalVerticalDrag);
+                 auto& slider = dynamic_cast<juce::Slider&> (*s);
+                 slider.setRange (0.0, 15.0, 0.0);
+                 slider.setValue (value, juce::dontSendNotification);
+                 slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));
+                 slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xffaaaaaa));
+                 slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
+                 return s;
+             });
+
+    add ("QvModule_CLAF_WaveSlider", 30, 80, OnMeans::nothing, make<QvModule_CLAF_WaveSlider>(), [] (auto& l)
+         {
+             auto s = styledSlider (l, "step", juce::Slider::LinearBarVertical);
+             auto& slider = dynamic_cast<juce::Slider&> (*s);
+             slider.setValue (0.7, juce::dontSendNotification);
+             slider.setTextValueSuffix ("2");
+             slider.setColour (juce::Slider::thumbColourId, base);
+             return s;
+         });
+
     add ("QvCLAF_TooltipLabel", 220, 17, OnMeans::nothing, make<QvCLAF_TooltipLabel>(),
          label ("Level  :  adjusts the input level", juce::Colour (0x00ffffff), juce::Colour (0xafffffff)));
     add ("QvTarvex_CLAF_SectionLabel", 100, 20, OnMeans::nothing, make<QvTarvex_CLAF_SectionLabel>(),
@@ -247,7 +344,7 @@ void paintAt (juce::Graphics& g, juce::Component& c, int x, int y)
     c.paintEntireComponent (g, false);
 }
 
-// Pop-up menu items of both menu looks in four states: normal, highlighted, ticked, inactive.
+// Pop-up menu items of a menu look in four states: normal, highlighted, ticked, inactive.
 void paintMenuRow (juce::Graphics& g, juce::LookAndFeel& look, int y)
 {
     const bool highlighted[] = { false, true, false, false };
@@ -289,6 +386,11 @@ int main (int argc, char** argv)
 
         QvCLAF_Tarvex_Main menuMain;
         QvCLAF_Tarvex_FlatMenu menuFlat;
+        QvModule_CLAF_FlatMenu menuModule;   // in the envelope page's colours
+        menuModule.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff121212));
+        menuModule.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffdddddd));
+        menuModule.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
+        menuModule.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
 
         for (auto* look : { (juce::LookAndFeel*) &menuMain, (juce::LookAndFeel*) &menuFlat })
         {
@@ -312,7 +414,7 @@ int main (int argc, char** argv)
             height += row.height + gap;
 
         const auto menuRowHeight = 84 + gap;
-        height += 2 * menuRowHeight + alert->getHeight() + gap + 30 + gap;
+        height += 3 * menuRowHeight + alert->getHeight() + gap + 30 + gap;
 
         const auto width = titleWidth + 4 * cellWidth;
         juce::Image gallery (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
@@ -373,6 +475,9 @@ int main (int argc, char** argv)
         y += menuRowHeight;
         drawTitle (g, "QvCLAF_Tarvex_FlatMenu menu", { gap, y, titleWidth - gap, 84 }, titleColour);
         paintMenuRow (g, menuFlat, y);
+        y += menuRowHeight;
+        drawTitle (g, "QvModule_CLAF_FlatMenu menu", { gap, y, titleWidth - gap, 84 }, titleColour);
+        paintMenuRow (g, menuModule, y);
         y += menuRowHeight;
 
         drawTitle (g, "QvCLAF_Tarvex_Main alert", { gap, y, titleWidth - gap, alert->getHeight() }, titleColour);

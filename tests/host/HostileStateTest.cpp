@@ -3,9 +3,7 @@
 // sees it; right after the load both must still agree in every parameter, in the state they save and in
 // the audio they make, sample for sample. The damaged states carry a different, valid state inside, so
 // that a check that let them through would show.
-#include "support/ChainHelpers.h"
-
-#include <optional>
+#include "support/SavedStates.h"
 
 using namespace qvtest;
 
@@ -17,17 +15,6 @@ const char* otherState = "<QVTARVEX presetName=\"Other\" filt_dw=\"0.1\" svf_cf=
 
 void appendBigEndian (juce::MemoryOutputStream& out, juce::uint32 v) { out.writeIntBigEndian ((int) v); }
 void appendLittleEndian64 (juce::MemoryOutputStream& out, juce::uint64 v) { out.writeInt64 ((juce::int64) v); }
-
-// The plug-in's chunk: "VC2!", the text's byte count (or another number), the text, a zero byte.
-juce::MemoryBlock chunk (const std::string& text, std::optional<juce::int32> declared = {})
-{
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt (declared.value_or ((juce::int32) text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
 
 // The VST3 build's form: a "VstW" header, a VST2 bank record, the chunk.
 juce::MemoryBlock vstwBank (const juce::MemoryBlock& inner, juce::uint32 headerLength = 8,
@@ -104,24 +91,24 @@ std::vector<Hostile> hostileStates()
 {
     std::vector<Hostile> cases;
     const std::string text (otherState);
-    const auto good = chunk (text);
+    const auto good = stateChunk (text);
 
     // Cut at every byte of the chunk before its text is complete.
     for (size_t cut = 1; cut < 8 + text.size(); ++cut)
         cases.push_back ({ "chunk cut at " + juce::String ((int) cut), { good.getData(), cut } });
 
-    cases.push_back ({ "text count 0", chunk (text, 0) });
-    cases.push_back ({ "negative text count", chunk (text, -2) });
-    cases.push_back ({ "text count of -2^31", chunk (text, std::numeric_limits<juce::int32>::min()) });
-    cases.push_back ({ "text after the root", chunk (text + "<x a=\"") });
+    cases.push_back ({ "text count 0", stateChunk (text, 0) });
+    cases.push_back ({ "negative text count", stateChunk (text, -2) });
+    cases.push_back ({ "text count of -2^31", stateChunk (text, std::numeric_limits<juce::int32>::min()) });
+    cases.push_back ({ "text after the root", stateChunk (text + "<x a=\"") });
 
     std::string deep ("<QVTARVEX filt_dw=\"0.1\">");
     for (int i = 0; i < 100000; ++i) deep += "<a>";
-    cases.push_back ({ "100,000 nested elements", chunk (deep) });
+    cases.push_back ({ "100,000 nested elements", stateChunk (deep) });
 
     std::string padded ("<QVTARVEX filt_dw=\"0.1\"");
     for (int i = 0; i < 200000; ++i) padded += " x" + std::to_string (i) + "=\"0\"";
-    cases.push_back ({ "200,000 attributes", chunk (padded + "/>") });
+    cases.push_back ({ "200,000 attributes", stateChunk (padded + "/>") });
 
     // The bank record: a header length, a chunk-size field.
     for (auto header : { 0x7fffffffu, 0xfffffff8u, 0x7ffffff8u })
@@ -252,15 +239,15 @@ TEST_P (HostileState, TheComparisonSeesALoad)
     Twins twins (GetParam());
     ASSERT_TRUE (twins.loaded());
     const auto before = twins.attacked->getState();
-    twins.attacked->setState (chunk (otherState));
+    twins.attacked->setState (stateChunk (otherState));
     EXPECT_FALSE (twins.attacked->getState() == before);
     EXPECT_NE (twins.attacked->getParameter (paramIndex ("svf_cf")), twins.twin->getParameter (paramIndex ("svf_cf")));
 
     // And the VST3 build loads it from every wrapping the hostile cases damage, when it is intact.
     if (GetParam() == Format::vst3)
     {
-        for (const auto& wrapped : { vstwBank (chunk (otherState)), vst3Preset (vstwBank (chunk (otherState))),
-                                     withTrailer (chunk (otherState), 0) })
+        for (const auto& wrapped : { vstwBank (stateChunk (otherState)), vst3Preset (vstwBank (stateChunk (otherState))),
+                                     withTrailer (stateChunk (otherState), 0) })
         {
             auto fresh = loadPlugin (Format::vst3);
             ASSERT_NE (fresh, nullptr);

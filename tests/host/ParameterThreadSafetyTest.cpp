@@ -1,7 +1,8 @@
 // Parameters set from two threads at once, as a plug-in validator and many hosts do: the message thread
 // sets random parameters (the crossover solos and mutes among them) while the audio thread processes and
-// automates others. Nothing may lock up, and the interlock must leave the bands consistent.
-#include "support/ChainHelpers.h"
+// automates others. Nothing may lock up, and the interlock must leave the bands consistent. And a host
+// that restores states on its own thread between solo and mute changes, while the audio runs.
+#include "support/SavedStates.h"
 
 #include <thread>
 
@@ -167,6 +168,72 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
         p->pumpMessages (20);
 
     EXPECT_EQ (bandState (*p), "-M S- -M");
+}
+
+TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
+{
+    // The host's thread here is not the plug-in's message thread (the builds run one of their own), so
+    // the interlock answers the solos on that thread while the host restores: the two must keep apart.
+    auto p = load (rate, blockSize);
+    ASSERT_NE (p, nullptr);
+    juce::Random r (14);
+
+    // The states keep every other parameter at its default: their loads leave the latency as it is,
+    // so that what runs beside them is the interlock alone.
+    const auto saved = defaultsWithSwitches ("high soloed, none muted", { 0, 0, 1, 0, 0, 0 });
+
+    std::atomic<juce::int64> audioSteps { 0 }, messageSteps { 0 };
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> in (2, blockSize), out (2, blockSize);
+        in.clear();
+
+        while (! stop)
+        {
+            p->process (in.getArrayOfReadPointers(), out.getArrayOfWritePointers(), blockSize, nullptr);
+            ++audioSteps;
+        }
+    });
+
+    {
+        Watchdog watchdog (audioSteps, messageSteps);
+
+        for (int round = 0; round < 400; ++round)
+        {
+            p->setParameter (paramIndex ("xover_low_solo"), 1.0f);
+            p->setParameter (paramIndex ("xover_mid_solo"), 1.0f);
+
+            if (const auto pause = r.nextInt (15); pause > 0)
+                p->pumpMessages (pause);
+
+            p->setState (saved.chunk);
+            ++messageSteps;
+        }
+
+        stop = true;
+        audio.join();
+    }
+
+    // Once everything has settled: a load is exact, the interlock answers a click from there, and a
+    // load that changes what the click set is exact again and stays so.
+    p->pumpMessages (100);
+    const auto open = defaultsWithSwitches ("all open", { 0, 0, 0, 0, 0, 0 });
+    p->setState (open.chunk);
+    p->pumpMessages (50);
+    EXPECT_TRUE (valuesDifferingFrom (*p, open).isEmpty()) << valuesDifferingFrom (*p, open).joinIntoString (", ");
+
+    p->setParameter (paramIndex ("xover_low_solo"), 1.0f);
+
+    for (int pauses = 0; pauses < 100 && bandState (*p) != "S- -M -M"; ++pauses)
+        p->pumpMessages (20);
+
+    EXPECT_EQ (bandState (*p), "S- -M -M");
+
+    p->setState (saved.chunk);
+    p->pumpMessages (100);
+    EXPECT_TRUE (valuesDifferingFrom (*p, saved).isEmpty()) << valuesDifferingFrom (*p, saved).joinIntoString (", ");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ParameterThreadSafety, ::testing::Values (Format::vst3, Format::vst2), formatName);

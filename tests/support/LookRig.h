@@ -94,6 +94,77 @@ private:
     }
 };
 
+// A text button in a look, in four colours that tell its parts apart: off fill blue, on fill red, off
+// text white, on text green.
+struct LookButton
+{
+    static inline const juce::Colour offColour { 0xff0000ff }, onColour { 0xffff0000 }, textOff { 0xffffffff }, textOn { 0xff00ff00 };
+
+    LookButton (juce::LookAndFeel& look, const juce::String& text, int width, int height, bool on = false)
+        : button (text)
+    {
+        button.setLookAndFeel (&look);
+        button.setColour (juce::TextButton::buttonColourId, offColour);
+        button.setColour (juce::TextButton::buttonOnColourId, onColour);
+        button.setColour (juce::TextButton::textColourOffId, textOff);
+        button.setColour (juce::TextButton::textColourOnId, textOn);
+        button.setClickingTogglesState (true);
+        button.setToggleState (on, juce::dontSendNotification);
+        button.setSize (width, height);
+    }
+
+    ~LookButton() { button.setLookAndFeel (nullptr); }
+
+    // The button as it paints itself.
+    juce::Image paint() { return paintToImage (button); }
+
+    // The look's background and text for a state, as the framework paints them.
+    juce::Image paintState (bool highlighted, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+        juce::Graphics g (image);
+        auto& look = button.getLookAndFeel();
+        look.drawButtonBackground (g, button, button.findColour (button.getToggleState() ? juce::TextButton::buttonOnColourId
+                                                                                          : juce::TextButton::buttonColourId),
+                                   highlighted, down);
+        look.drawButtonText (g, button, highlighted, down);
+        return image;
+    }
+
+    juce::TextButton button;
+};
+
+// A knob as the panels and pages set one up (rotary, no text box, 1.3 pi to 2.7 pi, range 0..1), in
+// colours that tell its parts apart: background black, rotary outline and track red, thumb the default
+// base colour darkened, text grey, text-box outline blue, highlight green.
+struct LookKnob
+{
+    LookKnob (juce::LookAndFeel& look, int width, int height, double value, const juce::String& name = {})
+    {
+        slider.setLookAndFeel (&look);
+        slider.setName (name);
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+        slider.setRange (0.0, 1.0, 0.0);
+        slider.setValue (value, juce::dontSendNotification);
+        slider.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff000000));
+        slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xffff0000));
+        slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xff50acbe));
+        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff808080));
+        slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff0000ff));
+        slider.setColour (juce::Slider::trackColourId, juce::Colour (0xffff0000));
+        slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xff00ff00));
+        slider.setSize (width, height);
+    }
+
+    ~LookKnob() { slider.setLookAndFeel (nullptr); }
+
+    juce::Image paint() { return paintToImage (slider); }
+
+    juce::Slider slider;
+};
+
 // Red, green, blue and alpha of a pixel, for comparisons with a tolerance.
 inline bool isNear (juce::Colour a, juce::Colour b, int tolerance = 2)
 {

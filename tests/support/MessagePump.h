@@ -4,6 +4,8 @@
 // plug-in's own classes (which are compiled without modal loops).
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace juce
 {
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
@@ -27,5 +29,22 @@ inline void deliverPendingMessages()
     for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {
     }
+}
+
+// Pumps the message loop until the condition holds (timers may fire late on a busy machine); true
+// when it does within the time.
+inline bool waitUntil (std::function<bool()> condition, int milliseconds = 1500)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        pumpMessages (2);
+    }
+
+    return true;
 }
 } // namespace qvtest

@@ -41,23 +41,6 @@ struct EditorSettings
     const juce::File file = PluginSettingState::getSettingsFile();
 };
 
-// Pumps the message loop until the condition holds (timers may fire late on a busy machine); true
-// when it does within the time.
-inline bool waitUntil (std::function<bool()> condition, int milliseconds = 1500)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pumpMessages (2);
-    }
-
-    return true;
-}
-
 // A modal pop-up of the editor (alert, call-out box, file chooser), when one is showing.
 inline juce::Component* currentModal()
 {

@@ -1,9 +1,10 @@
 // Editors opened and closed over and over while another thread runs the audio, with pop-ups left
-// open at the close now and then. ctest runs a short soak; QV_EDITOR_CYCLES=1000 runs the long one
-// (see the README), also in a ThreadSanitizer or AddressSanitizer build.
+// open at the close now and then and the level meters fed. ctest runs a short soak;
+// QV_EDITOR_CYCLES=1000 runs the long one (see the README), also in a ThreadSanitizer or
+// AddressSanitizer build.
 #include "EditorRig.h"
-
-#include <thread>
+#include "support/BackgroundAudio.h"
+#include "support/ThreadNames.h"
 
 namespace
 {
@@ -20,31 +21,7 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
     QvtarvexAudioProcessor processor;
     processor.prepareToPlay (48000.0, 128);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 }, nonFinite { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-
-        while (! stop.load())
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-            processor.processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    if (! std::isfinite (buffer.getSample (ch, i)))
-                        ++nonFinite;
-
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
+    qvtest::BackgroundAudio audio (processor);
 
     const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
     const auto cycles = soakCycles();
@@ -72,14 +49,23 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
             e.handleMenuCommand (QvMainMenuHandler::pasteCommand);
         }
 
-        // Now and then long enough for the meter feed and the tooltip strip to run.
+        // Now and then long enough for the meter feed and the tooltip strip to run; the editor's two
+        // meter threads serve the bars meanwhile, and end with it.
         qvtest::pumpMessages (i % 10 == 0 ? 90 : 2);
+
+        if (i % 10 == 0)
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; })) << i;
+
         editor.reset();
+
+        // Stopped threads leave the system's list a moment after they end.
+        if (i % 10 == 0)
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000)) << i;
+
         qvtest::pumpMessages (1);
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 
     // Nothing an editor opened outlives it (dismissed pop-ups are deleted a message later).
     qvtest::waitUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopComponents; });
@@ -87,7 +73,7 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     qvtest::closeAllPopups();
 
-    EXPECT_GT (blocks.load(), 0);
-    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_GT (audio.blocks.load(), 0);
+    EXPECT_EQ (audio.nonFinite.load(), 0);
     EXPECT_EQ (dynamic_cast<QvCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "EditorRig.h"
+#include "support/FakeFileBrowser.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -249,36 +250,13 @@ TEST_F (EditorRig, OpenPresetFolderOpensFoldersOnly)
 #if JUCE_LINUX
 TEST_F (EditorRig, FolderGoesToTheFileBrowserAsOneArgumentNeverThroughAShell)
 {
-    // A stand-in for xdg-open that writes down its arguments.
-    const auto bin = scratch.getChildFile ("bin");
-    bin.createDirectory();
-    const auto record = scratch.getChildFile ("args.txt");
-    const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
-    opener.setExecutePermission (true);
-
-    const auto oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
-
-    const auto folder = scratch.getChildFile ("it's $(touch pwned) `touch pwned2` \"q\" ; touch pwned3");
-    ASSERT_TRUE (folder.createDirectory());
+    qvtest::FakeFileBrowser browser (scratch);
+    const auto folder = browser.makeHostileFolder();
 
     auto& e = openEditor();
     processor->presetLocationValue = folder.getFullPathName();
     e.handleMenuCommand (Editor::openPresetFolderCommand);
-
-    for (int i = 0; i < 200 && ! record.existsAsFile(); ++i)
-        pumpMessages (10);
-
-    setenv ("PATH", oldPath.toRawUTF8(), 1);
-    ASSERT_TRUE (record.existsAsFile());
-    EXPECT_EQ (record.loadFileAsString(), "1\n" + folder.getFullPathName() + "\n");
-
-    for (auto* name : { "pwned", "pwned2", "pwned3" })
-    {
-        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (name).exists()) << name;
-        EXPECT_FALSE (scratch.getChildFile (name).exists()) << name;
-    }
+    browser.expectOpenedAsOneArgument (folder);
 }
 #endif
 

@@ -8,29 +8,8 @@
 
 namespace
 {
-const juce::Colour offColour (0xff0000ff), onColour (0xffff0000), textOff (0xffffffff), textOn (0xff00ff00);
-
-struct LookButton
-{
-    LookButton (juce::LookAndFeel& look, const juce::String& text, int width, int height, bool on = false)
-        : button (text)
-    {
-        button.setLookAndFeel (&look);
-        button.setColour (juce::TextButton::buttonColourId, offColour);
-        button.setColour (juce::TextButton::buttonOnColourId, onColour);
-        button.setColour (juce::TextButton::textColourOffId, textOff);
-        button.setColour (juce::TextButton::textColourOnId, textOn);
-        button.setClickingTogglesState (true);
-        button.setToggleState (on, juce::dontSendNotification);
-        button.setSize (width, height);
-    }
-
-    ~LookButton() { button.setLookAndFeel (nullptr); }
-
-    juce::Image paint() { return qvtest::paintToImage (button); }
-
-    juce::TextButton button;
-};
+using qvtest::LookButton;
+const auto offColour = LookButton::offColour, onColour = LookButton::onColour;
 
 bool isBlank (const juce::Image& image)
 {

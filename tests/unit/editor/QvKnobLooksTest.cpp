@@ -10,33 +10,7 @@ namespace
 {
 const juce::Colour red (0xffff0000), green (0xff00ff00), blue (0xff0000ff), thumb (0xff50acbe), grey (0xff808080);
 
-// A knob as the panels set one up: rotary, no text box, 1.3 pi to 2.7 pi, range 0..1.
-struct Knob
-{
-    Knob (juce::LookAndFeel& look, int width, int height, double value, const juce::String& name = {})
-    {
-        slider.setLookAndFeel (&look);
-        slider.setName (name);
-        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
-        slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (value, juce::dontSendNotification);
-        slider.setColour (juce::Slider::rotarySliderOutlineColourId, red);
-        slider.setColour (juce::Slider::thumbColourId, thumb);
-        slider.setColour (juce::Slider::textBoxTextColourId, grey);
-        slider.setColour (juce::Slider::textBoxOutlineColourId, blue);
-        slider.setColour (juce::Slider::trackColourId, red);
-        slider.setColour (juce::Slider::textBoxHighlightColourId, green);
-        slider.setSize (width, height);
-    }
-
-    ~Knob() { slider.setLookAndFeel (nullptr); }
-
-    juce::Image paint() { return qvtest::paintToImage (slider); }
-
-    juce::Slider slider;
-};
+using Knob = qvtest::LookKnob;
 
 TEST (QvKnobLooks, NormalKnobGeometry)
 {

@@ -1,0 +1,61 @@
+#pragma once
+
+// Another thread that runs a processor's audio, as a host does while its user works in the editor:
+// blocks of 128 samples of noise, a little apart, until it is stopped, counting the blocks and the
+// samples that came out not finite. The processor must be prepared for blocks of 128.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <thread>
+
+namespace qvtest
+{
+class BackgroundAudio
+{
+public:
+    explicit BackgroundAudio (juce::AudioProcessor& processor, juce::int64 seed = 3)
+        : thread ([this, &processor, seed] { run (processor, seed); })
+    {
+    }
+
+    ~BackgroundAudio() { stop(); }
+
+    void stop()
+    {
+        stopping = true;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocks { 0 }, nonFinite { 0 };
+
+private:
+    void run (juce::AudioProcessor& processor, juce::int64 seed)
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        juce::Random random (seed);
+
+        while (! stopping.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            processor.processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        ++nonFinite;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    }
+
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+};
+} // namespace qvtest

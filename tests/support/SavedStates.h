@@ -1,0 +1,122 @@
+#pragma once
+
+// States as a host keeps them, in the plug-in's chunk form ("VC2!", the text's byte count, the state
+// element on one line, a zero byte), which both builds read: every parameter at a value of its own and
+// the crossover switches in a combination of the test's choosing, including ones the solo/mute
+// interlock never produces (a host's automation of solos and mutes, a save before the interlock
+// answered).
+#include "ChainHelpers.h"
+
+#include <array>
+#include <optional>
+
+namespace qvtest
+{
+// The chunk around a state text; declared replaces the byte count the chunk states.
+inline juce::MemoryBlock stateChunk (const std::string& text, std::optional<juce::int32> declared = {})
+{
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt (declared.value_or ((juce::int32) text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+// The six crossover switches: the low, mid and high solo, then the low, mid and high mute.
+using XoverCombination = std::array<bool, 6>;
+
+inline const std::array<const char*, 6>& xoverSwitchIds()
+{
+    static const std::array<const char*, 6> ids { "xover_low_solo", "xover_mid_solo", "xover_high_solo",
+                                                  "xover_low_mute", "xover_mid_mute", "xover_high_mute" };
+    return ids;
+}
+
+struct SavedState
+{
+    juce::String name;
+    std::vector<float> values;   // normalised, by parameter index
+    juce::MemoryBlock chunk;
+};
+
+// The state of the given values with the switches set as given, written as the plug-in writes it.
+inline SavedState savedStateOf (const juce::String& name, std::vector<float> values, const XoverCombination& switches)
+{
+    const auto& table = paramTable();
+    SavedState s { name, std::move (values), {} };
+
+    for (size_t k = 0; k < 6; ++k)
+        s.values[(size_t) paramIndex (xoverSwitchIds()[k])] = switches[k] ? 1.0f : 0.0f;
+
+    juce::XmlElement xml ("QVTARVEX");
+    xml.setAttribute ("pluginVersion", 1.1);
+    xml.setAttribute ("presetName", name);
+    xml.setAttribute ("lastPresetFolder", "");
+    xml.setAttribute ("moddepexp", 0);
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        xml.setAttribute (table.paramIds[i], (double) s.values[(size_t) i]);
+
+    xml.createNewChildElement ("parent");
+    xml.createNewChildElement ("parent");
+    s.chunk = stateChunk (xml.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString());
+    return s;
+}
+
+// Random values on every row (stepped rows on a step), then a sound in which the switches decide what
+// is heard and which does not hang on the past: the crossover mode fully wet, no modulation depth, no
+// effect, the output neither bypassed nor locked at the levels it had.
+inline SavedState makeSavedState (const juce::String& name, juce::Random& r, const XoverCombination& switches)
+{
+    const auto& table = paramTable();
+    std::vector<float> values;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+    {
+        const auto end = table.getRangeEnd (i);
+        const auto& id = table.paramIds[i];
+        auto v = table.isStepped (i) ? (float) r.nextInt ((int) end + 1) / end : r.nextFloat();
+
+        if (id.endsWith ("_mod1") || id.endsWith ("_mod2") || id.endsWith ("_m1") || id.endsWith ("_m2"))
+            v = 0.5f;
+
+        values.push_back (v);
+    }
+
+    const auto set = [&] (const char* id, float v) { values[(size_t) paramIndex (id)] = v; };
+    set ("filt_mode", 0.5f);
+    set ("filt_dw", 1.0f);
+    set ("fx1_on", 0.0f);
+    set ("fx2_on", 0.0f);
+    set ("out_byp", 0.0f);
+    set ("in_lock", 0.0f);
+    set ("out_lock", 0.0f);
+    return savedStateOf (name, std::move (values), switches);
+}
+
+// Every parameter at its default but the switches: loading it leaves a fresh instance's latency as it is.
+inline SavedState defaultsWithSwitches (const juce::String& name, const XoverCombination& switches)
+{
+    const auto& table = paramTable();
+    std::vector<float> values;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        values.push_back (table.getDefault (i) / table.getRangeEnd (i));
+
+    return savedStateOf (name, std::move (values), switches);
+}
+
+// The names of the parameters whose value differs from the state's; empty when all 610 match.
+inline juce::StringArray valuesDifferingFrom (qvhost::HostedPlugin& plugin, const SavedState& state)
+{
+    juce::StringArray differing;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        if (std::abs (plugin.getParameter (i) - state.values[(size_t) i]) > 1e-6f)
+            differing.add (paramTable().paramIds[i] + " " + juce::String (plugin.getParameter (i))
+                           + " (saved " + juce::String (state.values[(size_t) i]) + ")");
+
+    return differing;
+}
+} // namespace qvtest

@@ -97,15 +97,57 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     x.closeDisplay (display);
     return result;
 }
+
+bool clickWindow (Window window, juce::Point<int> at, int button, HostedPlugin& plugin, juce::String& error)
+{
+    Xlib x;
+
+    if (! x.loaded() || x.fakeButtonEvent == nullptr)
+    {
+        error = "cannot load libX11 and libXtst";
+        return false;
+    }
+
+    auto* display = x.openDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        error = "cannot open the X display";
+        return false;
+    }
+
+    const auto previousHandler = x.setErrorHandler (countXError);
+    const auto errorsBefore = xErrorCount();
+
+    // The server delivers the press to whichever window lies under the pointer: the plug-in's own.
+    x.warpPointer (display, None, window, 0, 0, 0, 0, at.x, at.y);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+    x.fakeButtonEvent (display, (unsigned int) button, True, CurrentTime);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+    x.fakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+
+    x.setErrorHandler (previousHandler);
+    x.closeDisplay (display);
+
+    if (xErrorCount() != errorsBefore)
+        error = "the X server refused the click";
+
+    return xErrorCount() == errorsBefore;
+}
 #endif
 } // namespace
 
 namespace
 {
-// The transport runs from the bar line for that long, as a host plays a project with the editor open.
-// A unit shows where it plays at its first block after its display timer has fired, so the editor's
-// messages run and one more short block follows at the end position.
-void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sampleRate)
+// The transport runs from the bar line for that long, as a host plays a project with the editor open:
+// in real time, a slice of audio and then the messages of as long, so that the editor follows the
+// units as a user would see it. A unit shows where it plays at its first block after its display timer
+// has fired, so the messages run once more and one more short block follows at the end position.
+void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sampleRate, const juce::String& signal)
 {
     RenderSettings settings;
     settings.withTransport = true;
@@ -113,12 +155,24 @@ void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sam
     settings.transport.playing = true;
 
     const auto samples = juce::jmax (0, (int) (seconds * sampleRate));
-    render (plugin, makeSignal ("silence", sampleRate, samples), sampleRate, settings);
+    auto input = makeSignal (signal, sampleRate, samples);
+    const int slice = 4 * settings.blockSize;
+
+    for (int done = 0; done < samples; done += slice)
+    {
+        const auto n = juce::jmin (slice, samples - done);
+        settings.transport.timeInSamples = done;
+        settings.transport.ppqPosition = done / sampleRate * bpm / 60.0;
+        const juce::AudioBuffer<float> part (input.getArrayOfWritePointers(), input.getNumChannels(), done, n);
+        render (plugin, part, sampleRate, settings);
+        plugin.pumpMessages (juce::roundToInt (1000.0 * n / sampleRate));
+    }
+
     plugin.pumpMessages (100);
 
     settings.transport.timeInSamples = samples;
     settings.transport.ppqPosition = samples / sampleRate * bpm / 60.0;
-    render (plugin, makeSignal ("silence", sampleRate, 64), sampleRate, settings);
+    render (plugin, makeSignal (signal, sampleRate, 64), sampleRate, settings);
 }
 } // namespace
 
@@ -152,6 +206,34 @@ juce::File prepareEditorSettings (const juce::StringArray& args)
     setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
    #endif
     return folder;
+}
+
+juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Point<int> mouse, juce::String& error)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* window = plugin.getEditorWindow())
+        return captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
+
+    error = "the plug-in has no editor open";
+   #else
+    juce::ignoreUnused (plugin, mouse);
+    error = "screenshots of the editor need X11";
+   #endif
+    return {};
+}
+
+bool clickEditorWindow (HostedPlugin& plugin, juce::Point<int> at, int button, juce::String& error)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* window = plugin.getEditorWindow())
+        return clickWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), at, button, plugin, error);
+
+    error = "the plug-in has no editor open";
+   #else
+    juce::ignoreUnused (plugin, at, button);
+    error = "clicks on the editor need X11";
+   #endif
+    return false;
 }
 
 int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
@@ -204,7 +286,9 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
     if (const auto playText = argumentAfter (args, "--play"); playText.isNotEmpty())
     {
         const auto tempoText = argumentAfter (args, "--tempo");
-        playTransport (plugin, playText.getDoubleValue(), tempoText.isNotEmpty() ? tempoText.getDoubleValue() : 120.0, sampleRate);
+        const auto signalText = argumentAfter (args, "--signal");
+        playTransport (plugin, playText.getDoubleValue(), tempoText.isNotEmpty() ? tempoText.getDoubleValue() : 120.0, sampleRate,
+                       signalText.isNotEmpty() ? signalText : juce::String ("silence"));
         plugin.pumpMessages (300);
     }
 
@@ -215,17 +299,7 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
                                      : juce::Point<int> (-1, -1);
 
     juce::String error;
-    juce::Image image;
-
-   #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = plugin.getEditorWindow())
-        image = captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
-    else
-        error = "cannot find the editor window";
-   #else
-    juce::ignoreUnused (mouse);
-    error = "screenshots of the editor need X11";
-   #endif
+    const auto image = captureEditorWindow (plugin, mouse, error);
 
     plugin.closeEditor();
     std::cout << "editor: " << bounds.getWidth() << " x " << bounds.getHeight() << std::endl;

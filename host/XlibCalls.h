@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The few Xlib calls the host tool makes of the X server itself (reading a window's pixels, moving the
-// pointer), loaded at run time as the framework loads Xlib, so that the tool links no X library.
+// pointer, pressing a button), loaded at run time as the framework loads Xlib, so that the tool links no X library.
 #if JUCE_LINUX || JUCE_BSD
  #include <X11/Xlib.h>
  #include <X11/Xutil.h>
@@ -28,10 +28,18 @@ struct Xlib
         warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
         sync = (decltype (sync)) dlsym (library, "XSync");
         setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
+
+        testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
+
+        if (testLibrary != nullptr)
+            fakeButtonEvent = (decltype (fakeButtonEvent)) dlsym (testLibrary, "XTestFakeButtonEvent");
     }
 
     ~Xlib()
     {
+        if (testLibrary != nullptr)
+            dlclose (testLibrary);
+
         if (library != nullptr)
             dlclose (library);
     }
@@ -51,6 +59,10 @@ struct Xlib
     int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
     int (*sync) (Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+
+    // The XTEST extension's client library, for button presses as the X server's own.
+    void* testLibrary = nullptr;
+    int (*fakeButtonEvent) (Display*, unsigned int, Bool, unsigned long) = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (Xlib)
 };

@@ -5,9 +5,13 @@
 // repaint never reaches the window), and with the transport stopped and no input the window comes to
 // rest once the meters have fallen.
 #include "EditorRig.h"
+#include "modulators_gui/QvEnvF_SignalDisp.h"
+#include "modulators_gui/QvLfo_WaveformDisp.h"
+#include "modulators_gui/QvMPE_PosBar.h"
 #include "modulators_gui/QvStepGrid.h"
 #include "support/BackgroundAudio.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -46,11 +50,17 @@ public:
 
     void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
     bool invalidateAll() override { areas.add (owner.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        log.push_back (area);
+        return true;
+    }
     void releaseResources() override {}
 
     juce::Component& owner;
-    juce::RectangleList<int> areas;
+    juce::RectangleList<int> areas;            // merged
+    std::vector<juce::Rectangle<int>> log;     // each request as it came
 };
 
 void forEachComponent (juce::Component& root, const std::function<void (juce::Component&)>& visit)
@@ -161,24 +171,66 @@ TEST_F (EditorPaints, NothingHiddenTicksAndNoStaticControlIsPaintedAgainWhileThe
     }
 }
 
+// The step pages follow the transport and stop with it. The LFO, the envelope follower and the
+// multi-point envelope run on by themselves (the follower's trace sweeps on even at a steady level):
+// there only the running part of the display is painted again, the LFO's dot and the follower's
+// newest columns, not the whole display.
 TEST_F (EditorPaints, TheWindowComesToRestWithTheTransportStoppedAndNoInput)
 {
     for (int page = 0; page <= 4; ++page)
     {
         SCOPED_TRACE ("MOD1 page " + std::to_string (page));
-        openPlaying ((float) page, false, 0.0f);
+        auto& window = openPlaying ((float) page, false, 0.0f);
 
-        // The meters fall from the opening's first level to rest; then nothing may ask for a paint.
+        juce::Component* runningDisplay = nullptr;
+        forEachComponent (window, [&] (juce::Component& c)
+        {
+            if (c.isShowing() && (dynamic_cast<QvLfo_WaveformDisp*> (&c) != nullptr || dynamic_cast<QvEnvF_SignalDisp*> (&c) != nullptr
+                                  || dynamic_cast<QvMPE_PosBar*> (&c) != nullptr))
+                runningDisplay = &c;
+        });
+
+        // The envelope's position bar moves along its row.
+        juce::Rectangle<int> runningArea;
+
+        if (auto* bar = dynamic_cast<QvMPE_PosBar*> (runningDisplay))
+            runningArea = window.getLocalArea (bar->getParentComponent(), bar->getBounds().withX (0).withWidth (bar->getParentWidth()));
+        else if (runningDisplay != nullptr)
+            runningArea = window.getLocalArea (runningDisplay, runningDisplay->getLocalBounds());
+        auto outsideTheDisplay = [&]
+        {
+            auto rest = recorder->areas;
+            rest.subtract (runningArea);
+            return rest;
+        };
+
+        // The meters fall from the opening's first level to rest; then nothing else may ask for a paint.
         EXPECT_TRUE (waitUntil ([&]
         {
             recorder->areas.clear();
             pumpMessages (400);
-            return recorder->areas.isEmpty();
+            return outsideTheDisplay().isEmpty();
         }, 8000));
 
         recorder->areas.clear();
+        recorder->log.clear();
         pumpMessages (1500);
-        EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->areas.getBounds().toString();
+        EXPECT_TRUE (outsideTheDisplay().isEmpty()) << outsideTheDisplay().getBounds().toString();
+        EXPECT_EQ (runningDisplay == nullptr, page == 1 || page == 2);
+
+        if (runningDisplay == nullptr)
+        {
+            EXPECT_TRUE (recorder->log.empty());
+        }
+        else
+        {
+            EXPECT_FALSE (recorder->log.empty());
+            const auto wholeRepaints = std::count (recorder->log.begin(), recorder->log.end(), runningArea);
+
+            // A new sweep of the follower's trace starts every 129 points, about every five seconds.
+            EXPECT_LE (wholeRepaints, page == 3 ? 1 : 0);
+        }
+
         close();
     }
 }

@@ -1,24 +1,27 @@
-#include "EditorCost.h"
-#include "Bench.h"
-#include "Render.h"
-#include "XlibCalls.h"
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <iostream>
-#include <map>
-#include <thread>
-
-#if JUCE_WINDOWS
+// The system's CPU clocks: on Windows its own header comes first, before the framework's.
+#if defined (_WIN32)
  #ifndef NOMINMAX
   #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
  #endif
  #include <windows.h>
 #else
  #include <ctime>
  #include <unistd.h>
 #endif
+
+#include "EditorCost.h"
+#include "Bench.h"
+#include "Render.h"
+#include "XlibCalls.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <thread>
 
 namespace qvhost
 {

@@ -31,11 +31,6 @@ public:
     void layoutChildren() override;
     void handleAsyncUpdate() override;
     void timerCallback() override;
-
-private:
-    void updatePolling();
-
-public:
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
 
@@ -64,6 +59,7 @@ public:
 
 private:
     void setSyncColours();
+    void updatePolling();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvLfo_Main)
 };

@@ -23,28 +23,6 @@ struct Contender
     std::vector<double> nsPerFrame;
 };
 
-// An index, one of our parameter IDs (for our own plug-in), or a parameter name of the plug-in
-// (ignoring case); -1 when none fits.
-int resolveParameter (HostedPlugin& p, const juce::String& key)
-{
-    if (key.isNotEmpty() && key.containsOnly ("0123456789"))
-        return key.getIntValue() < p.getNumParameters() ? key.getIntValue() : -1;
-
-    if (p.getNumParameters() == QvParamTable::numParams && p.getName() == "QV-Tarvex")
-    {
-        static const QvParamTable table;
-
-        if (const auto index = table.paramIds.indexOf (key); index >= 0)
-            return index;
-    }
-
-    for (int i = 0; i < p.getNumParameters(); ++i)
-        if (p.getParameterInfo (i).name.equalsIgnoreCase (key))
-            return i;
-
-    return -1;
-}
-
 bool load (Contender& c, double rate, int block)
 {
     juce::String error;
@@ -58,18 +36,10 @@ bool load (Contender& c, double rate, int block)
 
     c.plugin->prepare (rate, block);
 
-    for (auto& kv : c.sets)
+    if (! applySettings (*c.plugin, c.sets, error))
     {
-        const auto key = kv.upToFirstOccurrenceOf ("=", false, false);
-        const auto index = resolveParameter (*c.plugin, key);
-
-        if (index < 0)
-        {
-            std::cerr << "qvhost bench: " << c.plugin->getName() << " has no parameter " << key << "\n";
-            return false;
-        }
-
-        c.plugin->setParameter (index, juce::jlimit (0.0f, 1.0f, kv.fromFirstOccurrenceOf ("=", false, false).getFloatValue()));
+        std::cerr << "qvhost bench: " << error << "\n";
+        return false;
     }
 
     return true;
@@ -140,6 +110,45 @@ juce::String describe (const Contender& c)
     return c.plugin->getName() + " (" + c.plugin->getFormatName() + ", " + c.file.getFileName() + ")";
 }
 } // namespace
+
+int resolveParameter (HostedPlugin& p, const juce::String& key)
+{
+    if (key.isNotEmpty() && key.containsOnly ("0123456789"))
+        return key.getIntValue() < p.getNumParameters() ? key.getIntValue() : -1;
+
+    if (p.getNumParameters() == QvParamTable::numParams && p.getName() == "QV-Tarvex")
+    {
+        static const QvParamTable table;
+
+        if (const auto index = table.paramIds.indexOf (key); index >= 0)
+            return index;
+    }
+
+    for (int i = 0; i < p.getNumParameters(); ++i)
+        if (p.getParameterInfo (i).name.equalsIgnoreCase (key))
+            return i;
+
+    return -1;
+}
+
+bool applySettings (HostedPlugin& p, const juce::StringArray& assignments, juce::String& error)
+{
+    for (auto& kv : assignments)
+    {
+        const auto key = kv.upToFirstOccurrenceOf ("=", false, false);
+        const auto index = resolveParameter (p, key);
+
+        if (index < 0)
+        {
+            error = p.getName() + " has no parameter " + key;
+            return false;
+        }
+
+        p.setParameter (index, juce::jlimit (0.0f, 1.0f, kv.fromFirstOccurrenceOf ("=", false, false).getFloatValue()));
+    }
+
+    return true;
+}
 
 int runBench (const juce::File& file, const juce::StringArray& args, double rate, int block)
 {

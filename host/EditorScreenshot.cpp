@@ -1,14 +1,9 @@
 #include "EditorScreenshot.h"
 #include "Render.h"
+#include "XlibCalls.h"
 
+#include <cstdlib>
 #include <iostream>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib.h>
- #include <X11/Xutil.h>
- #include <dlfcn.h>
- #include <cstdlib>
-#endif
 
 namespace qvhost
 {
@@ -26,88 +21,6 @@ juce::File fileArgument (const juce::String& path)
 }
 
 #if JUCE_LINUX || JUCE_BSD
-// Xlib is loaded at run time, as the framework loads it: the tool links no X library.
-struct Xlib
-{
-    Xlib()
-    {
-        library = dlopen ("libX11.so.6", RTLD_LAZY);
-
-        if (library == nullptr)
-            return;
-
-        openDisplay = (decltype (openDisplay)) dlsym (library, "XOpenDisplay");
-        closeDisplay = (decltype (closeDisplay)) dlsym (library, "XCloseDisplay");
-        getImage = (decltype (getImage)) dlsym (library, "XGetImage");
-        getWindowAttributes = (decltype (getWindowAttributes)) dlsym (library, "XGetWindowAttributes");
-        translateCoordinates = (decltype (translateCoordinates)) dlsym (library, "XTranslateCoordinates");
-        warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
-        sync = (decltype (sync)) dlsym (library, "XSync");
-        setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
-
-        testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
-
-        if (testLibrary != nullptr)
-            fakeButtonEvent = (decltype (fakeButtonEvent)) dlsym (testLibrary, "XTestFakeButtonEvent");
-    }
-
-    ~Xlib()
-    {
-        if (testLibrary != nullptr)
-            dlclose (testLibrary);
-
-        if (library != nullptr)
-            dlclose (library);
-    }
-
-    bool loaded() const
-    {
-        return openDisplay != nullptr && closeDisplay != nullptr && getImage != nullptr && getWindowAttributes != nullptr
-            && translateCoordinates != nullptr && warpPointer != nullptr && sync != nullptr && setErrorHandler != nullptr;
-    }
-
-    void* library = nullptr;
-    Display* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (Display*) = nullptr;
-    XImage* (*getImage) (Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
-    Status (*getWindowAttributes) (Display*, Window, XWindowAttributes*) = nullptr;
-    Bool (*translateCoordinates) (Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
-    int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
-    int (*sync) (Display*, Bool) = nullptr;
-    XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
-
-    // The XTEST extension's client library, for button presses as the X server's own.
-    void* testLibrary = nullptr;
-    int (*fakeButtonEvent) (Display*, unsigned int, Bool, unsigned long) = nullptr;
-};
-
-int xErrors = 0;
-
-int countXError (Display*, XErrorEvent*)
-{
-    ++xErrors;
-    return 0;
-}
-
-juce::Colour pixelColour (unsigned long pixel, const XImage& image)
-{
-    auto channel = [pixel] (unsigned long mask)
-    {
-        if (mask == 0)
-            return (juce::uint8) 0;
-
-        int shift = 0;
-
-        while (((mask >> shift) & 1) == 0)
-            ++shift;
-
-        const auto max = mask >> shift;
-        return (juce::uint8) (((pixel & mask) >> shift) * 255 / max);
-    };
-
-    return juce::Colour (channel (image.red_mask), channel (image.green_mask), channel (image.blue_mask));
-}
-
 // The window's pixels as the screen shows them, its child windows included.
 juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& plugin, juce::String& error)
 {
@@ -128,7 +41,6 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     }
 
     const auto previousHandler = x.setErrorHandler (countXError);
-    xErrors = 0;
     juce::Image result;
     XWindowAttributes attributes {};
 
@@ -205,7 +117,7 @@ bool clickWindow (Window window, juce::Point<int> at, int button, HostedPlugin& 
     }
 
     const auto previousHandler = x.setErrorHandler (countXError);
-    xErrors = 0;
+    const auto errorsBefore = xErrorCount();
 
     // The server delivers the press to whichever window lies under the pointer: the plug-in's own.
     x.warpPointer (display, None, window, 0, 0, 0, 0, at.x, at.y);
@@ -221,23 +133,12 @@ bool clickWindow (Window window, juce::Point<int> at, int button, HostedPlugin& 
     x.setErrorHandler (previousHandler);
     x.closeDisplay (display);
 
-    if (xErrors != 0)
+    if (xErrorCount() != errorsBefore)
         error = "the X server refused the click";
 
-    return xErrors == 0;
+    return xErrorCount() == errorsBefore;
 }
 #endif
-
-juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* window = desktop.getComponent (i); window != nullptr && window->getLocalBounds() == bounds)
-            return window;
-
-    return nullptr;
-}
 } // namespace
 
 namespace
@@ -307,31 +208,29 @@ juce::File prepareEditorSettings (const juce::StringArray& args)
     return folder;
 }
 
-juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> mouse,
-                                 juce::String& error)
+juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Point<int> mouse, juce::String& error)
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = findEditorWindow (editorBounds))
+    if (auto* window = plugin.getEditorWindow())
         return captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
 
-    error = "cannot find the editor window";
+    error = "the plug-in has no editor open";
    #else
-    juce::ignoreUnused (plugin, editorBounds, mouse, findEditorWindow);
+    juce::ignoreUnused (plugin, mouse);
     error = "screenshots of the editor need X11";
    #endif
     return {};
 }
 
-bool clickEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> at, int button,
-                        juce::String& error)
+bool clickEditorWindow (HostedPlugin& plugin, juce::Point<int> at, int button, juce::String& error)
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = findEditorWindow (editorBounds))
+    if (auto* window = plugin.getEditorWindow())
         return clickWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), at, button, plugin, error);
 
-    error = "cannot find the editor window";
+    error = "the plug-in has no editor open";
    #else
-    juce::ignoreUnused (plugin, editorBounds, at, button);
+    juce::ignoreUnused (plugin, at, button);
     error = "clicks on the editor need X11";
    #endif
     return false;
@@ -400,7 +299,7 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
                                      : juce::Point<int> (-1, -1);
 
     juce::String error;
-    const auto image = captureEditorWindow (plugin, bounds, mouse, error);
+    const auto image = captureEditorWindow (plugin, mouse, error);
 
     plugin.closeEditor();
     std::cout << "editor: " << bounds.getWidth() << " x " << bounds.getHeight() << std::endl;

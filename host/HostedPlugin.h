@@ -72,11 +72,28 @@ public:
     // Runs the host's message loop for a while so that the plug-in's timers can fire.
     virtual void pumpMessages (int milliseconds) = 0;
 
+    // Runs the host's message loop for a while as a host application does when it is otherwise idle:
+    // the loop sleeps until an event or a timer is due, and an open VST2 editor gets its idle call
+    // about every 20 ms. pumpMessages polls instead, which costs the host far more than an editor.
+    virtual void runHostLoop (int milliseconds) = 0;
+
     // Opens the plug-in's editor in a window of its own and returns the editor's size, or an empty
     // rectangle when there is none. The editor stays open until closeEditor() or the plug-in goes.
     virtual juce::Rectangle<int> openEditor() = 0;
     virtual void closeEditor() = 0;
+
+    // The window openEditor() put on the desktop, or null while no editor is open.
+    virtual juce::Component* getEditorWindow() = 0;
+
+    // Asks the open editor to draw at `scale` times its size, as a host does on a high-density
+    // display (the VST3 content scale; for VST2 the vendor message hosts send for it). The window
+    // follows the editor's new size. False when the plug-in does not take it.
+    virtual bool setEditorScale (float scale) = 0;
 };
+
+// The host's sleeping message loop behind runHostLoop: runs for `milliseconds`, calling `idle` (when
+// given) every `idleIntervalMs` on the message thread.
+void runSleepingMessageLoop (int milliseconds, int idleIntervalMs, const std::function<void()>& idle);
 
 // Loads a VST3 bundle (".vst3") through JUCE's hosting classes or a VST2 library through direct calls
 // of the VST2 interface. Returns null and fills error on failure.

@@ -168,12 +168,22 @@ public:
 
         do
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            const auto left = (int) (end - juce::Time::getMillisecondCounter());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jlimit (1, 10, left));
 
             if (editorWindow != nullptr)
                 dispatch (effEditIdle);
         }
         while (juce::Time::getMillisecondCounter() < end);
+    }
+
+    void runHostLoop (int milliseconds) override
+    {
+        runSleepingMessageLoop (milliseconds, 20, [this]
+        {
+            if (editorWindow != nullptr)
+                dispatch (effEditIdle);
+        });
     }
 
     juce::Rectangle<int> openEditor() override
@@ -210,6 +220,18 @@ public:
         editorWindow.reset();
     }
 
+    juce::Component* getEditorWindow() override { return editorWindow.get(); }
+
+    bool setEditorScale (float scale) override
+    {
+        if (editorWindow == nullptr)
+            return false;
+
+        // The scale message of the hosts that send one: vendor "PreS", item "AeCs", the scale in opt.
+        // The plug-in answers by asking the host to size its window.
+        return dispatch (effVendorSpecific, (int) fourCharCode ("PreS"), (VstIntPtr) fourCharCode ("AeCs"), nullptr, scale) != 0;
+    }
+
     VstIntPtr handleHostCall (int opcode, int index, VstIntPtr value, void* ptr, float opt)
     {
         {
@@ -225,6 +247,17 @@ public:
             case audioMasterGetSampleRate:   return (VstIntPtr) rate;
             case audioMasterGetBlockSize:    return blockSize;
             case audioMasterGetCurrentProcessLevel: return kVstProcessLevelOffline;
+
+            case audioMasterCanDo:
+                return ptr != nullptr && juce::String ((const char*) ptr) == "sizeWindow" ? 1 : 0;
+
+            case audioMasterSizeWindow:
+                // The editor asks for a new size of the window it sits in (on the message thread).
+                if (editorWindow == nullptr || index <= 0 || value <= 0)
+                    return 0;
+
+                editorWindow->setSize (index, (int) value);
+                return 1;
 
             case audioMasterGetTime:
                 if (currentTransport == nullptr)

@@ -1,5 +1,11 @@
 #include "HostedPlugin.h"
 
+namespace juce
+{
+// The framework's own step of its message loop: dispatches the next message, sleeping until one comes.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace qvhost
 {
 namespace
@@ -186,6 +192,12 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    void runHostLoop (int milliseconds) override
+    {
+        // The plug-in's timers and its X connection are the host loop's own timers and sockets.
+        runSleepingMessageLoop (milliseconds, 20, {});
+    }
+
     juce::Rectangle<int> openEditor() override
     {
         editor.reset (instance->createEditorIfNeeded());
@@ -199,6 +211,17 @@ public:
     }
 
     void closeEditor() override { editor.reset(); }
+    juce::Component* getEditorWindow() override { return editor.get(); }
+
+    bool setEditorScale (float scale) override
+    {
+        if (editor == nullptr)
+            return false;
+
+        // The framework's window hands the scale to the view and takes the size the view asks for.
+        editor->setScaleFactor (scale);
+        return true;
+    }
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -245,6 +268,33 @@ std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleR
     }
 
     return std::make_unique<Vst3Plugin> (std::move (instance), temporaryFolder);
+}
+
+void runSleepingMessageLoop (int milliseconds, int idleIntervalMs, const std::function<void()>& idle)
+{
+    struct Ticker final : public juce::Timer
+    {
+        void timerCallback() override
+        {
+            if (idle)
+                idle();
+
+            finished = juce::Time::getMillisecondCounter() >= end;
+        }
+
+        std::function<void()> idle;
+        juce::uint32 end = 0;
+        bool finished = false;
+    };
+
+    Ticker ticker;
+    ticker.idle = idle;
+    ticker.end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
+    ticker.startTimer (juce::jlimit (1, 1000, idleIntervalMs));
+
+    // Each call sleeps until the next event and dispatches it; the ticker's own message ends the loop.
+    while (! ticker.finished)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, double sampleRate, int blockSize, juce::String& error)

@@ -1,6 +1,7 @@
 // qvhost: loads the built plug-in (VST3 or VST2) and lists its parameters, renders audio through it
 // and saves or loads its state. Used by the tests and by the README's demo command.
 #include "Bench.h"
+#include "EditorCost.h"
 #include "EditorScreenshot.h"
 #include "Render.h"
 #include "processor/QvParamTable.h"
@@ -21,6 +22,8 @@ void printUsage()
         "                           [--rate HZ] [--block N] [--seconds S] [--repeats N] [--show]\n"
         "       qvhost editor PLUGIN [--settings FILE.ini] [--scale S] [--state-in FILE] [--set ID=VALUE ...]\n"
         "                            [--mouse X,Y] [--wait MS] [--play S [--tempo BPM] [--signal SPEC]] [--out FILE.png]\n"
+        "       qvhost editor PLUGIN --cpu [--signal SPEC] [--seconds S] [--repeats N] [--scale X] [--tempo BPM] [--stopped]\n"
+        "                            [--set ID=VALUE ...] [--state-in FILE] [--vs OTHER [--set ...] [--state-in FILE] ...]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
         "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
@@ -47,7 +50,12 @@ void printUsage()
         "--settings and --scale give the plug-in a scratch copy of a settings file and a window scale,\n"
         "--mouse moves the pointer to a point of the window first, so its tooltip shows,\n"
         "--play runs the host's transport from the bar line for S seconds (at --tempo, default 120) first,\n"
-        "in real time, with --signal as its input (default silence).\n";
+        "in real time, with --signal as its input (default silence).\n"
+        "editor --cpu plays the signal (default noise) through each plug-in in real time on an audio thread and\n"
+        "prints the process's CPU with its editor open and closed, their difference (the editor's cost) and the\n"
+        "time from creating the editor to its first paint, each --vs plug-in alike, in alternating repeats of\n"
+        "S seconds (default 3 of 5 s), and the ratios; --scale reaches our plug-in through its settings and any\n"
+        "other as the host's content scale; the transport plays (--tempo, default 120) unless --stopped.\n";
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -344,6 +352,13 @@ int main (int argc, char** argv)
 
     // The plug-in reads its settings when it is created.
     const auto scratchSettings = command == "editor" ? qvhost::prepareEditorSettings (args) : juce::File();
+
+    if (command == "editor" && args.contains ("--cpu"))
+    {
+        const auto result = qvhost::runEditorCost (file, args, rate, block);
+        scratchSettings.deleteRecursively();
+        return result;
+    }
 
     juce::String error;
     auto plugin = vst2Entry.isNotEmpty() ? qvhost::loadVst2 (file, error, vst2Entry.toRawUTF8())

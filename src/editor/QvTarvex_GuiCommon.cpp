@@ -25,11 +25,12 @@ void QvTarvex_GuiCommon::setBaseColour (const juce::Colour& colour)
 void QvTarvex_GuiCommon::addKnob (juce::Slider& knob, juce::LookAndFeel* look, juce::String name, juce::String tooltip)
 {
     addAndMakeVisible (knob, -1);
+    // Without a text box first: each change of look or style would otherwise build one again.
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     knob.setName (name);
     knob.setTooltip (tooltip);
     knob.setLookAndFeel (look);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     // 252 degrees of travel with the gap centred at the bottom.
     knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
     knob.setRange (0.0, 1.0, 0.0);

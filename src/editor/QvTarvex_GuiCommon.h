@@ -25,7 +25,7 @@ public:
     class SnapSlider_Center : public juce::Slider
     {
     public:
-        SnapSlider_Center() = default;
+        SnapSlider_Center() : juce::Slider (RotaryHorizontalVerticalDrag, NoTextBox) {}
 
         double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
 

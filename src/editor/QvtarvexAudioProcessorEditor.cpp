@@ -121,8 +121,9 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
     startTimer (openingHoldTimer, 2000);
     startTimer (meterTimer, 40);
 
+    // No cached image of the whole window: the main panel keeps its own, and a second one over it
+    // would only copy every change once more.
     setOpaque (true);
-    setBufferedToImage (true);
 }
 
 QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()

@@ -62,9 +62,12 @@ void QvEnvF_SignalDisp::valueChanged (juce::Value&)
 void QvEnvF_SignalDisp::handleAsyncUpdate()
 {
     const auto px = plotArea.getX(), py = plotArea.getY(), pw = plotArea.getWidth(), ph = plotArea.getHeight();
+    const auto previousX = linePath.isEmpty() ? 0.0f : linePath.getCurrentPosition().x;
+    auto newSweep = false;
 
     if (++pointIndex > pointsPerSweep)
     {
+        newSweep = true;
         pointIndex = 0;
         linePath.clear();
         linePath.startNewSubPath (-0.1f * pw, py + ph);
@@ -83,7 +86,23 @@ void QvEnvF_SignalDisp::handleAsyncUpdate()
 
     fillPath = linePath;
     fillPath.lineTo (linePath.getBounds().getRight(), ph + 2.0f * py);
-    repaint();
+
+    if (newSweep)
+    {
+        repaint();
+        return;
+    }
+
+    // Within a sweep only the trace's end moves on: the columns from the last point to the new one
+    // are painted again, widened by what a mitred joint of the line can reach beyond them, and the
+    // band under the plot, where the fill's closing edge runs from its start to the new end.
+    const auto reach = 4.0f * lineThickness + 2.0f;
+    const auto left = juce::jmin (previousX, linePath.getCurrentPosition().x) - reach;
+    const auto right = juce::jmax (previousX, linePath.getCurrentPosition().x) + reach;
+    repaint (juce::Rectangle<float> (left, 0.0f, right - left, (float) getHeight()).getSmallestIntegerContainer());
+
+    const auto bandTop = (int) std::floor (py + ph) - 2;
+    repaint (0, bandTop, getWidth(), getHeight() - bandTop);
 }
 
 void QvEnvF_SignalDisp::paint (juce::Graphics& g)

@@ -121,15 +121,23 @@ void QvLfo_Main::buttonClicked (juce::Button*)
 
 void QvLfo_Main::visibilityChanged()
 {
-    // A page that is not shown polls nothing.
-    if (isVisible())
+    updatePolling();
+}
+
+void QvLfo_Main::enablementChanged()
+{
+    updatePolling();
+}
+
+void QvLfo_Main::updatePolling()
+{
+    // A page that is not shown polls nothing; shown again, it catches up at once.
+    if (! isVisible() || ! isEnabled())
+        stopTimer();
+    else if (! isTimerRunning())
     {
         timerCallback();
         startTimer (pollPeriodMs);
-    }
-    else
-    {
-        stopTimer();
     }
 }
 

@@ -10,7 +10,9 @@
 // (the rate in Hz, or as a note value while Sync is on; the phase in per cent), the Sync toggle, the
 // row of waveform buttons and the display with the running phase.
 //
-// The page learns the waveform chosen by polling the button row every 333 ms while it is shown.
+// The page learns the waveform chosen by polling the button row every 333 ms while it is shown: while
+// it is visible and enabled (the unit panel hides and disables the pages it does not show, the
+// modulation section the slot it does not show).
 class QvLfo_Main : public qvModulator_GuiCommon
 {
 public:
@@ -20,6 +22,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
+    void enablementChanged() override;
 
     void attachToModulator (juce::AudioProcessorValueTreeState& state, int modSlot) override;
     void bindDisplayValue (juce::Value value) override;
@@ -56,6 +59,7 @@ public:
 
 private:
     void setSyncColours();
+    void updatePolling();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvLfo_Main)
 };

@@ -139,6 +139,7 @@ void QvLfo_WaveformDisp::resized()
     heightF = (float) getHeight();
     buildWavePath();
     dotRadius = juce::jmax (1.0f, 0.03f * heightF);
+    wholeChanged = true;
     triggerAsyncUpdate();
 }
 
@@ -156,6 +157,7 @@ void QvLfo_WaveformDisp::setWaveform (int index)
 
     waveIndex = index;
     buildWavePath();
+    wholeChanged = true;
     triggerAsyncUpdate();
 }
 
@@ -192,6 +194,10 @@ void QvLfo_WaveformDisp::handleAsyncUpdate()
     if (waveIndex == rndIndex)
     {
         const auto y = heightF * (1.0f - finite (levelValue));
+
+        if (wavePath.isEmpty() || wavePath.getBounds().getY() != y)
+            wholeChanged = true;
+
         wavePath.clear();
         wavePath.startNewSubPath (0.0f, y);
         wavePath.lineTo (widthF, y);
@@ -203,12 +209,26 @@ void QvLfo_WaveformDisp::handleAsyncUpdate()
         centre = { dotX[(size_t) waveIndex][index] * widthF, dotY[(size_t) waveIndex][index] * heightF };
     }
 
+    if (! wholeChanged && centre == dotCentre)
+        return;
+
+    // Only the dot moves: its halo's old and new places are painted again, with a margin for the
+    // edge's smoothing.
+    const auto before = haloPath.getBounds().getSmallestIntegerContainer().expanded (2);
+
+    dotCentre = centre;
     dotPath.clear();
     dotPath.addEllipse (centre.x - dotRadius, centre.y - dotRadius, 2.0f * dotRadius, 2.0f * dotRadius);
     dotPath.closeSubPath();
     haloPath = dotPath;
     haloPath.applyTransform (juce::AffineTransform::scale (2.5f, 2.5f, centre.x, centre.y));
-    repaint();
+
+    if (wholeChanged)
+        repaint();
+    else
+        repaint (before.getUnion (haloPath.getBounds().getSmallestIntegerContainer().expanded (2)));
+
+    wholeChanged = false;
 }
 
 void QvLfo_WaveformDisp::paint (juce::Graphics& g)

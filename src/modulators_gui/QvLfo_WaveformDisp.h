@@ -45,6 +45,8 @@ private:
     juce::Path wavePath, dotPath, haloPath, gridPath;
     float widthF = 0.0f, heightF = 0.0f;
     float dotRadius = 1.0f, strokeThickness = 1.0f;
+    juce::Point<float> dotCentre { -1.0e6f, -1.0e6f };
+    bool wholeChanged = true;   // the waveform, the size or the colours changed since the last paint
     juce::ColourGradient waveGradient, gridGradient;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvLfo_WaveformDisp)

@@ -6,11 +6,12 @@ void setUpPageKnob (juce::Component& page, juce::Slider& knob, juce::LookAndFeel
                     const juce::String& tooltip, juce::Colour baseColour)
 {
     page.addAndMakeVisible (knob);
+    // Without a text box first: each change of look or style would otherwise build one again.
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     knob.setName (name);
     knob.setTooltip (tooltip);
     knob.setLookAndFeel (&look);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
     knob.setOpaque (true);
     knob.setBufferedToImage (true);
@@ -29,9 +30,9 @@ void pageKnobColours (juce::Slider& knob, juce::Colour baseColour)
 void setUpNumberBox (juce::Component& page, juce::Slider& box, juce::LookAndFeel& look)
 {
     page.addAndMakeVisible (box);
+    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     box.setLookAndFeel (&look);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));

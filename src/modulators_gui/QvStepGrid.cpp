@@ -21,19 +21,21 @@ QvStepGrid::QvStepGrid (bool disablesOutside) : disablesOutsideWindow (disablesO
 
     for (int k = 1; k <= numSteps; ++k)
     {
-        auto* s = valueSliders.add (new juce::Slider (juce::String (k)));
+        // Built without a text box: each change of look or style would otherwise build one again.
+        auto* s = valueSliders.add (new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox));
+        s->setName (juce::String (k));
         addAndMakeVisible (s);
+        s->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
         s->setTextValueSuffix ("0");
         s->setLookAndFeel (&waveSliderLook);
         s->setSliderStyle (juce::Slider::LinearVertical);
-        s->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
         // The grid takes the mouse and hands each column its events.
         s->setInterceptsMouseClicks (false, false);
         s->addListener (this);
     }
 
     for (int k = 0; k < numSteps; ++k)
-        waveSliders.add (new juce::Slider());
+        waveSliders.add (new juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox));
 
     runningStepHighlight.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (runningStepHighlight);

@@ -39,9 +39,14 @@ void QvStepLfo_Main::timerCallback (int timerID)
         ratePanel.setRateMode (controlPanel.rateModeButton.getToggleState() ? 1 : 0);
 }
 
+void QvStepLfo_Main::enablementChanged()
+{
+    visibilityChanged();
+}
+
 void QvStepLfo_Main::visibilityChanged()
 {
-    if (! isVisible())
+    if (! isVisible() || ! isEnabled())
     {
         juce::MultiTimer::stopTimer (rateModeTimer);
         return;

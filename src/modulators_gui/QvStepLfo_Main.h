@@ -19,8 +19,10 @@ public:
     void attachToModulator (juce::AudioProcessorValueTreeState& state, int modSlot) override;
     void layoutChildren() override;
     void timerCallback (int timerID) override;
-    // A hidden page runs no timer; shown again, it catches up with the mode at once.
+    // A page that is not shown (hidden or disabled, as the unit panel and the modulation section
+    // leave what they do not show) runs no timer; shown again, it catches up with the mode at once.
     void visibilityChanged() override;
+    void enablementChanged() override;
 
     juce::Rectangle<int> rateArea;
 

@@ -57,11 +57,9 @@ QvStepLfo_StepRatePanel::~QvStepLfo_StepRatePanel()
 void QvStepLfo_StepRatePanel::refreshColours()
 {
     for (auto& menu : rateMenus)
-    {
-        menu.setColour (juce::ComboBox::backgroundColourId, colour0);
-        menu.setColour (juce::ComboBox::textColourId, baseColour.brighter (0.5f).withAlpha (baseColour.getAlpha()));
-        menu.setColour (juce::ComboBox::outlineColourId, baseColour.withAlpha ((juce::uint8) 0x59));
-    }
+        menu.setColours ({ { juce::ComboBox::backgroundColourId, colour0 },
+                           { juce::ComboBox::textColourId, baseColour.brighter (0.5f).withAlpha (baseColour.getAlpha()) },
+                           { juce::ComboBox::outlineColourId, baseColour.withAlpha ((juce::uint8) 0x59) } });
 
     for (auto& slider : rateSliders)
     {

@@ -2,6 +2,7 @@
 
 #include "QvModule_CLAF_FlatMenu.h"
 #include "QvModule_CLAF_NumbBoxSlider.h"
+#include "QvModulePageSetup.h"
 #include "QvStepColumns.h"
 #include "qvModulator_GuiCommon.h"
 
@@ -50,7 +51,7 @@ public:
     QvModule_CLAF_FlatMenu menuLook;
     QvModule_CLAF_NumbBoxSlider sliderLook;
     int rateMode = 0;
-    std::array<juce::ComboBox, QvStepColumns::numSteps> rateMenus;
+    std::array<QvModulePageSetup::FixedLookMenu, QvStepColumns::numSteps> rateMenus;
     std::array<juce::Slider, QvStepColumns::numSteps> rateSliders;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> menuAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;

@@ -7,7 +7,7 @@
 class ModKnob : public juce::Slider
 {
 public:
-    ModKnob() = default;
+    ModKnob() : juce::Slider (RotaryHorizontalVerticalDrag, NoTextBox) {}
 
     double snapValue (double attemptedValue, juce::Slider::DragMode) override
     {

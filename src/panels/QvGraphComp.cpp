@@ -35,5 +35,5 @@ int QvGraphComp::useTimeSlice()
         newData.store (false);
     }
 
-    return sliceInterval;
+    return idleInterval;
 }

@@ -7,9 +7,11 @@
 
 // A small display that analyses the newest audio off the message thread. The message thread hands it
 // samples (pushSamples), which it keeps in a private copy of at most `capacity` samples; a
-// TimeSliceThread of the owner calls useTimeSlice every few milliseconds, and whenever new samples
-// arrived since the last call the subclass analyses the copy (processNewData, on that thread) into
-// values its own timer shows on the message thread.
+// TimeSliceThread of the owner calls useTimeSlice, and whenever new samples arrived since the last
+// call the subclass analyses the copy (processNewData, on that thread) into values its own timer
+// shows on the message thread. The owner moves the display to the front of its thread's queue when it
+// hands it samples; in between the thread sleeps for `idleInterval`, so that an idle display costs
+// next to nothing.
 //
 // Threads: the copy and its length are written under `lock` and read under it by the analysis; the
 // new-data flag is atomic. What the analysis hands the message thread is the subclass's to share.
@@ -33,7 +35,7 @@ public:
 
 protected:
     std::atomic<bool> newData { true };
-    const int sliceInterval = 5;
+    const int idleInterval = 100;
     const int capacity = 512;
     int validCount = 512;
     juce::AudioBuffer<float> sampleCopy;

@@ -9,7 +9,6 @@ QvLevelMeterUnit::QvLevelMeterUnit()
         addAndMakeVisible (meter);
         meter.setInterceptsMouseClicks (false, false);
         meter.setOpaque (true);
-        meter.setBufferedToImage (true);
     }
 
     for (auto& meter : meters)
@@ -17,8 +16,9 @@ QvLevelMeterUnit::QvLevelMeterUnit()
 
     meterThread->startThread (juce::Thread::Priority::highest);
 
+    // No cached image here or on the bars: the unit paints again only when a bar moves, and a bar's
+    // picture is two images made at each size already.
     setOpaque (true);
-    setBufferedToImage (true);
 }
 
 QvLevelMeterUnit::~QvLevelMeterUnit()
@@ -31,7 +31,10 @@ QvLevelMeterUnit::~QvLevelMeterUnit()
 void QvLevelMeterUnit::pushSamples (const float* samples, int numSamples, int meterIndex)
 {
     if (juce::isPositiveAndBelow (meterIndex, (int) meters.size()))
+    {
         meters[(size_t) meterIndex].pushSamples (samples, numSamples);
+        meterThread->moveToFrontOfQueue (&meters[(size_t) meterIndex]);
+    }
 }
 
 void QvLevelMeterUnit::paint (juce::Graphics& g)

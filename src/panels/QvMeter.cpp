@@ -6,7 +6,6 @@ QvMeter::QvMeter()
 {
     updateShades();
     setOpaque (true);
-    setBufferedToImage (true);
 }
 
 QvMeter::~QvMeter()

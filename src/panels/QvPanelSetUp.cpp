@@ -81,10 +81,11 @@ void applyMainKnobColours (juce::Slider& knob, juce::Colour base, float thumbDar
 void setupFxKnob (QvTarvex_GuiCommon& owner, juce::Slider& knob, juce::LookAndFeel& look)
 {
     owner.addAndMakeVisible (knob);
+    // Without a text box first: each change of look or style would otherwise build one again.
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     knob.setLookAndFeel (&look);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setKnobArc (knob);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     knob.setRange (0.0, 1.0, 0.01);
     knob.setValue (0.5, juce::sendNotificationAsync);
 
@@ -100,9 +101,9 @@ void setupNumberBoxSlider (QvTarvex_GuiCommon& owner, juce::Slider& box, juce::L
                            const juce::String& name, const juce::String& tooltip)
 {
     owner.addAndMakeVisible (box);
+    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     box.setLookAndFeel (&look);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     setKnobArc (box);
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setName (name);

@@ -14,7 +14,7 @@ QvTarvex_KnobUnitWithModPanel::QvTarvex_KnobUnitWithModPanel (const juce::String
     }
     else
     {
-        knob = std::make_unique<juce::Slider>();
+        knob = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     }
 
     addKnob (*knob, look, name, tooltip);

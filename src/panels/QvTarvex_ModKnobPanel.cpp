@@ -22,9 +22,9 @@ QvTarvex_ModKnobPanel::QvTarvex_ModKnobPanel (bool sideBySideKnobs)
         addAndMakeVisible (knob);
         knob.setName (juce::String ((int) i + 1));
         knob.setTooltip ("modulation depth");
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
         knob.setLookAndFeel (&look);
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
         // A wider sweep than the main knobs: the gap at the bottom is a tenth of a turn.
         knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.05f, juce::MathConstants<float>::pi * 2.95f, false);
         knob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);

@@ -125,11 +125,11 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
 
     // Right-clicks on empty space add break points: a peak at the middle, near the top, and a shoulder.
     juce::String error;
-    ASSERT_TRUE (clickEditorWindow (*first, bounds, inField (0.5f, 0.1f), 3, error)) << error;
-    ASSERT_TRUE (clickEditorWindow (*first, bounds, inField (0.75f, 0.5f), 3, error)) << error;
+    ASSERT_TRUE (clickEditorWindow (*first, inField (0.5f, 0.1f), 3, error)) << error;
+    ASSERT_TRUE (clickEditorWindow (*first, inField (0.75f, 0.5f), 3, error)) << error;
 
     // A left click on empty space adds nothing.
-    ASSERT_TRUE (clickEditorWindow (*first, bounds, inField (0.3f, 0.3f), 1, error)) << error;
+    ASSERT_TRUE (clickEditorWindow (*first, inField (0.3f, 0.3f), 1, error)) << error;
 
     // Within the editor's two-second copy the drawing is in the state the host saves.
     juce::MemoryBlock state;
@@ -171,9 +171,9 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     EXPECT_NEAR (replayed.getEnd(), played.getEnd(), 0.01);
     EXPECT_NEAR (secondMean, mean, 0.01);
 
-    const auto reopened = second->openEditor();
+    ASSERT_FALSE (second->openEditor().isEmpty());
     second->pumpMessages (800);
-    const auto image = captureEditorWindow (*second, reopened, { -1, -1 }, error);
+    const auto image = captureEditorWindow (*second, { -1, -1 }, error);
     ASSERT_TRUE (image.isValid()) << error;
     second->closeEditor();
 

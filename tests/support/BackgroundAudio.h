@@ -1,8 +1,9 @@
 #pragma once
 
 // Another thread that runs a processor's audio, as a host does while its user works in the editor:
-// blocks of 128 samples of noise, a little apart, until it is stopped, counting the blocks and the
-// samples that came out not finite. The processor must be prepared for blocks of 128.
+// blocks of 128 samples of noise (scaled by `level`; 0 plays silence), a little apart, until it is
+// stopped, counting the blocks and the samples that came out not finite. The processor must be
+// prepared for blocks of 128.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -13,8 +14,8 @@ namespace qvtest
 class BackgroundAudio
 {
 public:
-    explicit BackgroundAudio (juce::AudioProcessor& processor, juce::int64 seed = 3)
-        : thread ([this, &processor, seed] { run (processor, seed); })
+    explicit BackgroundAudio (juce::AudioProcessor& processor, juce::int64 seed = 3, float level = 1.0f)
+        : thread ([this, &processor, seed, level] { run (processor, seed, level); })
     {
     }
 
@@ -31,7 +32,7 @@ public:
     std::atomic<int> blocks { 0 }, nonFinite { 0 };
 
 private:
-    void run (juce::AudioProcessor& processor, juce::int64 seed)
+    void run (juce::AudioProcessor& processor, juce::int64 seed, float level)
     {
         juce::AudioBuffer<float> buffer (2, 128);
         juce::MidiBuffer midi;
@@ -41,7 +42,7 @@ private:
         {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 128; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+                    buffer.setSample (ch, i, level * (random.nextFloat() - 0.5f));
 
             processor.processBlock (buffer, midi);
 

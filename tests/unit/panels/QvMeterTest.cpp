@@ -79,9 +79,10 @@ TEST (QvMeter, PeaksEnterAfter128CountedSamples)
     EXPECT_EQ (litAfter (meter, small), 0);
     EXPECT_EQ (litAfter (meter, constant (0.0f, 30)), 14) << "pooled with the next chunk";
 
-    // No new samples: nothing is analysed again.
+    // No new samples: nothing is analysed again, and the thread may sleep until the next block
+    // moves the bar to the front of its queue.
     meter.useTimeSlice();
-    EXPECT_EQ (meter.useTimeSlice(), 5);
+    EXPECT_EQ (meter.useTimeSlice(), 100);
 }
 
 TEST (QvMeter, HoldFallsAboutOneSegmentEvery143Milliseconds)

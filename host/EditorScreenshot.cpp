@@ -1,4 +1,5 @@
 #include "EditorScreenshot.h"
+#include "Render.h"
 
 #include <iostream>
 
@@ -186,6 +187,28 @@ juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
 }
 } // namespace
 
+namespace
+{
+// The transport runs from the bar line for that long, as a host plays a project with the editor open.
+// A unit shows where it plays at its first block after its display timer has fired, so the editor's
+// messages run and one more short block follows at the end position.
+void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sampleRate)
+{
+    RenderSettings settings;
+    settings.withTransport = true;
+    settings.transport.bpm = bpm;
+    settings.transport.playing = true;
+
+    const auto samples = juce::jmax (0, (int) (seconds * sampleRate));
+    render (plugin, makeSignal ("silence", sampleRate, samples), sampleRate, settings);
+    plugin.pumpMessages (100);
+
+    settings.transport.timeInSamples = samples;
+    settings.transport.ppqPosition = samples / sampleRate * bpm / 60.0;
+    render (plugin, makeSignal ("silence", sampleRate, 64), sampleRate, settings);
+}
+} // namespace
+
 juce::File prepareEditorSettings (const juce::StringArray& args)
 {
     const auto settings = argumentAfter (args, "--settings");
@@ -219,7 +242,7 @@ juce::File prepareEditorSettings (const juce::StringArray& args)
 }
 
 int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
-                         const std::function<int (const juce::String&)>& findParameter)
+                         const std::function<int (const juce::String&)>& findParameter, double sampleRate)
 {
     const auto stateIn = argumentAfter (args, "--state-in");
 
@@ -264,6 +287,13 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
 
     const auto waitText = argumentAfter (args, "--wait");
     plugin.pumpMessages (waitText.isNotEmpty() ? waitText.getIntValue() : 800);
+
+    if (const auto playText = argumentAfter (args, "--play"); playText.isNotEmpty())
+    {
+        const auto tempoText = argumentAfter (args, "--tempo");
+        playTransport (plugin, playText.getDoubleValue(), tempoText.isNotEmpty() ? tempoText.getDoubleValue() : 120.0, sampleRate);
+        plugin.pumpMessages (300);
+    }
 
     const auto mouseText = argumentAfter (args, "--mouse");
     const juce::Point<int> mouse = mouseText.isNotEmpty()

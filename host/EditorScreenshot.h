@@ -11,7 +11,9 @@ namespace qvhost
 // user's. Returns the scratch folder to delete afterwards, or none.
 juce::File prepareEditorSettings (const juce::StringArray& args);
 
-// findParameter maps a parameter ID or index text to an index (-1 when unknown).
+// findParameter maps a parameter ID or index text to an index (-1 when unknown). With --play S the
+// host's transport runs for S seconds from the bar line (at --tempo BPM, default 120) while the editor
+// is open, in blocks at the rate the plug-in was prepared for.
 int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
-                         const std::function<int (const juce::String&)>& findParameter);
+                         const std::function<int (const juce::String&)>& findParameter, double sampleRate);
 } // namespace qvhost

@@ -23,22 +23,27 @@ juce::Path line (float x1, float y1, float x2, float y2)
 }
 } // namespace
 
+template <typename Section>
+std::unique_ptr<Section> QvTarvex_GuiMain::addSection (std::unique_ptr<Section> section, const juce::String& id)
+{
+    section->setComponentID (id);
+    section->setName (id);
+    addAndMakeVisible (*section);
+    return section;
+}
+
 QvTarvex_GuiMain::QvTarvex_GuiMain (juce::AudioProcessorValueTreeState& parameterState,
                                     juce::Slider::Listener* sliderListener, juce::Button::Listener* buttonListener,
                                     juce::Value presetName, const juce::String& baseColourText, bool modDepExp)
 {
-    juce::ignoreUnused (sliderListener, buttonListener, presetName);
-
-    filterSection = std::make_unique<QvTarvex_FilterPanelMain> (parameterState);
-    filterSection->setComponentID ("filter");
-    filterSection->setName ("filter");
-    addAndMakeVisible (*filterSection);
-    modSection = makeSection ("modulation");
-    fxSection = makeSection ("effects");
-    inputPanel = makeSection ("input");
-    outputPanel = makeSection ("output");
-    randomizer = makeSection ("randomizer");
-    menuBar = makeSection ("menubar");
+    filterSection = addSection (std::make_unique<QvTarvex_FilterPanelMain> (parameterState), "filter");
+    modSection = addSection (std::make_unique<QvTarvex_ModPanelMain> (parameterState), "modulation");
+    fxSection = addSection (std::make_unique<QvTarvex_FxPanelMain> (parameterState), "effects");
+    inputPanel = addSection (std::make_unique<QvTarvex_InputPanel> (parameterState), "input");
+    outputPanel = addSection (std::make_unique<QvTarvex_OutputPanel> (parameterState), "output");
+    randomizer = addSection (std::make_unique<QvTarvex_RandomizerPanel> (parameterState, sliderListener, buttonListener),
+                             "randomizer");
+    menuBar = addSection (std::make_unique<QvPluginMenuPanel> (buttonListener, presetName), "menubar");
 
     setModDepExpState (modDepExp);
 
@@ -67,15 +72,15 @@ QvTarvex_GuiMain::~QvTarvex_GuiMain()
     cancelPendingUpdate();
     colourValue.removeListener (this);
     colourButton.setLookAndFeel (nullptr);
-}
 
-std::unique_ptr<QvTarvex_GuiCommon> QvTarvex_GuiMain::makeSection (const juce::String& id)
-{
-    auto section = std::make_unique<QvTarvex_GuiCommon>();
-    section->setComponentID (id);
-    section->setName (id);
-    addAndMakeVisible (*section);
-    return section;
+    // The sections go in the reverse order of their making.
+    menuBar.reset();
+    randomizer.reset();
+    outputPanel.reset();
+    inputPanel.reset();
+    fxSection.reset();
+    modSection.reset();
+    filterSection.reset();
 }
 
 void QvTarvex_GuiMain::paint (juce::Graphics& g)
@@ -177,13 +182,16 @@ void QvTarvex_GuiMain::updateLayout()
 
 void QvTarvex_GuiMain::applyColours()
 {
-    // The menu bar keeps its own colours.
-    for (auto* section : { filterSection.get(), modSection.get(), fxSection.get(), inputPanel.get(),
-                           outputPanel.get(), randomizer.get() })
+    for (auto* section : colouredSections())
         if (section != nullptr)
             section->setBaseColour (baseColour);
 
     repaint();
+}
+
+std::array<QvTarvex_GuiCommon*, 6> QvTarvex_GuiMain::colouredSections() const
+{
+    return { filterSection.get(), modSection.get(), fxSection.get(), inputPanel.get(), outputPanel.get(), randomizer.get() };
 }
 
 void QvTarvex_GuiMain::valueChanged (juce::Value&)
@@ -201,60 +209,84 @@ void QvTarvex_GuiMain::handleAsyncUpdate()
 void QvTarvex_GuiMain::setFxPanelsHold (bool hold)
 {
     fxPanelsHold = hold;
+
+    if (fxSection != nullptr)
+        fxSection->setUnitPanelsHold (hold);
 }
 
-void QvTarvex_GuiMain::setFxSlot (int, QvFxLib_FxSlotUnit*)
+void QvTarvex_GuiMain::setFxSlot (int unit, QvFxLib_FxSlotUnit* slot)
 {
+    if (fxSection != nullptr)
+        fxSection->setUnitPanelFxSlot (unit, slot);
 }
 
-bool QvTarvex_GuiMain::hasModUnitPanel (int) const
+bool QvTarvex_GuiMain::hasModUnitPanel (int slot) const
 {
-    return false;
+    return modSection != nullptr && modSection->getUnitPanel (slot) != nullptr;
 }
 
-bool QvTarvex_GuiMain::hasEnvelopePage (int) const
+bool QvTarvex_GuiMain::hasEnvelopePage (int slot) const
 {
-    return false;
+    return modSection != nullptr && modSection->hasEnvelopePage (slot);
 }
 
-juce::String QvTarvex_GuiMain::getModPresetFolder (int) const
+juce::String QvTarvex_GuiMain::getModPresetFolder (int kind) const
 {
-    return {};
+    return modSection != nullptr ? modSection->getModPresetFolder (kind) : juce::String();
 }
 
-void QvTarvex_GuiMain::setModPresetFolder (int, const juce::String&)
+void QvTarvex_GuiMain::setModPresetFolder (int kind, const juce::String& folder)
 {
+    if (modSection != nullptr)
+        modSection->setModPresetFolder (kind, folder);
 }
 
-void QvTarvex_GuiMain::runMpEnvCommand (int, int)
+void QvTarvex_GuiMain::runMpEnvCommand (int slot, int command)
 {
+    if (modSection != nullptr)
+        modSection->runMpEnvCommand (slot, command);
 }
 
-void QvTarvex_GuiMain::setModSlotTree (int, const juce::ValueTree&)
+void QvTarvex_GuiMain::setModSlotTree (int slot, const juce::ValueTree& tree)
 {
+    if (modSection != nullptr)
+        modSection->setModSlotTree (slot, tree);
 }
 
-juce::ValueTree QvTarvex_GuiMain::getModSlotTree (int)
+juce::ValueTree QvTarvex_GuiMain::getModSlotTree (int slot)
 {
-    return fallbackTree;
+    return modSection != nullptr ? modSection->getModSlotTree (slot) : fallbackTree;
 }
 
-void QvTarvex_GuiMain::setMpEnvUnit (int, QvMod_MPEnv*)
+void QvTarvex_GuiMain::setMpEnvUnit (int slot, QvMod_MPEnv* unit)
 {
+    if (modSection != nullptr)
+        modSection->setMpEnvUnit (slot, unit);
 }
 
-void QvTarvex_GuiMain::bindLfoDisplay (juce::Value, int)
+void QvTarvex_GuiMain::bindLfoDisplay (juce::Value value, int slot)
 {
+    if (modSection != nullptr)
+        modSection->bindLfoDisplay (value, slot);
 }
 
-void QvTarvex_GuiMain::bindModUnitValue (juce::Value, int, int)
+void QvTarvex_GuiMain::bindModUnitValue (juce::Value value, int slot, int page)
 {
+    if (modSection != nullptr)
+        modSection->bindModUnitValue (value, slot, page);
 }
 
-void QvTarvex_GuiMain::setModDepExpState (bool)
+void QvTarvex_GuiMain::setModDepExpState (bool on)
 {
+    if (menuBar != nullptr)
+        menuBar->setModDepExpState (on);
 }
 
-void QvTarvex_GuiMain::pushMeterSamples (int, const float*, int)
+void QvTarvex_GuiMain::pushMeterSamples (int channel, const float* samples, int numSamples)
 {
+    QvTarvex_LevelPanelBase* panel = channel < 2 ? static_cast<QvTarvex_LevelPanelBase*> (inputPanel.get())
+                                                 : static_cast<QvTarvex_LevelPanelBase*> (outputPanel.get());
+
+    if (panel != nullptr && juce::isPositiveAndBelow (channel, 4))
+        panel->pushMeterSamples (samples, numSamples, channel % 2);
 }

@@ -3,8 +3,16 @@
 #include "QvCLAF_ColorButton.h"
 #include "QvColorChangeButton.h"
 #include "QvTarvex_GuiCommon.h"
+#include "panels/QvPluginMenuPanel.h"
+#include "panels/QvTarvex_FxPanelMain.h"
+#include "panels/QvTarvex_InputPanel.h"
+#include "panels/QvTarvex_ModPanelMain.h"
+#include "panels/QvTarvex_OutputPanel.h"
+#include "panels/QvTarvex_RandomizerPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
 
 class QvFxLib_FxSlotUnit;
 class QvMod_MPEnv;
@@ -15,8 +23,8 @@ class QvMod_MPEnv;
 // gives the editor its few ways into the modulator pages and effect-unit panels.
 //
 // Every rectangle is a fraction of the panel's current size (single-precision products truncated
-// toward zero), so the window scales as a whole. Until the sections have panels of their own, plain
-// panels hold their places and the accessors that reach into them do nothing or give their fallback.
+// toward zero), so the window scales as a whole. The accessors that reach into a missing section,
+// unit panel or page do nothing or give their fallback.
 class QvTarvex_GuiMain : public QvTarvex_GuiCommon
 {
 public:
@@ -35,6 +43,8 @@ public:
     // The editor's ways in. Slot 0 is MOD1, 1 MOD2; pages 0 LFO, 1 step LFO, 2 step sequencer,
     // 3 envelope follower, 4 multi-point envelope; preset-folder kinds 0 step LFO, 1 step sequencer,
     // 2 multi-point envelope. A missing section, unit panel or page makes each a no-op or its fallback.
+    // hasEnvelopePage is true only for the page proper: a bare page that stands in for a page not yet
+    // built holds no envelope to hand back.
     void setFxPanelsHold (bool hold);
     void setFxSlot (int unit, QvFxLib_FxSlotUnit* slot);
     bool hasModUnitPanel (int slot) const;
@@ -48,11 +58,21 @@ public:
     void bindLfoDisplay (juce::Value value, int slot);
     void bindModUnitValue (juce::Value value, int slot, int page);
     void setModDepExpState (bool on);
+    // The six sections that follow the base colour, in the order they receive it; the menu bar keeps
+    // the palette's own colours.
+    std::array<QvTarvex_GuiCommon*, 6> colouredSections() const;
+
+    // Capture channels 0 and 1 go to the input meter, 2 and 3 to the output meter.
     void pushMeterSamples (int channel, const float* samples, int numSamples);
 
     QvCLAF_ColorButton colourButtonLook;
-    std::unique_ptr<QvTarvex_GuiCommon> filterSection, modSection, fxSection, inputPanel, outputPanel,
-                                        randomizer, menuBar;
+    std::unique_ptr<QvTarvex_GuiCommon> filterSection;
+    std::unique_ptr<QvTarvex_ModPanelMain> modSection;
+    std::unique_ptr<QvTarvex_FxPanelMain> fxSection;
+    std::unique_ptr<QvTarvex_InputPanel> inputPanel;
+    std::unique_ptr<QvTarvex_OutputPanel> outputPanel;
+    std::unique_ptr<QvTarvex_RandomizerPanel> randomizer;
+    std::unique_ptr<QvPluginMenuPanel> menuBar;
     QvColorChangeButton colourButton;
 
 private:
@@ -68,7 +88,8 @@ public:
     bool fxPanelsHold = true;
 
 private:
-    std::unique_ptr<QvTarvex_GuiCommon> makeSection (const juce::String& id);
+    template <typename Section>
+    std::unique_ptr<Section> addSection (std::unique_ptr<Section> section, const juce::String& id);
 
     juce::Path middleSeparator, modFxSeparator, bottomSeparators;
     juce::ValueTree fallbackTree;

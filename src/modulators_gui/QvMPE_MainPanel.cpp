@@ -1,4 +1,5 @@
 #include "QvMPE_MainPanel.h"
+#include "QvModulePageSetup.h"
 #include "editor/QvLayoutMath.h"
 
 namespace
@@ -27,10 +28,7 @@ QvMPE_MainPanel::QvMPE_MainPanel()
                                     : i == 3 ? juce::Button::ConnectedOnLeft
                                              : juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         b.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff080808));
+        QvPanelSetUp::setButtonColours (b, QvModulePageSetup::lightPushColours);
         b.addListener (this);
         b.setComponentID (actionButtonIds[i]);
         b.setButtonText (texts[i]);
@@ -40,31 +38,15 @@ QvMPE_MainPanel::QvMPE_MainPanel()
             b.setRepeatSpeed (280, 200);
     }
 
-    addAndMakeVisible (syncRateMenu);
-    syncRateMenu.setName ("Loop Speed");
-    syncRateMenu.setLookAndFeel (&menuLook);
-    syncRateMenu.setEditableText (false);
-    syncRateMenu.setJustificationType (juce::Justification::centredLeft);
-    syncRateMenu.setScrollWheelEnabled (true);
+    QvModulePageSetup::setUpFlatMenu (*this, syncRateMenu, menuLook, "Loop Speed");
     syncRateMenu.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00202020));
     syncRateMenu.setColour (juce::ComboBox::textColourId, juce::Colour (0xffdddddd));
     syncRateMenu.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff707070));
     syncRateMenu.addItemList (mpenvSyncRateNames, 1);
-    menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff121212));
-    menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffdddddd));
-    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
-    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
+    QvModulePageSetup::setDarkPopupColours (menuLook);
 
-    addAndMakeVisible (loopSpeedSlider);
-    loopSpeedSlider.setLookAndFeel (&numberBoxLook);
-    loopSpeedSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    loopSpeedSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    loopSpeedSlider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
-    loopSpeedSlider.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    QvModulePageSetup::setUpNumberBox (*this, loopSpeedSlider, numberBoxLook);
     loopSpeedSlider.setRange (0.0, 1.0, 0.01);
-    loopSpeedSlider.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));
-    loopSpeedSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xffaaaaaa));
-    loopSpeedSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
     loopSpeedSlider.setName ("loopSpdHz");
     loopSpeedSlider.setTooltip ("Speed  :  set the loop speed");
 

@@ -1,4 +1,5 @@
 #include "QvMPE_PresetPanel.h"
+#include "QvModulePageSetup.h"
 #include "editor/QvLayoutMath.h"
 
 QvMPE_PresetPanel::QvMPE_PresetPanel()
@@ -18,10 +19,7 @@ QvMPE_PresetPanel::QvMPE_PresetPanel()
                                     : i == 1 ? juce::Button::ConnectedOnLeft
                                              : juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         b.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff080808));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
+        QvPanelSetUp::setButtonColours (b, QvModulePageSetup::lightPushColours);
         b.setButtonText (texts[i]);
         b.setComponentID (ids[i]);
         b.setTooltip (tooltips[i]);

@@ -25,4 +25,35 @@ void pageKnobColours (juce::Slider& knob, juce::Colour baseColour)
     knob.setColour (juce::Slider::textBoxTextColourId, baseColour.withAlpha ((juce::uint8) 0xbf));
     knob.setColour (juce::Slider::textBoxHighlightColourId, baseColour.withAlpha ((juce::uint8) 0xb3));
 }
+
+void setUpNumberBox (juce::Component& page, juce::Slider& box, juce::LookAndFeel& look)
+{
+    page.addAndMakeVisible (box);
+    box.setLookAndFeel (&look);
+    box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));
+    box.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xffaaaaaa));
+    box.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
+}
+
+void setUpFlatMenu (juce::Component& page, juce::ComboBox& menu, juce::LookAndFeel& look, const juce::String& name)
+{
+    page.addAndMakeVisible (menu);
+    menu.setName (name);
+    menu.setLookAndFeel (&look);
+    menu.setEditableText (false);
+    menu.setJustificationType (juce::Justification::centredLeft);
+    menu.setScrollWheelEnabled (true);
+}
+
+void setDarkPopupColours (juce::LookAndFeel& menuLook)
+{
+    menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff121212));
+    menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffdddddd));
+    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
+    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
+}
 } // namespace QvModulePageSetup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/QvPanelSetUp.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Set-up helpers shared by the modulator pages.
@@ -14,4 +16,21 @@ void setUpPageKnob (juce::Component& page, juce::Slider& knob, juce::LookAndFeel
 // Black background, track outline base with alpha 0x3f, value arc base brighter by 0.2, label base
 // with alpha 0xbf, highlight base with alpha 0xb3.
 void pageKnobColours (juce::Slider& knob, juce::Colour baseColour);
+
+// The light push buttons of the pages (randomize, clear, shifts, preset steps): light fills, dark
+// text while pressed.
+inline const QvPanelSetUp::ButtonColours lightPushColours { juce::Colour (0xffdddddd), juce::Colour (0xffdddddd),
+                                                            juce::Colour (0xff080808), juce::Colour (0xffdddddd) };
+
+// A number box of the pages' strips: a visible child of the page in the number-box look, which draws
+// its text from the slider's name; dragged up and down over 1.3 pi to 2.7 pi, no text box, grey
+// outline and light text on a clear background. Name, tooltip and range are the caller's.
+void setUpNumberBox (juce::Component& page, juce::Slider& box, juce::LookAndFeel& look);
+
+// A flat menu of the pages: a visible child with its name and look, not editable, its text on the
+// left, stepped by the wheel. Colours and items are the caller's; the attachment comes after the items.
+void setUpFlatMenu (juce::Component& page, juce::ComboBox& menu, juce::LookAndFeel& look, const juce::String& name);
+
+// The dark pop-up list of the strips' menus: near-black rows, light text, grey highlight.
+void setDarkPopupColours (juce::LookAndFeel& menuLook);
 } // namespace QvModulePageSetup

@@ -11,6 +11,7 @@ void setKnobArc (juce::Slider& slider)
 {
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
 }
+} // namespace
 
 void setupLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text,
                  juce::Colour textColour, juce::Colour background)
@@ -23,7 +24,6 @@ void setupLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFee
     label.setColour (juce::Label::textColourId, textColour);
     label.setColour (juce::Label::backgroundColourId, background);
 }
-} // namespace
 
 void setButtonColours (juce::Button& button, const ButtonColours& colours)
 {
@@ -31,6 +31,12 @@ void setButtonColours (juce::Button& button, const ButtonColours& colours)
     button.setColour (juce::TextButton::buttonColourId, colours.offFill);
     button.setColour (juce::TextButton::textColourOnId, colours.onText);
     button.setColour (juce::TextButton::textColourOffId, colours.offText);
+}
+
+ButtonColours unitSwitchColours (const QvTarvex_CommonColor& palette, bool applied)
+{
+    const auto sunken = palette.colour2.darker (0.11f);
+    return { sunken, sunken, palette.baseColour.brighter (applied ? 0.35f : 0.1f), juce::Colour (0xff000000) };
 }
 
 void setupSelectorButton (QvTarvex_GuiCommon& owner, juce::TextButton& button, juce::LookAndFeel& look,
@@ -64,11 +70,11 @@ void applyPowerButtonColours (juce::TextButton& button, const QvTarvex_CommonCol
     setButtonColours (button, { base.brighter (0.15f), palette.colour0, base, base.withAlpha ((juce::uint8) 0xb3) });
 }
 
-void applyMainKnobColours (juce::Slider& knob, juce::Colour base)
+void applyMainKnobColours (juce::Slider& knob, juce::Colour base, float thumbDarkening)
 {
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
     knob.setColour (juce::Slider::textBoxOutlineColourId, base);
-    knob.setColour (juce::Slider::thumbColourId, base);
+    knob.setColour (juce::Slider::thumbColourId, thumbDarkening > 0.0f ? base.darker (thumbDarkening) : base);
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
 }
 

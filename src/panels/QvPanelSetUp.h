@@ -18,6 +18,10 @@ struct ButtonColours
 
 void setButtonColours (juce::Button& button, const ButtonColours& colours);
 
+// The dark switches of the unit selectors and the output section: the same sunken fill on and off,
+// black text off and the accent text on, which brightens once the user's colour is applied.
+ButtonColours unitSwitchColours (const QvTarvex_CommonColor& palette, bool applied);
+
 // A button of a selector row: a radio button of group 1000 (or, without radio, an independent toggle)
 // that toggles on a click, joined to its neighbours on all four edges, the owner listening to it.
 void setupSelectorButton (QvTarvex_GuiCommon& owner, juce::TextButton& button, juce::LookAndFeel& look,
@@ -29,8 +33,9 @@ void setupPowerButton (QvTarvex_GuiCommon& owner, juce::TextButton& button, juce
 // The power colours of the filter units and the equaliser: on brighter(0.15), off palette entry 0.
 void applyPowerButtonColours (juce::TextButton& button, const QvTarvex_CommonColor& palette);
 
-// A main knob after QvTarvex_GuiCommon::addKnob, recoloured from the base colour.
-void applyMainKnobColours (juce::Slider& knob, juce::Colour base);
+// A main knob after QvTarvex_GuiCommon::addKnob, recoloured from the base colour; some panels darken
+// the thumb a little.
+void applyMainKnobColours (juce::Slider& knob, juce::Colour base, float thumbDarkening = 0.0f);
 
 // An effect-unit knob: rotary, no text box, 0..1 in steps of 0.01, starting at 0.5.
 void setupFxKnob (QvTarvex_GuiCommon& owner, juce::Slider& knob, juce::LookAndFeel& look);
@@ -49,6 +54,9 @@ void applyUnitMenuColours (juce::ComboBox& menu, juce::Colour base);
 // The pop-up list colours of a flat-menu look, shared by every menu drawn with it.
 void setPopupMenuColours (juce::LookAndFeel& menuLook, juce::Colour base);
 
+// A label that shows a text and cannot be edited, centred, in the given look and colours.
+void setupLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text,
+                 juce::Colour textColour, juce::Colour background);
 // A title in the section-label look: light grey on a grey frame.
 void setupSectionLabel (QvTarvex_GuiCommon& owner, juce::Label& label, juce::LookAndFeel& look, const juce::String& text);
 // A frequency readout in the section-label look: grey text, no background.

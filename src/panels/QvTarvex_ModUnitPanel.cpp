@@ -1,13 +1,24 @@
 #include "QvTarvex_ModUnitPanel.h"
+#include "modulators_gui/QvStepLfo_Main.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
+
+#include <typeinfo>
 
 namespace
 {
 enum Page { lfoPage = 0, stepLfoPage, stepSeqPage, envFollowerPage, envelopePage };
 } // namespace
 
-std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (int)
+std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (int kind)
 {
-    // Every kind shows the page base (which draws nothing) until its page is made here.
+    switch (kind)
+    {
+        case stepLfoPage: return std::make_unique<QvStepLfo_Main>();
+        case stepSeqPage: return std::make_unique<QvStepSEQ_Main>();
+        default: break;
+    }
+
+    // A kind shows the page base (which draws nothing) until its page is made here.
     return std::make_unique<qvModulator_GuiCommon>();
 }
 
@@ -40,6 +51,12 @@ QvTarvex_ModUnitPanel::~QvTarvex_ModUnitPanel() = default;
 qvModulator_GuiCommon* QvTarvex_ModUnitPanel::getPage (int index) const
 {
     return juce::isPositiveAndBelow (index, pages.size()) ? pages[index] : nullptr;
+}
+
+bool QvTarvex_ModUnitPanel::hasOwnPage (int index) const
+{
+    auto* page = getPage (index);
+    return page != nullptr && typeid (*page) != typeid (qvModulator_GuiCommon);
 }
 
 void QvTarvex_ModUnitPanel::paint (juce::Graphics& g)
@@ -94,24 +111,30 @@ void QvTarvex_ModUnitPanel::showPage (int index)
     resized();
 }
 
-qvModulator_GuiCommon* QvTarvex_ModUnitPanel::pageForPresetKind (int kind) const
+int QvTarvex_ModUnitPanel::pageOfPresetKind (int kind)
 {
     constexpr int pageOfKind[] = { stepLfoPage, stepSeqPage, envelopePage };
-    return juce::isPositiveAndBelow (kind, (int) std::size (pageOfKind)) ? getPage (pageOfKind[kind]) : nullptr;
+    return juce::isPositiveAndBelow (kind, (int) std::size (pageOfKind)) ? pageOfKind[kind] : -1;
 }
 
 juce::String QvTarvex_ModUnitPanel::getPresetFolder (int kind) const
 {
-    if (auto* page = pageForPresetKind (kind))
-        return page->getPresetFolder();
+    const auto index = pageOfPresetKind (kind);
 
-    return {};
+    if (hasOwnPage (index))
+        return getPage (index)->getPresetFolder();
+
+    return getPage (index) != nullptr ? standInFolders[(size_t) kind] : juce::String();
 }
 
 void QvTarvex_ModUnitPanel::setPresetFolder (int kind, const juce::String& folder)
 {
-    if (auto* page = pageForPresetKind (kind))
-        page->setPresetFolder (folder);
+    const auto index = pageOfPresetKind (kind);
+
+    if (hasOwnPage (index))
+        getPage (index)->setPresetFolder (folder);
+    else if (getPage (index) != nullptr)
+        standInFolders[(size_t) kind] = folder;
 }
 
 void QvTarvex_ModUnitPanel::runEnvelopeCommand (int command)

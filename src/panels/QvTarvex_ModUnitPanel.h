@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 class QvMod_MPEnv;
 
 // The five modulator pages of one modulator slot (0 MOD1, 1 MOD2), indexed by modulator kind (0 LFO,
@@ -33,7 +35,9 @@ public:
     void applyColours() override;
     void updateLayout() override;
 
-    // Preset-folder kinds: 0 step LFO, 1 step sequencer, 2 multi-point envelope.
+    // Preset-folder kinds: 0 step LFO, 1 step sequencer, 2 multi-point envelope. A stand-in page
+    // keeps no folder, so the panel keeps the one it is given in its place: what the editor hands
+    // over at opening comes back at closing.
     juce::String getPresetFolder (int kind) const;
     void setPresetFolder (int kind, const juce::String& folder);
 
@@ -51,13 +55,18 @@ public:
     // The page of that index, or null.
     qvModulator_GuiCommon* getPage (int index) const;
 
+    // True when that index holds a page of its own class, not the bare page base that stands in for a
+    // page not yet built: only a page proper keeps a preset folder or an envelope.
+    bool hasOwnPage (int index) const;
+
     const int modSlot;
     juce::OwnedArray<qvModulator_GuiCommon> pages;
+    std::array<juce::String, 3> standInFolders;
     int selectedPage = 0;
     juce::ValueTree emptyTree;
 
 private:
-    qvModulator_GuiCommon* pageForPresetKind (int kind) const;
+    static int pageOfPresetKind (int kind);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_ModUnitPanel)
 };

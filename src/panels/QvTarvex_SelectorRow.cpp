@@ -105,8 +105,7 @@ QvPanelSetUp::ButtonColours coloursOf (ColourSet set, const QvTarvex_CommonColor
             return { base.brighter (0.1f).withAlpha ((juce::uint8) 0x7f), juce::Colour (0xff363636),
                      base.brighter (0.1f), juce::Colour (0xff454545) };
         case ColourSet::unit:
-            return { palette.colour2.darker (0.11f), palette.colour2.darker (0.11f),
-                     base.brighter (applied ? 0.35f : 0.1f), juce::Colour (0xff000000) };
+            return QvPanelSetUp::unitSwitchColours (palette, applied);
         case ColourSet::routing:
             return { base.brighter (0.2f).withAlpha ((juce::uint8) 0xd9), juce::Colour (0xff505050),
                      base.brighter (0.2f), juce::Colour (0xff606060) };

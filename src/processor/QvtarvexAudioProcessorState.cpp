@@ -175,6 +175,12 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 
     restoreLocked = false;
     loadingState = false;
+
+    // An edit made just before the load belonged to what the load replaced: its modified mark, still
+    // on its way, must not land on the loaded preset's name.
+    changeTimersPending = false;
+    stopTimer (presetModifiedTimer);
+
     stateRestored.sendChangeMessage();
     return true;
 }

@@ -1,9 +1,16 @@
-// Writes one PNG of the section widgets at the sizes the section panels give them, bound to a real
-// processor's parameters and set to telling values, for review by eye:
+// Writes one PNG of the section widgets at the sizes the section panels give them, and of the section
+// panels at the base size, bound to a real processor's parameters and set to telling values, for
+// review by eye:
 //   qv_widget_gallery OUT.png
 // Needs an X display (run under Xvfb).
 #include "panels/QvMeter.h"
+#include "panels/QvPluginMenuPanel.h"
 #include "panels/QvRndRstButton.h"
+#include "panels/QvTarvex_FxPanelMain.h"
+#include "panels/QvTarvex_InputPanel.h"
+#include "panels/QvTarvex_ModPanelMain.h"
+#include "panels/QvTarvex_OutputPanel.h"
+#include "panels/QvTarvex_RandomizerPanel.h"
 #include "panels/QvTarvex_Dual_FilterRoutingButton.h"
 #include "panels/QvTarvex_FilterModeButton.h"
 #include "panels/QvTarvex_FilterMode_Dual_UnitPanel.h"
@@ -70,6 +77,19 @@ std::unique_ptr<juce::Component> meterPair (float level)
     pair->right.setBounds (16, 1, 13, 118);
     return pair;
 }
+
+// Lights a meter unit's bars as its thread and timers would for blocks at these levels.
+void lightMeters (QvLevelMeterUnit& unit, float left, float right)
+{
+    for (int bar = 0; bar < 2; ++bar)
+    {
+        const std::vector<float> block (512, bar == 0 ? left : right);
+        auto& m = unit.meters[(size_t) bar];
+        m.pushSamples (block.data(), (int) block.size());
+        m.useTimeSlice();
+        m.timerCallback();
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -110,6 +130,12 @@ int main (int argc, char** argv)
         set ("vowel_v2_vowel", 9.0f);
         set ("xover_mid_solo", 1.0f);
         set ("dual_f2_type", 1.0f);
+        set ("in_lock", 1.0f);
+        set ("out_byp", 1.0f);
+        set ("out_lev", 0.8f);
+        set ("rndopt_m", 1.0f);
+        set ("rndrg_m1", 0.35f);
+        set ("m1_smth", 0.4f);
         qvtest::deliverPendingMessages();
 
         std::vector<Entry> entries;
@@ -167,6 +193,40 @@ int main (int argc, char** argv)
         auto dual = std::make_unique<QvTarvex_FilterMode_Dual_UnitPanel> (state, 1);
         dual->setSize (336, 218);
         add ("dual filter 2 (HP)", std::move (dual));
+
+        // The section panels at the base size.
+        juce::Value presetName ("Warm Pad");
+        auto menuBar = std::make_unique<QvPluginMenuPanel> (nullptr, presetName);
+        menuBar->setModDepExpState (true);
+        menuBar->setSize (818, 25);
+        add ("menu bar (Mod Dep Exp on)", std::move (menuBar));
+
+        auto randomizer = std::make_unique<QvTarvex_RandomizerPanel> (state, nullptr, nullptr);
+        randomizer->setSize (472, 89);
+        add ("randomizer (Mod Depth on, Mod1 35 %)", std::move (randomizer));
+
+        auto input = std::make_unique<QvTarvex_InputPanel> (state);
+        input->setSize (304, 89);
+        lightMeters (input->meter, 1.0f, 0.5f);
+        add ("input (locked, 0 / -6 dBFS)", std::move (input));
+
+        auto output = std::make_unique<QvTarvex_OutputPanel> (state);
+        output->setSize (400, 89);
+        lightMeters (output->meter, 2.0f, 0.25f);
+        add ("output (bypassed, +6 / -12 dBFS)", std::move (output));
+
+        auto fxSection = std::make_unique<QvTarvex_FxPanelMain> (state);
+        fxSection->setSize (392, 262);
+        add ("effects section (FX2 > FX1)", std::move (fxSection));
+
+        auto modSection = std::make_unique<QvTarvex_ModPanelMain> (state);
+        modSection->setSize (787, 262);
+        add ("modulation section (MOD1 Step SEQ, stand-in page)", std::move (modSection));
+
+        // As the main panel does for its sections.
+        for (auto i = entries.size() - 6; i < entries.size(); ++i)
+            if (auto* panel = dynamic_cast<QvTarvex_GuiCommon*> (entries[i].widget.get()))
+                panel->setBaseColour (panel->baseColour);
 
         qvtest::deliverPendingMessages();
 

@@ -119,8 +119,7 @@ TEST_F (EditorRig, PickingAColourRecoloursTheSectionsLiveAndIsKept)
         pumpMessages (50);
         EXPECT_EQ (panel.baseColour, juce::Colour (argb));
 
-        for (auto* section : { panel.filterSection.get(), panel.modSection.get(), panel.fxSection.get(),
-                               panel.inputPanel.get(), panel.outputPanel.get(), panel.randomizer.get() })
+        for (auto* section : panel.colouredSections())
             EXPECT_EQ (section->baseColour, juce::Colour (argb)) << section->getComponentID();
 
         EXPECT_EQ (panel.menuBar->baseColour, juce::Colour (0xff59bed2));
@@ -178,7 +177,7 @@ TEST_F (EditorRig, TheStripShowsTheTooltipUnderTheMouse)
         moveMouseTo (knob, { 20, 20 });
         EXPECT_GE (millisecondsUntil (strip, [] (const juce::String& t) { return t == "Knob  :  turns"; }), 0);
 
-        moveMouseTo (*e.mainPanel->modSection, { 50, 50 });
+        moveMouseTo (*e.mainPanel->modSection, { 2, 100 });
         const auto cleared = millisecondsUntil (strip, [] (const juce::String& t) { return t.isEmpty(); });
         EXPECT_GE (cleared, 0);
     }

@@ -1,8 +1,10 @@
 // Editors opened and closed over and over while another thread runs the audio, with pop-ups left
-// open at the close now and then. ctest runs a short soak; QV_EDITOR_CYCLES=1000 runs the long one
-// (see the README), also in a ThreadSanitizer or AddressSanitizer build.
+// open at the close now and then and the level meters fed. ctest runs a short soak;
+// QV_EDITOR_CYCLES=1000 runs the long one (see the README), also in a ThreadSanitizer or
+// AddressSanitizer build.
 #include "EditorRig.h"
 #include "support/BackgroundAudio.h"
+#include "support/ThreadNames.h"
 
 namespace
 {
@@ -47,9 +49,19 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
             e.handleMenuCommand (QvMainMenuHandler::pasteCommand);
         }
 
-        // Now and then long enough for the meter feed and the tooltip strip to run.
+        // Now and then long enough for the meter feed and the tooltip strip to run; the editor's two
+        // meter threads serve the bars meanwhile, and end with it.
         qvtest::pumpMessages (i % 10 == 0 ? 90 : 2);
+
+        if (i % 10 == 0)
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; })) << i;
+
         editor.reset();
+
+        // Stopped threads leave the system's list a moment after they end.
+        if (i % 10 == 0)
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000)) << i;
+
         qvtest::pumpMessages (1);
     }
 

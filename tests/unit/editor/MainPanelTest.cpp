@@ -95,11 +95,9 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
                         { a.getX() - 1, l.height / 2 }, { a.getRight() + 1, l.height / 2 }, { l.width / 2, a.getBottom() + 1 } })
             EXPECT_EQ (pixel (image, p.x, p.y), black) << p.toString();
 
-        for (auto r : { l.mod, l.fx, l.randomizer, l.input, l.output })
-            EXPECT_EQ (pixel (image, r.getCentreX(), r.getCentreY()), background) << r.toString();
-
-        // The filter section is full of controls; its own face shows at its corner.
-        EXPECT_EQ (pixel (image, l.filter.getX() + 1, l.filter.getY() + 1), background) << "filter section";
+        // The sections are full of controls; their own faces show at their corners.
+        for (auto r : { l.filter, l.mod, l.fx, l.randomizer, l.input, l.output })
+            EXPECT_EQ (pixel (image, r.getX() + 1, r.getY() + 1), background) << r.toString();
 
         // Dark separator lines: between the middle and the bottom band, between modulation and
         // effects, and between randomizer, input and output.
@@ -110,11 +108,15 @@ TEST_F (EditorRig, MainPanelPaintsTheFrameAtThreeScales)
         EXPECT_LT (pixel (image, l.input.getRight() + 2, l.input.getCentreY()).getBrightness(), background.getBrightness());
         EXPECT_EQ (pixel (image, l.width / 2, lineY - 3), background);
 
-        // The names in the header, left and right, and the information icon.
+        // The names in the header, left and right (seen without the menu bar, whose texts share their
+        // colour), and the information icon.
+        e.mainPanel->menuBar->setVisible (false);
+        const auto frame = e.mainPanel->createComponentSnapshot (e.mainPanel->getLocalBounds());
+        e.mainPanel->menuBar->setVisible (true);
         const auto header = e.mainPanel->headerArea;
-        EXPECT_TRUE (anyPixelIs (image, header.withWidth (header.getWidth() / 4), names)) << "QV-TARVEX";
-        EXPECT_TRUE (anyPixelIs (image, header.withTrimmedLeft (header.getWidth() * 3 / 4).withTrimmedRight (0), names)) << "QV-Plugins";
-        EXPECT_FALSE (anyPixelIs (image, header.withTrimmedLeft (header.getWidth() / 3).withWidth (header.getWidth() / 3), names));
+        EXPECT_TRUE (anyPixelIs (frame, header.withWidth (header.getWidth() / 4), names)) << "QV-TARVEX";
+        EXPECT_TRUE (anyPixelIs (frame, header.withTrimmedLeft (header.getWidth() * 3 / 4).withTrimmedRight (0), names)) << "QV-Plugins";
+        EXPECT_FALSE (anyPixelIs (frame, header.withTrimmedLeft (header.getWidth() / 3).withWidth (header.getWidth() / 3), names));
 
         if (l.infoIcon.getWidth() >= 10)
             EXPECT_TRUE (anyPixelIs (image, l.infoIcon, icon));
@@ -141,8 +143,7 @@ TEST_F (EditorRig, BaseColourTextIsReadAsHexadecimal)
         EXPECT_EQ (panel.colourButton.findColour (juce::TextButton::buttonOnColourId), colour);
         EXPECT_EQ (panel.colourButton.findColour (juce::TextButton::buttonColourId), colour.withAlpha ((juce::uint8) 0x7f));
 
-        for (auto* section : { panel.filterSection.get(), panel.modSection.get(), panel.fxSection.get(),
-                               panel.inputPanel.get(), panel.outputPanel.get(), panel.randomizer.get() })
+        for (auto* section : panel.colouredSections())
             EXPECT_EQ (section->baseColour, colour) << section->getComponentID();
 
         EXPECT_EQ (panel.menuBar->baseColour, juce::Colour (0xff59bed2));
@@ -151,13 +152,15 @@ TEST_F (EditorRig, BaseColourTextIsReadAsHexadecimal)
     }
 }
 
-TEST_F (EditorRig, MainPanelAccessorsGiveTheirFallbacksWithoutPages)
+TEST_F (EditorRig, MainPanelAccessorsGiveTheirFallbacksWithStandInPages)
 {
+    makeProcessor().mpEnvPresetFolder = "/envelopes";
     auto& panel = *openEditor().mainPanel;
 
+    // Stand-in pages hold no envelope: the editor hands none back.
     for (int slot = 0; slot < 2; ++slot)
     {
-        EXPECT_FALSE (panel.hasModUnitPanel (slot));
+        EXPECT_TRUE (panel.hasModUnitPanel (slot));
         EXPECT_FALSE (panel.hasEnvelopePage (slot));
         EXPECT_FALSE (panel.getModSlotTree (slot).isValid());
         panel.setModSlotTree (slot, juce::ValueTree ("parent"));
@@ -165,11 +168,16 @@ TEST_F (EditorRig, MainPanelAccessorsGiveTheirFallbacksWithoutPages)
         panel.bindModUnitValue (juce::Value(), slot, 4);
     }
 
-    for (int kind = 0; kind < 3; ++kind)
-        EXPECT_TRUE (panel.getModPresetFolder (kind).isEmpty());
+    EXPECT_FALSE (panel.hasModUnitPanel (2));
+    EXPECT_FALSE (panel.getModSlotTree (2).isValid());
 
-    // The settings keep their module preset folders when an editor without pages closes.
-    processor->stepLfoPresetFolder = "/steps";
+    // The folders the editor hands over come back as they went, so the settings keep them; a folder
+    // set meanwhile reaches the settings when the editor closes.
+    EXPECT_EQ (panel.getModPresetFolder (2), "/envelopes");
+    EXPECT_EQ (panel.getModPresetFolder (0), processor->stepLfoPresetFolder);
+    EXPECT_EQ (panel.getModPresetFolder (3), "");
+    panel.setModPresetFolder (0, "/steps");
     closeEditor();
     EXPECT_EQ (processor->stepLfoPresetFolder, "/steps");
+    EXPECT_EQ (processor->mpEnvPresetFolder, "/envelopes");
 }

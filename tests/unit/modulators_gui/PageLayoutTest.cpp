@@ -1,4 +1,6 @@
 #include "PageRig.h"
+#include "modulators_gui/QvStepLfo_Main.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
 
 namespace
 {
@@ -102,9 +104,11 @@ void expectNestedInside (juce::Component& c, const juce::String& path)
     {
         const auto name = path + "/" + (child->getComponentID().isNotEmpty() ? child->getComponentID() : child->getName());
 
-        // The envelope points may stick out of their field by half their size, and a combo box's
-        // text label is placed by the look (a pixel below the box) and clipped by it.
-        if (dynamic_cast<EnvControlPoint*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (&c) == nullptr)
+        // The envelope points may stick out of their field by half their size, a combo box's text
+        // label is placed by the look (a pixel below the box) and clipped by it, and a drawable
+        // button's image keeps its own units and is placed by a transform.
+        if (dynamic_cast<EnvControlPoint*> (child) == nullptr && dynamic_cast<juce::ComboBox*> (&c) == nullptr
+            && dynamic_cast<juce::DrawableButton*> (&c) == nullptr)
         {
             EXPECT_TRUE (c.getLocalBounds().contains (child->getBounds())) << name << " " << child->getBounds().toString()
                                                                            << " in " << c.getLocalBounds().toString();
@@ -128,15 +132,21 @@ TEST_F (PageRig, PagesFitTheirPanelAtEveryEditorScale)
         auto& lfo = makePage<QvLfo_Main> (0, w, h);
         auto& envf = makePage<QvEnvF_Main> (1, w, h);
         auto& mpe = makePage<QvMPE_MainPanel> (0, w, h);
+        auto& stepLfo = makePage<QvStepLfo_Main> (1, w, h);
+        auto& stepSeq = makePage<QvStepSEQ_Main> (0, w, h);
         expectNestedInside (lfo, "lfo");
         expectNestedInside (envf, "envf");
         expectNestedInside (mpe, "mpenv");
+        expectNestedInside (stepLfo, "steplfo");
+        expectNestedInside (stepSeq, "stepseq");
 
         if (scale == 1.0f)
         {
             keepPicture (lfo, "base-lfo");
             keepPicture (envf, "base-envf");
             keepPicture (mpe, "base-mpenv");
+            keepPicture (stepLfo, "base-steplfo");
+            keepPicture (stepSeq, "base-stepseq");
         }
     }
 }

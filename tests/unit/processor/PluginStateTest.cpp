@@ -261,6 +261,24 @@ TEST (PluginState, LoadingAddsNoModifiedMarkAndNoUndoStep)
     EXPECT_EQ (p.getPresetName(), "Preset");
     EXPECT_EQ (p.presetNameValue.toString(), "Preset");
     EXPECT_FALSE (p.undoManager.canUndo());
+
+    // An edit just before the load, from the editor or from a host's thread, is not the loaded
+    // preset's: its modified mark, still pending, goes with the load.
+    for (const bool fromHostThread : { false, true })
+    {
+        qvtest::pumpMessages (500);
+        p.setPresetName ("Before");
+
+        if (fromHostThread)
+            std::thread ([&p] { set (p, "svf_cf", 0.3f); }).join();
+        else
+            set (p, "svf_cf", 0.3f);
+
+        p.setStateFromXmlString (text);
+        qvtest::pumpMessages (500);
+        EXPECT_EQ (p.getPresetName(), "Preset") << "edit from a host thread: " << fromHostThread;
+        EXPECT_EQ (p.presetNameValue.toString(), "Preset");
+    }
 }
 
 TEST (PluginState, StateLoadsOnAHostThreadLeaveTheMessageThreadsFieldsIntact)

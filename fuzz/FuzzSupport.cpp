@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 #include "processor/QvParamTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -274,7 +275,18 @@ void FormatHost::backToStart()
         saved = save();
     }
 
-    check (saved == startState, "the starting state does not come back");
+    if (saved != startState)
+    {
+        const auto mismatch = std::mismatch (saved.begin(), saved.end(), startState.begin(), startState.end());
+        const auto at = (size_t) (mismatch.first - saved.begin());
+        const auto around = [at] (const std::vector<char>& v)
+        {
+            const auto from = at > 200 ? at - 200 : 0;
+            return juce::String::fromUTF8 (v.data() + from, (int) (std::min (v.size(), at + 200) - from));
+        };
+        fail ("the starting state does not come back; at byte " + juce::String ((juce::int64) at) + ":\n" + around (saved)
+              + "\nstarted as:\n" + around (startState));
+    }
 }
 
 bool isWholeCheck (const uint8_t* data, size_t size)

@@ -1,9 +1,10 @@
 #pragma once
 
 // A modulator page with module presets of its own, built on the processor as the modulation panel
-// builds it (attached to modulator 1's parameters, given the slot's engine unit), and the three ways
-// outside text reaches it: a preset file chosen from the page's preset menu, text pasted with the menu's
-// "Paste From Clipboard", and the page's tree inside a restored plug-in state. After each, a page that
+// builds it (attached to modulator 1's parameters, given the slot's engine unit), and the ways outside
+// text reaches it: a preset file chosen from the page's preset menu, text pasted with the menu's
+// "Paste From Clipboard", and, for a page whose tree a plug-in state holds, that tree inside a restored
+// state. After each, a page that
 // took the input hands what it shows to the engine and the processor plays a few blocks; then the page
 // is saved as "Copy to Clipboard" writes it and loaded back through the menu, which must give the same
 // page. Then back to the starting page.
@@ -29,7 +30,7 @@ public:
         page.setVisible (true);
         page.setPresetFolder (presetFile.getParentDirectory().getFullPathName());
         qvtest::deliverPendingMessages();
-        startTree = page.getState().createCopy();
+        takeStart();
     }
 
     virtual ~ModulePageRig() = default;
@@ -43,6 +44,20 @@ public:
     // What the page gave the engine, for comparing.
     virtual juce::String engineState() = 0;
 
+    // What the page holds, for comparing (its file aside).
+    virtual juce::String pageState() { return withoutFile (page.getState()).toXmlString(); }
+
+    // Whether a plug-in state holds the page's tree.
+    virtual bool hasStateTree() const { return true; }
+
+    // Once the page is set up: the page every whole check starts from.
+    void takeStart()
+    {
+        startTree = page.getState().createCopy();
+        page.createPresetText (startText);
+        startState = pageState();
+    }
+
     // Hands one input over in the three ways. A page that took it hands what it shows to the engine,
     // which plays a block; for one input in wholeCheckShare, each way starts from the starting page and
     // the page is also saved and loaded back.
@@ -54,23 +69,23 @@ public:
         // A preset file chosen from the menu; one that does not read never becomes the page's file.
         startIf (whole);
         page.currentPresetFile.clear();
-        auto before = page.getState().createCopy();
+        auto before = pageState();
         writeScratchFile ("presets/" + presetFile.getFileName(), data, size);
         loadThroughMenu();
         afterInput (page.currentPresetFile.isNotEmpty(), before, whole);
 
         // Pasted text.
         startIf (whole);
-        before = page.getState().createCopy();
+        before = pageState();
         juce::SystemClipboard::copyTextToClipboard (text);
         page.handlePresetCommand (QvModulePresetHandler::pasteItem, &page);
-        afterInput (! page.getState().isEquivalentTo (before), before, whole);
+        afterInput (pageState() != before, before, whole);
 
         // The page's tree in a restored state, as the editor hands it to the page.
-        if (const auto xml = parseStateXml (text))
+        if (const auto xml = hasStateTree() ? parseStateXml (text) : nullptr)
         {
             startIf (whole);
-            before = page.getState().createCopy();
+            before = pageState();
             page.setState (juce::ValueTree::fromXml (*xml));
             afterInput (true, before, whole);
         }
@@ -92,8 +107,12 @@ public:
         juce::String copied;
         page.createPresetText (copied);
         writeSeed (name + "-copied.txt", copied);
-        writeSeed (name + "-tree.xml", page.getState().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+
+        if (hasStateTree())
+            writeSeed (name + "-tree.xml", page.getState().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
     }
+
+    QvtarvexAudioProcessor& processor() { return processorRig.processor; }
 
     Page page;
 
@@ -110,16 +129,25 @@ protected:
         if (! whole)
             return;
 
-        page.setState (startTree);
+        if (hasStateTree())
+        {
+            page.setState (startTree);
+        }
+        else
+        {
+            juce::SystemClipboard::copyTextToClipboard (startText);
+            page.handlePresetCommand (QvModulePresetHandler::pasteItem, &page);
+        }
+
         handOver();
-        check (page.getState().isEquivalentTo (startTree), "the starting page does not come back");
+        check (pageState() == startState, "the starting page does not come back");
     }
 
-    void afterInput (bool taken, const juce::ValueTree& before, bool whole)
+    void afterInput (bool taken, const juce::String& before, bool whole)
     {
         if (! taken)
         {
-            check (page.getState().isEquivalentTo (before), "a refused input changed the page:\n" + page.getState().toXmlString());
+            check (pageState() == before, "a refused input changed the page:\n" + pageState());
             return;
         }
 
@@ -130,7 +158,7 @@ protected:
         if (! whole)
             return;
 
-        const auto tree = page.getState().createCopy();
+        const auto held = pageState();
         const auto given = engineState();
 
         // Copied, then loaded back from a file; loaded from a file, the page names that file as its own.
@@ -142,10 +170,10 @@ protected:
         check (page.currentPresetFile.isNotEmpty(), "the copied page was refused:\n" + copied);
         handOver();
 
-        const auto again = withoutFile (page.getState());
-        check (again.isEquivalentTo (withoutFile (tree)),
-               "the copied page loads back to another page:\n" + tree.toXmlString() + "\n" + again.toXmlString());
-        check (engineState() == given, "the copied page gives the engine something else");
+        const auto again = pageState();
+        check (again == held, "the copied page loads back to another page:\n" + held + "\n" + again);
+        const auto givenAgain = engineState();
+        check (givenAgain == given, "the copied page gives the engine something else:\n" + given + "\n" + givenAgain + "\n" + copied);
     }
 
     static juce::ValueTree withoutFile (const juce::ValueTree& tree)
@@ -158,5 +186,6 @@ protected:
     ProcessorRig processorRig;
     juce::File presetFile;
     juce::ValueTree startTree;
+    juce::String startText, startState;
 };
 } // namespace qvfuzz

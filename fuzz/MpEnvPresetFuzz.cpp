@@ -15,7 +15,7 @@ public:
     {
         page.setEngineUnit (processorRig.processor.getMpEnvUnit (0));
         handOver();
-        startTree = page.getState().createCopy();
+        takeStart();
     }
 
     void handOver() override

@@ -29,7 +29,8 @@ case "$mode" in
 esac
 
 # The targets, the text target first: the other state targets write their seeds from its seeds.
-targets=(state_text vst3_state vst2_chunk preset_archive settings_file mpenv_preset mpenv_table)
+targets=(state_text vst3_state vst2_chunk preset_archive settings_file mpenv_preset mpenv_table steplfo_preset
+         stepseq_preset)
 
 build()
 {

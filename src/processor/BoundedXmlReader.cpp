@@ -1,5 +1,7 @@
 #include "BoundedXmlReader.h"
 
+#include <unordered_set>
+
 namespace
 {
 class ShapeScanner
@@ -189,6 +191,25 @@ private:
     int depth = 0;
     bool rootClosed = false;
 };
+
+// An element, or one below it, naming an attribute twice. The element's reader takes the first, a tree
+// made from it keeps both and reads the first, and the tree written out again keeps the last: what is
+// saved would load to something else.
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    std::unordered_set<juce::String> names;
+    names.reserve ((size_t) element.getNumAttributes());
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (! names.insert (element.getAttributeName (i)).second)
+            return true;
+
+    for (auto* child : element.getChildIterator())
+        if (hasRepeatedAttribute (*child))
+            return true;
+
+    return false;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, const XmlLimits& limits)
@@ -205,7 +226,7 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, con
 
     auto xml = juce::parseXML (text);
 
-    if (xml == nullptr || xml->getTagName() != scanner.rootName)
+    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasRepeatedAttribute (*xml))
         return {};
 
     return xml;

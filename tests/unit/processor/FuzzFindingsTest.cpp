@@ -2,6 +2,7 @@
 // through the same readers as a host or a user reaches them. scripts/fuzz.sh replays the same files under
 // AddressSanitizer and UndefinedBehaviorSanitizer on every run.
 #include "modulators_gui/QvMPE_EnvPointsControlField.h"
+#include "modulators_gui/QvModulePresetHandler.h"
 #include "processor/PluginSettingState.h"
 #include "processor/QvtarvexAudioProcessor.h"
 #include "processor/TextNumbers.h"
@@ -175,4 +176,25 @@ TEST (FuzzFindings, BytesThatAreNotUtf8AreRefused)
     again.loadSettings();
     file.deleteFile();
     EXPECT_EQ (again.getWindowSize(), std::make_pair (1257, 745));
+}
+
+// An attribute named twice (found by the step sequencer's preset target): the page's tree kept both and
+// read the first, its copy wrote the last, so a preset saved again loaded to other steps. Well-formed XML
+// names an attribute once; every reader refuses the text.
+TEST (FuzzFindings, AnAttributeNamedTwiceIsRefused)
+{
+    const auto preset = finding ("stepseq_preset", "repeated-attribute.qvstpseq").loadFileAsString();
+    ASSERT_TRUE (preset.contains ("wf_step12=\"0.5045132040977478\"") && preset.contains ("wf_step12=\"0.4009313881397247\""));
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (preset), nullptr);
+    EXPECT_NE (QvModulePresetHandler::readPresetText (preset.replace ("wf_step12=\"0.4009313881397247\"", "")), nullptr);
+
+    // The same in a plug-in state, on the root and in an envelope tree below it.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\" svf_cf=\"0.1\"><parent/><parent/></QVTARVEX>");
+    EXPECT_NE (value (p, "svf_cf"), 0.9f);
+    EXPECT_NE (value (p, "svf_cf"), 0.1f);
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent><poinst1 xfactor=\"0.5\" xfactor=\"0.25\"/></parent><parent/></QVTARVEX>");
+    EXPECT_NE (value (p, "svf_cf"), 0.9f);
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent><poinst1 xfactor=\"0.5\" yfactor=\"0.25\"/></parent><parent/></QVTARVEX>");
+    EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
 }

@@ -258,7 +258,7 @@ void FormatHost::run (const uint8_t* data, size_t size)
     {
         load (saved.data(), saved.size());
         process (1);
-        check (save() == saved, "the saved state loads back to another state");
+        checkSame (save(), saved, "the saved state loads back to another state");
     }
 }
 
@@ -275,18 +275,28 @@ void FormatHost::backToStart()
         saved = save();
     }
 
-    if (saved != startState)
+    checkSame (saved, startState, "the starting state does not come back");
+}
+
+void checkSame (const std::vector<char>& now, const std::vector<char>& expected, const juce::String& what)
+{
+    if (now == expected)
+        return;
+
+    const auto at = (size_t) (std::mismatch (now.begin(), now.end(), expected.begin(), expected.end()).first - now.begin());
+    const auto around = [at] (const std::vector<char>& v)
     {
-        const auto mismatch = std::mismatch (saved.begin(), saved.end(), startState.begin(), startState.end());
-        const auto at = (size_t) (mismatch.first - saved.begin());
-        const auto around = [at] (const std::vector<char>& v)
-        {
-            const auto from = at > 200 ? at - 200 : 0;
-            return juce::String::fromUTF8 (v.data() + from, (int) (std::min (v.size(), at + 200) - from));
-        };
-        fail ("the starting state does not come back; at byte " + juce::String ((juce::int64) at) + ":\n" + around (saved)
-              + "\nstarted as:\n" + around (startState));
-    }
+        const auto from = std::min (v.size(), at > 200 ? at - 200 : 0);
+        return juce::String::fromUTF8 (v.data() + from, (int) (std::min (v.size(), at + 200) - from));
+    };
+
+    fail (what + "; at byte " + juce::String ((juce::int64) at) + ":\n" + around (now) + "\nexpected:\n" + around (expected));
+}
+
+void checkSame (const juce::String& now, const juce::String& expected, const juce::String& what)
+{
+    const auto bytes = [] (const juce::String& s) { return std::vector<char> (s.toRawUTF8(), s.toRawUTF8() + s.getNumBytesAsUTF8()); };
+    checkSame (bytes (now), bytes (expected), what);
 }
 
 bool isWholeCheck (const uint8_t* data, size_t size)

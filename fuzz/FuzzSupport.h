@@ -90,6 +90,10 @@ private:
 constexpr juce::uint32 wholeCheckShare = 32;
 bool isWholeCheck (const uint8_t* data, size_t size);
 
+// Fails with what, where two states (or texts) first part: the text around that place in each.
+void checkSame (const std::vector<char>& now, const std::vector<char>& expected, const juce::String& what);
+void checkSame (const juce::String& now, const juce::String& expected, const juce::String& what);
+
 // The plug-in built in one format, spoken to only through that format's interface, as a host does.
 class FormatHost
 {

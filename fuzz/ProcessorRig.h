@@ -56,7 +56,7 @@ public:
         check (saveAndReload() && processor.getRestoreCount() != restoresThen, "the saved state was refused:\n" + saved);
         processBlocks (processor, 1);
         const auto savedAgain = processor.getStateAsXmlString();
-        check (savedAgain == saved, "the saved state loads back to another state:\n" + saved + "\n" + savedAgain);
+        checkSame (savedAgain, saved, "the saved state loads back to another state");
     }
 
     void backToStart()
@@ -70,7 +70,7 @@ public:
             processor.setStateFromXmlString (startState);
 
         qvtest::deliverPendingMessages();
-        check (processor.getStateAsXmlString() == startState, "the starting state does not come back");
+        checkSame (processor.getStateAsXmlString(), startState, "the starting state does not come back");
     }
 
     QvtarvexAudioProcessor processor;

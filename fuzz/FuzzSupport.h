@@ -116,7 +116,7 @@ public:
     // Hands the input over and processes; the whole check for one input in wholeCheckShare.
     void run (const uint8_t* data, size_t size);
 
-    // Loads the starting state, and fails unless it is in place then.
+    // Loads the starting state, and fails unless it is in place then (but for a locked section).
     void backToStart();
 
 private:

@@ -61,14 +61,11 @@ public:
 
     void backToStart()
     {
-        // With the input or output lock on, a restore keeps the locked values: the second one, with the
-        // locks off again, sets them.
-        const bool locked = processor.inLock || processor.outLock;
+        // A restore keeps what the input and output locks lock, the locks themselves included: they are
+        // switched off as a user switches them, then the starting state is loaded.
+        processor.setParameterById ("in_lock", 0.0f);
+        processor.setParameterById ("out_lock", 0.0f);
         processor.setStateFromXmlString (startState);
-
-        if (locked)
-            processor.setStateFromXmlString (startState);
-
         qvtest::deliverPendingMessages();
         checkSame (processor.getStateAsXmlString(), startState, "the starting state does not come back");
     }

@@ -44,10 +44,18 @@ struct Xlib
         warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
         sync = (decltype (sync)) dlsym (library, "XSync");
         setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
+
+        testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
+
+        if (testLibrary != nullptr)
+            fakeButtonEvent = (decltype (fakeButtonEvent)) dlsym (testLibrary, "XTestFakeButtonEvent");
     }
 
     ~Xlib()
     {
+        if (testLibrary != nullptr)
+            dlclose (testLibrary);
+
         if (library != nullptr)
             dlclose (library);
     }
@@ -67,6 +75,10 @@ struct Xlib
     int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
     int (*sync) (Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+
+    // The XTEST extension's client library, for button presses as the X server's own.
+    void* testLibrary = nullptr;
+    int (*fakeButtonEvent) (Display*, unsigned int, Bool, unsigned long) = nullptr;
 };
 
 int xErrors = 0;
@@ -173,6 +185,47 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     x.closeDisplay (display);
     return result;
 }
+
+bool clickWindow (Window window, juce::Point<int> at, int button, HostedPlugin& plugin, juce::String& error)
+{
+    Xlib x;
+
+    if (! x.loaded() || x.fakeButtonEvent == nullptr)
+    {
+        error = "cannot load libX11 and libXtst";
+        return false;
+    }
+
+    auto* display = x.openDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        error = "cannot open the X display";
+        return false;
+    }
+
+    const auto previousHandler = x.setErrorHandler (countXError);
+    xErrors = 0;
+
+    // The server delivers the press to whichever window lies under the pointer: the plug-in's own.
+    x.warpPointer (display, None, window, 0, 0, 0, 0, at.x, at.y);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+    x.fakeButtonEvent (display, (unsigned int) button, True, CurrentTime);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+    x.fakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
+    x.sync (display, False);
+    plugin.pumpMessages (30);
+
+    x.setErrorHandler (previousHandler);
+    x.closeDisplay (display);
+
+    if (xErrors != 0)
+        error = "the X server refused the click";
+
+    return xErrors == 0;
+}
 #endif
 
 juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
@@ -189,10 +242,11 @@ juce::Component* findEditorWindow (juce::Rectangle<int> bounds)
 
 namespace
 {
-// The transport runs from the bar line for that long, as a host plays a project with the editor open.
-// A unit shows where it plays at its first block after its display timer has fired, so the editor's
-// messages run and one more short block follows at the end position.
-void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sampleRate)
+// The transport runs from the bar line for that long, as a host plays a project with the editor open:
+// in real time, a slice of audio and then the messages of as long, so that the editor follows the
+// units as a user would see it. A unit shows where it plays at its first block after its display timer
+// has fired, so the messages run once more and one more short block follows at the end position.
+void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sampleRate, const juce::String& signal)
 {
     RenderSettings settings;
     settings.withTransport = true;
@@ -200,12 +254,24 @@ void playTransport (HostedPlugin& plugin, double seconds, double bpm, double sam
     settings.transport.playing = true;
 
     const auto samples = juce::jmax (0, (int) (seconds * sampleRate));
-    render (plugin, makeSignal ("silence", sampleRate, samples), sampleRate, settings);
+    auto input = makeSignal (signal, sampleRate, samples);
+    const int slice = 4 * settings.blockSize;
+
+    for (int done = 0; done < samples; done += slice)
+    {
+        const auto n = juce::jmin (slice, samples - done);
+        settings.transport.timeInSamples = done;
+        settings.transport.ppqPosition = done / sampleRate * bpm / 60.0;
+        const juce::AudioBuffer<float> part (input.getArrayOfWritePointers(), input.getNumChannels(), done, n);
+        render (plugin, part, sampleRate, settings);
+        plugin.pumpMessages (juce::roundToInt (1000.0 * n / sampleRate));
+    }
+
     plugin.pumpMessages (100);
 
     settings.transport.timeInSamples = samples;
     settings.transport.ppqPosition = samples / sampleRate * bpm / 60.0;
-    render (plugin, makeSignal ("silence", sampleRate, 64), sampleRate, settings);
+    render (plugin, makeSignal (signal, sampleRate, 64), sampleRate, settings);
 }
 } // namespace
 
@@ -239,6 +305,36 @@ juce::File prepareEditorSettings (const juce::StringArray& args)
     setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
    #endif
     return folder;
+}
+
+juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> mouse,
+                                 juce::String& error)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* window = findEditorWindow (editorBounds))
+        return captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
+
+    error = "cannot find the editor window";
+   #else
+    juce::ignoreUnused (plugin, editorBounds, mouse, findEditorWindow);
+    error = "screenshots of the editor need X11";
+   #endif
+    return {};
+}
+
+bool clickEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> at, int button,
+                        juce::String& error)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* window = findEditorWindow (editorBounds))
+        return clickWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), at, button, plugin, error);
+
+    error = "cannot find the editor window";
+   #else
+    juce::ignoreUnused (plugin, editorBounds, at, button);
+    error = "clicks on the editor need X11";
+   #endif
+    return false;
 }
 
 int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
@@ -291,7 +387,9 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
     if (const auto playText = argumentAfter (args, "--play"); playText.isNotEmpty())
     {
         const auto tempoText = argumentAfter (args, "--tempo");
-        playTransport (plugin, playText.getDoubleValue(), tempoText.isNotEmpty() ? tempoText.getDoubleValue() : 120.0, sampleRate);
+        const auto signalText = argumentAfter (args, "--signal");
+        playTransport (plugin, playText.getDoubleValue(), tempoText.isNotEmpty() ? tempoText.getDoubleValue() : 120.0, sampleRate,
+                       signalText.isNotEmpty() ? signalText : juce::String ("silence"));
         plugin.pumpMessages (300);
     }
 
@@ -302,17 +400,7 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
                                      : juce::Point<int> (-1, -1);
 
     juce::String error;
-    juce::Image image;
-
-   #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = findEditorWindow (bounds))
-        image = captureWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), mouse, plugin, error);
-    else
-        error = "cannot find the editor window";
-   #else
-    juce::ignoreUnused (mouse, findEditorWindow);
-    error = "screenshots of the editor need X11";
-   #endif
+    const auto image = captureEditorWindow (plugin, bounds, mouse, error);
 
     plugin.closeEditor();
     std::cout << "editor: " << bounds.getWidth() << " x " << bounds.getHeight() << std::endl;

@@ -14,6 +14,16 @@ juce::File prepareEditorSettings (const juce::StringArray& args);
 // findParameter maps a parameter ID or index text to an index (-1 when unknown). With --play S the
 // host's transport runs for S seconds from the bar line (at --tempo BPM, default 120) while the editor
 // is open, in blocks at the rate the plug-in was prepared for.
+// The open editor's window (found by its size among the host's windows) as the X server shows it,
+// after moving the pointer to `mouse` when that lies inside; invalid, with error set, without X11.
+juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> mouse,
+                                 juce::String& error);
+
+// A click of mouse button `button` (1 left, 3 right) at a point of the open editor's window, pressed
+// and released by the X server itself (XTEST), as a user's; the host's messages run meanwhile.
+bool clickEditorWindow (HostedPlugin& plugin, juce::Rectangle<int> editorBounds, juce::Point<int> at, int button,
+                        juce::String& error);
+
 int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
                          const std::function<int (const juce::String&)>& findParameter, double sampleRate);
 } // namespace qvhost

@@ -20,7 +20,7 @@ void printUsage()
         "       qvhost bench PLUGIN [--set ID=VALUE ...] [--prepare N] [--vs OTHER [--set ID=VALUE ...] [--prepare N]]\n"
         "                           [--rate HZ] [--block N] [--seconds S] [--repeats N] [--show]\n"
         "       qvhost editor PLUGIN [--settings FILE.ini] [--scale S] [--state-in FILE] [--set ID=VALUE ...]\n"
-        "                            [--mouse X,Y] [--wait MS] [--play S [--tempo BPM]] [--out FILE.png]\n"
+        "                            [--mouse X,Y] [--wait MS] [--play S [--tempo BPM] [--signal SPEC]] [--out FILE.png]\n"
         "PLUGIN is a .vst3 bundle or a VST2 library (.so/.dll).\n"
         "  --vst2-entry NAME      call this exported function of a VST2 library (default VSTPluginMain)\n"
         "render options:\n"
@@ -46,7 +46,8 @@ void printUsage()
         "editor opens the editor in a window (under X11, e.g. Xvfb), prints its size and writes a PNG of it;\n"
         "--settings and --scale give the plug-in a scratch copy of a settings file and a window scale,\n"
         "--mouse moves the pointer to a point of the window first, so its tooltip shows,\n"
-        "--play runs the host's transport from the bar line for S seconds (at --tempo, default 120) first.\n";
+        "--play runs the host's transport from the bar line for S seconds (at --tempo, default 120) first,\n"
+        "in real time, with --signal as its input (default silence).\n";
 }
 
 juce::File fileArgument (const juce::String& path)

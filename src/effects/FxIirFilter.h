@@ -1,58 +1,46 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/TptFilterSection.h"
 
 #include <array>
 
-// A first- or second-order IIR section in transposed direct form II with the state of up to two channels
-// (the framework's IIR filter arithmetic). Its designs write the coefficients in place, so effect units
-// may retune it on the audio thread without touching the heap. Corner frequencies are kept below 0.45 of
-// the sample rate, where the bilinear designs would otherwise turn unstable (a 14 kHz corner at 22.05 kHz).
-class FxIirFilter
+// A first- or second-order filter of up to two channels with the designs the effect units use: the
+// bilinear first-order low-pass and high-pass and the framework's (audio EQ cookbook) low and high
+// shelves. It runs on the trapezoidal state-variable structure (TptFilterSection), so a unit may retune
+// it on the audio thread without touching the heap, and a block it filters after a new design glides
+// from the old coefficients to the new ones instead of stepping: a knob that moves a tone or shelf
+// filter never clicks. Corner frequencies are kept below 0.45 of the sample rate, where the bilinear
+// designs would otherwise turn unstable (a 14 kHz corner at 22.05 kHz).
+class FxIirFilter : public TptFilterSection
 {
 public:
-    static constexpr int maxChannels = 2;
+    void setFirstOrderLowPass (double sampleRate, float hz) noexcept { setDesign (firstOrderLowPass (sampleRate, hz)); }
+    void setFirstOrderHighPass (double sampleRate, float hz) noexcept { setDesign (firstOrderHighPass (sampleRate, hz)); }
 
-    void setFirstOrderLowPass (double sampleRate, float hz) noexcept;
-    void setFirstOrderHighPass (double sampleRate, float hz) noexcept;
-    void setLowShelf (double sampleRate, float hz, float q, float gainFactor) noexcept;
-    void setHighShelf (double sampleRate, float hz, float q, float gainFactor) noexcept;
-
-    // Raw coefficients {b0, b1, a0, a1} or {b0, b1, b2, a0, a1, a2}; normalised by a0 here.
-    void setCoefficients (const std::array<float, 4>& c) noexcept;
-    void setCoefficients (const std::array<float, 6>& c) noexcept;
-
-    void reset() noexcept;
-
-    // Sets states within 1e-8 of zero to exactly 0; for users of processSample, after their block.
-    void flushDenormals() noexcept;
-
-    float processSample (float x, int channel) noexcept
+    void setLowShelf (double sampleRate, float hz, float q, float gainFactor) noexcept
     {
-        auto& s = state[(size_t) channel];
-        const auto y = b0 * x + s[0];
-        s[0] = b1 * x - a1 * y + s[1];
-        s[1] = b2 * x - a2 * y;
-        return y;
+        setDesign (lowShelf (sampleRate, hz, q, gainFactor));
     }
 
-    // Filters n samples of one channel's data in place; states within 1e-8 of zero are flushed after it.
-    void process (float* data, int n, int channel) noexcept;
+    void setHighShelf (double sampleRate, float hz, float q, float gainFactor) noexcept
+    {
+        setDesign (highShelf (sampleRate, hz, q, gainFactor));
+    }
 
     // Every channel of the block (two at most), over its first n samples.
-    void process (const juce::dsp::AudioBlock<float>& block, int n) noexcept;
+    void process (const juce::dsp::AudioBlock<float>& block, int n) noexcept
+    {
+        float* channels[2] { block.getChannelPointer (0), block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr };
+        TptFilterSection::process (channels, juce::jmin ((int) block.getNumChannels(), maxChannels), n);
+    }
 
     // The two filters one after the other over every channel of the block (two at most): one loop
     // that runs the channels side by side, so their recursions overlap.
-    static void processCascade (std::array<FxIirFilter, 2>& filters, const juce::dsp::AudioBlock<float>& block, int n) noexcept;
-
-    bool isFirstOrder() const noexcept { return b2 == 0.0f && a2 == 0.0f; }
-
-    static float clampCorner (double sampleRate, float hz) noexcept;
-
-private:
-    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    std::array<std::array<float, 2>, maxChannels> state {};
+    static void processCascade (std::array<FxIirFilter, 2>& filters, const juce::dsp::AudioBlock<float>& block, int n) noexcept
+    {
+        float* channels[2] { block.getChannelPointer (0), block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr };
+        TptFilterSection::processCascade (filters[0], filters[1], channels, juce::jmin ((int) block.getNumChannels(), maxChannels), n);
+    }
 };
 
 // The filters a slot lends its units. The pairs run over the whole block (one state per channel); the

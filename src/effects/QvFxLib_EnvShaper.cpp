@@ -16,36 +16,45 @@ QvFxLib_EnvShaper::QvFxLib_EnvShaper()
     setParameter (param4, 0.3f);
 }
 
-void QvFxLib_EnvShaper::updateAttack() noexcept
+QvFxLib_EnvShaper::Coefficients QvFxLib_EnvShaper::coefficientsFor (float attack, float sustain) noexcept
 {
-    attackAmount = attackBoost ? 0.5f + 0.5f * attackValue : 0.5f - 0.495f * attackValue;
+    Coefficients c;
 
-    if (attackAmount > 0.5f)
+    if (attack > 0.5f)
     {
-        att1 = tenTo (-1.5f);
-        att2 = tenTo (1.0f - 5.0f * attackAmount);
+        c.att1 = tenTo (-1.5f);
+        c.att2 = tenTo (1.0f - 5.0f * attack);
     }
     else
     {
-        att1 = tenTo (5.0f * attackAmount - 4.0f);
-        att2 = tenTo (-1.5f);
+        c.att1 = tenTo (5.0f * attack - 4.0f);
+        c.att2 = tenTo (-1.5f);
     }
+
+    if (sustain > 0.5f)
+    {
+        c.rel3 = 1.0f - tenTo (-4.5f);
+        c.rel4 = 1.0f - tenTo (2.7f * sustain - 5.85f);
+    }
+    else
+    {
+        c.rel3 = 1.0f - tenTo (-3.15f - 2.7f * sustain);
+        c.rel4 = 1.0f - tenTo (-4.5f);
+    }
+
+    return c;
+}
+
+void QvFxLib_EnvShaper::updateAttack() noexcept
+{
+    attackAmount = attackBoost ? 0.5f + 0.5f * attackValue : 0.5f - 0.495f * attackValue;
+    attackGlide.set (attackAmount);
 }
 
 void QvFxLib_EnvShaper::updateSustain() noexcept
 {
     sustainAmount = sustainBoost ? 0.5f + 0.5f * sustainValue : 0.5f - 0.4f * sustainValue;
-
-    if (sustainAmount > 0.5f)
-    {
-        rel3 = 1.0f - tenTo (-4.5f);
-        rel4 = 1.0f - tenTo (2.7f * sustainAmount - 5.85f);
-    }
-    else
-    {
-        rel3 = 1.0f - tenTo (-3.15f - 2.7f * sustainAmount);
-        rel4 = 1.0f - tenTo (-4.5f);
-    }
+    sustainGlide.set (sustainAmount);
 }
 
 void QvFxLib_EnvShaper::setParameter (int localIndex, float v) noexcept
@@ -64,6 +73,11 @@ void QvFxLib_EnvShaper::setParameter (int localIndex, float v) noexcept
 void QvFxLib_EnvShaper::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
+    attackGlide.prepare (rateOf (spec));
+    sustainGlide.prepare (rateOf (spec));
+    applied = coefficientsFor (attackAmount, sustainAmount);
+    appliedAttack = attackAmount;
+    appliedSustain = sustainAmount;
     maximumBlockSize = spec.maximumBlockSize;
     numChannels = spec.numChannels;
     reset();
@@ -86,10 +100,31 @@ void QvFxLib_EnvShaper::process (const juce::dsp::ProcessContextReplacing<float>
     auto* left = block.getChannelPointer (0);
     auto* right = stereo ? block.getChannelPointer (1) : left;
     auto f1 = e1, f2 = e2, f3 = e3, f4 = e4;
-    const auto a1 = att1, a2 = att2, r3 = rel3, r4 = rel4;
+    const auto from = applied;
+    const auto attack = attackGlide.next (blockRampSteps), sustain = sustainGlide.next (blockRampSteps);
+
+    if (attack != appliedAttack || sustain != appliedSustain)
+    {
+        appliedAttack = attack;
+        appliedSustain = sustain;
+        applied = coefficientsFor (attack, sustain);
+    }
+
+    const auto to = applied;
+    const auto moving = from.att1 != to.att1 || from.att2 != to.att2 || from.rel3 != to.rel3 || from.rel4 != to.rel4;
+    auto a1 = to.att1, a2 = to.att2, r3 = to.rel3, r4 = to.rel4;
 
     for (int i = 0; i < n; ++i)
     {
+        if (moving)
+        {
+            const auto t = (float) (i + 1) / (float) n;
+            a1 = from.att1 + (to.att1 - from.att1) * t;
+            a2 = from.att2 + (to.att2 - from.att2) * t;
+            r3 = from.rel3 + (to.rel3 - from.rel3) * t;
+            r4 = from.rel4 + (to.rel4 - from.rel4) * t;
+        }
+
         const auto in = stereo ? std::abs (left[i] + right[i]) : std::abs (2.0f * left[i]);
 
         f1 = in > f1 ? f1 + a1 * (in - f1) : f1 * rel12;

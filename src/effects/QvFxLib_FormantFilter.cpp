@@ -131,7 +131,7 @@ void QvFxLib_FormantFilter::process (const juce::dsp::ProcessContextReplacing<fl
             out[i] = a[i] + b[i] + c[i];
     }
 
-    wet.multiplyBy (nextRampValue (level));
+    nextRampSpan (level).multiply (wet);
 
     slot.unitGainB.setGainLinear (gain);
     slot.unitGainB.process (context);

@@ -13,12 +13,21 @@ int memorySamples (double rate, double seconds) noexcept
     return seconds > 0.0 ? (int) (rate * seconds) + 1 : 0;
 }
 
-// The type-change fade and the on/off ramp count blocks: a block beyond 512 samples takes the steps of
-// 512-sample blocks (BlockRamp.h).
-void applyRampStep (juce::SmoothedValue<float>& ramp, const juce::dsp::AudioBlock<float>& block, int steps) noexcept
+// The type-change fade counts blocks: a block beyond 512 samples takes the steps of 512-sample blocks
+// (BlockRamp.h). It scales the block twice, before and after the unit, each time moving sample by sample
+// from the value that side reached in the last block (applied) to the ramp's next step.
+void applyFadeStep (juce::SmoothedValue<float>& ramp, float& applied, const juce::dsp::AudioBlock<float>& block, int steps) noexcept
 {
-    if (ramp.isSmoothing())
-        block.multiplyBy (nextBlockValue (ramp, steps));
+    if (! ramp.isSmoothing())
+    {
+        applied = ramp.getCurrentValue();
+        return;
+    }
+
+    auto span = nextBlockSpan (ramp, steps);
+    span.start = applied;
+    span.multiply (block);
+    applied = span.end;
 }
 } // namespace
 
@@ -226,8 +235,10 @@ void QvFxLib_FxSlotUnit::setParameter (int localIndex, float value) noexcept
 
 void QvFxLib_FxSlotUnit::startTypeFade() noexcept
 {
+    // The new type fades in from silence on both sides of the unit.
     typeFade.setCurrentAndTargetValue (0.0f);
     typeFade.setTargetValue (1.0f);
+    fadeBefore = fadeAfter = 0.0f;
 }
 
 void QvFxLib_FxSlotUnit::forwardControl (int control) noexcept
@@ -368,6 +379,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
             startPendingType (*units[(size_t) currentType], n);
 
         typeFade.setCurrentAndTargetValue (1.0f);
+        fadeBefore = fadeAfter = 1.0f;
         return;
     }
 
@@ -383,8 +395,10 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
         dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
     const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
-    const auto mixNow = wetMix.getNextValue();
-    applyRampStep (typeFade, block, rampSteps);
+    // The mix ramp moves per sample in the unit's final mix only; a step taken here as well would skip a
+    // value of the crossfade at every block boundary.
+    const auto mixNow = wetMix.getCurrentValue();
+    applyFadeStep (typeFade, fadeBefore, block, rampSteps);
 
     auto& unit = *units[(size_t) currentType];
 
@@ -397,13 +411,15 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
 
     if (powerRamping)
     {
-        const auto processed = nextBlockValue (onOffRamp, rampSteps);
-        const auto input = juce::dsp::AudioBlock<float> (powerFadeInput).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
-        block.multiplyBy (processed);
-        block.addProductOf (input, 1.0f - processed);
+        const auto processed = nextBlockSpan (onOffRamp, rampSteps);
+        const auto passed = processed.mapped ([] (float x) { return 1.0f - x; });
+        processed.multiply (block);
+
+        for (int ch = 0; ch < channels; ++ch)
+            passed.addProduct (block.getChannelPointer ((size_t) ch), powerFadeInput.getReadPointer (ch), n);
     }
 
-    applyRampStep (typeFade, block, rampSteps);
+    applyFadeStep (typeFade, fadeAfter, block, rampSteps);
 }
 
 void QvFxLib_FxSlotUnit::startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept

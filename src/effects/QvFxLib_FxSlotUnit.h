@@ -16,12 +16,16 @@
 // instead of owning lines of their own (only one unit runs at a time). It follows the host tempo from
 // the play head and passes it to every unit.
 //
-// Ramps and fades step once per block, not per sample, so their lengths are counted in blocks:
-// floor (fs x 0.0003) for the power, floor (fs x 0.001) for the type fade (applied to the block before
-// and again after the unit) and floor (fs x 0.005) for the mix (13, 44 and 220 at 44.1 kHz). Switching
-// off fades the output to silence over the power ramp, after which the block passes unprocessed and
-// the unit is reset once. A type change takes effect at the next processed block: the slot's filters
-// are reset, the new unit forgets what its memory held, receives every control the slot has received,
+// The power ramp and the type fade step once per block, so their lengths are counted in blocks:
+// floor (fs x 0.0003) for the power and floor (fs x 0.001) for the type fade (applied to the block
+// before and again after the unit), 13 and 44 at 44.1 kHz. Within a block the power ramp and each side
+// of the type fade move sample by sample from where they stood at the end of the last block, so they
+// never step at a block boundary (a new type still starts from silence). The mix ramps per sample over
+// floor (fs x 0.005) steps (220 at 44.1 kHz) in the unit's final mix, and the two unit gains over
+// 10 ms, on an S-shaped course (FxRamp.h). The power ramp crossfades the slot's output with its
+// unprocessed input, after which the block passes unprocessed and the unit is reset once. A type change
+// takes effect at the next processed block: the slot's filters are reset, the new unit forgets what its
+// memory held, receives every control the slot has received,
 // and is reset, so it sounds exactly as if each control had been set after the change.
 //
 // Each slot also keeps the per-type control memory (QvFxLib_FxParamValStorage): every knob, button and
@@ -109,9 +113,11 @@ private:
     juce::uint32 forwardedControls = 0;  // audio thread: unit controls the current unit has heard
     std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
 
-    juce::SmoothedValue<float> wetMix, dryMix, typeFade, onOffRamp;
+    FxShapedRamp wetMix, dryMix;
+    juce::SmoothedValue<float> typeFade, onOffRamp;
+    float fadeBefore = 1.0f, fadeAfter = 1.0f;   // the type fade's values at the end of the last block, per side
     BlockRampClock rampClock;
-    juce::dsp::Gain<float> unitGainA, unitGainB;
+    FxGain unitGainA, unitGainB;
     FxFilterPair toneFilterPair, shelfPair;
     FxFilterBank filterBank;
 

@@ -52,7 +52,10 @@ void QvFxLib_Phaser::setParameter (int localIndex, float v) noexcept
         case param2: depth.setTargetValue (curveExp20 (0.1f + 0.899f * v)); break;
         case param3: feedback.setTargetValue (0.01f + 0.94f * v); break;
         case param4: gain = juce::Decibels::decibelsToGain (12.0f * v, -100.0f); break;
-        case button2: width = v > 0.0f; break;
+        case button2:
+            width = v > 0.0f;
+            widthOffset.setTargetValue (width ? 0.49f : 0.0f);
+            break;
         default: break;
     }
 }
@@ -77,6 +80,7 @@ void QvFxLib_Phaser::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     depth.reset (stepsFor (fs, 0.00004));
     feedback.reset (stepsFor (fs, 0.00004));
+    widthOffset.reset (stepsFor (fs, 0.005));
     reset();
 }
 
@@ -95,7 +99,7 @@ int QvFxLib_Phaser::countdownAfter (int countdown, int steps) noexcept
 }
 
 template <int Channels>
-void QvFxLib_Phaser::runChains (float* const* data, int n, float fb, FxFilterBank& bank) noexcept
+void QvFxLib_Phaser::runChains (float* const* data, int n, BlockRampSpan fb, FxFilterBank& bank) noexcept
 {
     // The channels share one retuning countdown that runs on through the left block into the right
     // one; each channel here starts from where that countdown would stand, and both run side by side.
@@ -111,6 +115,8 @@ void QvFxLib_Phaser::runChains (float* const* data, int n, float fb, FxFilterBan
 
     for (int i = 0; i < n; ++i)
     {
+        const auto feedbackGain = fb.at (i, n);
+
         for (int c = 0; c < Channels; ++c)
         {
             auto& chain = chains[(size_t) c];
@@ -131,7 +137,7 @@ void QvFxLib_Phaser::runChains (float* const* data, int n, float fb, FxFilterBan
             for (auto& section : chain)
                 x = section.process (x);
 
-            feedbackState[(size_t) c] = bank[(size_t) c + 2].processSample (bank[(size_t) c].processSample (x * fb + 1.0e-25f, 0), 0);
+            feedbackState[(size_t) c] = bank[(size_t) c + 2].processSample (bank[(size_t) c].processSample (x * feedbackGain + 1.0e-25f, 0), 0);
             data[c][i] = finite (x) ? x : 0.0f;
         }
     }
@@ -174,7 +180,8 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
 
-    const auto d = nextRampValue (depth);
+    // Depth and feedback step once per block, moving sample by sample within it.
+    const auto d = nextRampSpan (depth);
 
     if (! std::isfinite (increment))
         increment = 0.0f;
@@ -190,19 +197,21 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
             phase -= 1.0f;
 
         right[i] = phase;
-        left[i] = lfoTable.lookup (phase) * d;
+        left[i] = lfoTable.lookup (phase) * d.at (i, n);
     }
 
-    if (width)
+    const auto lead = nextRampSpan (widthOffset);
+
+    if (lead.start > 0.0f || lead.end > 0.0f)
     {
         for (int i = 0; i < n; ++i)
         {
-            auto shifted = right[i] + 0.49f;
+            auto shifted = right[i] + lead.at (i, n);
 
             if (shifted >= 1.0f)
                 shifted -= 1.0f;
 
-            right[i] = lfoTable.lookup (shifted) * d;
+            right[i] = lfoTable.lookup (shifted) * d.at (i, n);
         }
     }
     else
@@ -210,7 +219,7 @@ void QvFxLib_Phaser::process (const juce::dsp::ProcessContextReplacing<float>& c
         juce::FloatVectorOperations::copy (right, left, n);
     }
 
-    const auto fb = nextRampValue (feedback);
+    const auto fb = nextRampSpan (feedback);
 
     float* data[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
 

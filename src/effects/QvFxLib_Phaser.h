@@ -7,7 +7,8 @@
 // Effect type 7: per channel three all-pass sections (state-variable filters in topology-preserving
 // form) whose centres an LFO sweeps from 33, 48 and 98 Hz up by at most 3267, 4752 and 9702 Hz, with
 // filtered feedback from the chain's output to its input. The sections are retuned every 16 samples;
-// with "width" on the right channel's LFO runs 0.49 cycle ahead.
+// with "width" on the right channel's LFO runs 0.49 cycle ahead; switched, the lead glides there over
+// floor (0.005 fs) blocks, the chorus's width ramp, so the right channel's sweep does not jump.
 class QvFxLib_Phaser : public qvFx_FxUnitBase, public qvFxLib_PhasorNoSync
 {
 public:
@@ -43,7 +44,7 @@ private:
     using Chain = std::array<AllpassSection, numSections>;
 
     template <int Channels>
-    void runChains (float* const* data, int n, float fb, FxFilterBank& bank) noexcept;
+    void runChains (float* const* data, int n, BlockRampSpan fb, FxFilterBank& bank) noexcept;
 
     // Where the retuning countdown stands after a number of samples.
     static int countdownAfter (int countdown, int steps) noexcept;
@@ -55,6 +56,7 @@ private:
     std::array<Chain, 2> chains;
     std::array<float, 2> feedbackState {};
     bool width = false;
+    juce::SmoothedValue<float> widthOffset { 0.0f };   // the right LFO's lead, 0 or 0.49 cycle, gliding
     float gain = 0.0f;
     juce::SmoothedValue<float> depth, feedback;
     WaveShapeTable<128> lfoTable;

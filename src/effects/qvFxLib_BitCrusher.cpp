@@ -59,7 +59,7 @@ void qvFxLib_BitCrusher::setParameter (int localIndex, float v) noexcept
             break;
 
         case param3: drive.setTargetValue (1.0f + 29.0f * v * v); break;
-        case param4: cutoff = v; break;
+        case param4: cutoff.set (v); break;
         case button4: highPassMode = v > 0.0f; break;
         default: break;
     }
@@ -67,6 +67,7 @@ void qvFxLib_BitCrusher::setParameter (int localIndex, float v) noexcept
 
 void qvFxLib_BitCrusher::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    cutoff.prepare (rateOf (spec));
     sampleRate = rateOf (spec);
     maximumBlockSize = spec.maximumBlockSize;
     numChannels = spec.numChannels;
@@ -195,9 +196,9 @@ void qvFxLib_BitCrusher::process (const juce::dsp::ProcessContextReplacing<float
     flushToZero (accumulators);
     flushToZero (lastOutputs);
 
-    applySineDrive (context, nextRampValue (drive));
+    applySineDrive (context, nextRampSpan (drive));
 
-    setTonePair (slot.toneFilterPair, sampleRate, cutoff, highPassMode, toneRanges);
+    setTonePair (slot.toneFilterPair, sampleRate, cutoff.next (blockRampSteps), highPassMode, toneRanges);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);
 
     mixDryWet (block, slot.wetMix, slot.dryMix, slot.dryBlock);

@@ -43,6 +43,6 @@ private:
     juce::SmoothedValue<float> drive { 1.0f };
     juce::Random random { 0x5eed };   // a fixed seed: a render comes out the same every time
     bool highPassMode = false;
-    float cutoff = 0.5f;
+    KnobGlide cutoff { 0.5f };
     int decimation = 1;
 };

@@ -56,14 +56,15 @@ void qvFxLib_Clipper::process (const juce::dsp::ProcessContextReplacing<float>& 
     if (n <= 0)
         return;
 
-    const auto h = nextRampValue (clip);
+    // The clip level steps once per block, moving sample by sample within it.
+    const auto h = nextRampSpan (clip);
 
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* data = block.getChannelPointer (ch);
 
         for (int i = 0; i < n; ++i)
-            data[i] = clipCurve (data[i], h);
+            data[i] = clipCurve (data[i], h.at (i, n));
     }
 
     tone.update (slot.toneFilterPair, blockRampSteps);
@@ -72,7 +73,7 @@ void qvFxLib_Clipper::process (const juce::dsp::ProcessContextReplacing<float>& 
     slot.unitGainB.setGainLinear (level);
     slot.unitGainB.process (context);
 
-    block.multiplyBy (nextRampValue (fadeIn));
+    nextRampSpan (fadeIn).multiply (block);
 
     mixDryWet (block, slot.wetMix, slot.dryMix, slot.dryBlock);
 }

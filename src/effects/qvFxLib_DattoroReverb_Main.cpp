@@ -135,6 +135,7 @@ void qvFxLib_DattoroReverb_Main::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto maxBlock = (int) juce::jmax (spec.maximumBlockSize, (juce::uint32) 1);
 
     workBlock.setSize (2, maxBlock);
+    preDelayScratch.setSize (1, maxBlock);
 
     for (size_t i = 0; i < inputDiffusers.size(); ++i)
     {
@@ -190,11 +191,13 @@ void qvFxLib_DattoroReverb_Main::runInputStage (float* data, int n) noexcept
 {
     const auto fs = spec.sampleRate;
     const auto p = nextRampValue (preDelayControl);
+    const auto before = preDelay.delaySamples;
     preDelay.delaySamples = juce::jlimit (0, preDelay.getCapacity() - 1, (int) (0.5f * curveExp20 (p) * (float) fs));
 
+    // A pre-delay that moves crosses from the old tap to the new one over the block, instead of jumping.
     float* channels[] { data };
     juce::dsp::AudioBlock<float> mono (channels, 1, (size_t) n);
-    preDelay.process (juce::dsp::ProcessContextReplacing<float> (mono), n);
+    preDelay.processChanging (juce::dsp::ProcessContextReplacing<float> (mono), n, before, preDelayScratch);
 
     auto s = lowPassState;
 
@@ -214,7 +217,7 @@ void qvFxLib_DattoroReverb_Main::runInputStage (float* data, int n) noexcept
             data[i] = diffuser.process (data[i]);
 }
 
-void qvFxLib_DattoroReverb_Main::runTank (float* left, float* right, int n, float k, FxFilterBank& bank) noexcept
+void qvFxLib_DattoroReverb_Main::runTank (float* left, float* right, int n, BlockRampSpan decaySpan, FxFilterBank& bank) noexcept
 {
     auto sL = crossL, sR = crossR;
     auto& delayL0 = tankDelays[0];
@@ -222,8 +225,10 @@ void qvFxLib_DattoroReverb_Main::runTank (float* left, float* right, int n, floa
     auto& delayL2 = tankDelays[2];
     auto& delayL3 = tankDelays[3];
 
+    // The decay steps once per block and moves sample by sample within it.
     for (int i = 0; i < n; ++i)
     {
+        const auto k = decaySpan.at (i, n);
         const auto uL = allpassL.process (left[i], sR);
         const auto uR = allpassR.process (right[i], sL);
 
@@ -288,7 +293,7 @@ void qvFxLib_DattoroReverb_Main::process (const juce::dsp::ProcessContextReplaci
             filter.reset();
     }
 
-    const auto k = nextRampValue (decay);
+    const auto k = nextRampSpan (decay);
     slot.filterBank[0].setFirstOrderHighPass (fs, 50.0f);
     slot.filterBank[1].setFirstOrderHighPass (fs, 50.0f);
 

@@ -124,11 +124,12 @@ public:
 
 private:
     void runInputStage (float* data, int n) noexcept;
-    void runTank (float* left, float* right, int n, float k, FxFilterBank& bank) noexcept;
+    void runTank (float* left, float* right, int n, BlockRampSpan decaySpan, FxFilterBank& bank) noexcept;
 
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
     float gain = 1.0f;
     juce::AudioBuffer<float> workBlock;
+    juce::AudioBuffer<float> preDelayScratch;   // the old tap while the pre-delay moves
 
     // Input stage.
     std::array<Diffuser, 4> inputDiffusers;

@@ -9,8 +9,10 @@
 // The line never reads memory that it has not written since it was last cleared: such reads give 0, as
 // if the memory had been zeroed. Clearing is therefore a counter reset, whatever the line's length, so a
 // transport start or a type change never zeroes megabytes on the audio thread, and the memory may hold
-// whatever another unit of the slot left there. Delays are clamped to 1..length-2 samples, so no read
-// leaves the ring.
+// whatever another unit of the slot left there. What the line received first after a clear comes out of
+// it over its first 256 samples on an S-shaped course, so the signal reaching the read position (the
+// slot switched on, a transport start) starts without a step. Delays are clamped to 1..length-2
+// samples, so no read leaves the ring.
 class qvFxLib_DelayFxBase : public qvFx_FxUnitBase
 {
 public:
@@ -30,7 +32,7 @@ protected:
     // The sample delaySamples before the write position (1 = the last one written), read through a
     // first-order all-pass: y = c x[-d] + x[-d-1] - c y[-1]. fresh is the number of samples written since
     // the last clear, at this sample; anything older reads as 0.
-    float readAllpassInterpolated (int channel, int delaySamples, float coefficient, float& state, int fresh) const noexcept
+    forcedinline float readAllpassInterpolated (int channel, int delaySamples, float coefficient, float& state, int fresh) const noexcept
     {
         const auto* start = startPtr[(size_t) channel];
         const auto* p = writePtr[(size_t) channel] - delaySamples;
@@ -43,14 +45,49 @@ protected:
         if (q < start)
             q = p + delayLength - 1;
 
-        const auto newer = delaySamples <= fresh ? *p : 0.0f;
-        const auto older = delaySamples < fresh ? *q : 0.0f;
+        const auto newer = onset (fresh - delaySamples) * *p;
+        const auto older = onset (fresh - delaySamples - 1) * *q;
         const auto y = coefficient * newer + older - coefficient * state;
         state = y;
         return y;
     }
 
-    void write (int channel, float value) noexcept
+    // The same fractional position read by linear interpolation, c x[-d] + (1 - c) x[-d-1]: what the
+    // all-pass read settles on for a slow signal, to start a new read's state from.
+    float readLinear (int channel, int delaySamples, float coefficient, int fresh) const noexcept
+    {
+        const auto* start = startPtr[(size_t) channel];
+        const auto* p = writePtr[(size_t) channel] - delaySamples;
+
+        if (p < start)
+            p += delayLength;
+
+        const auto* q = p - 1;
+
+        if (q < start)
+            q = p + delayLength - 1;
+
+        const auto newer = onset (fresh - delaySamples) * *p;
+        const auto older = onset (fresh - delaySamples - 1) * *q;
+        return coefficient * newer + (1.0f - coefficient) * older;
+    }
+
+    // The weight of the k-th sample written since the last clear (none before it).
+    static constexpr int onsetLength = 256;
+
+    forcedinline static float onset (int k) noexcept
+    {
+        if (k >= onsetLength)
+            return 1.0f;
+
+        if (k < 0)
+            return 0.0f;
+
+        const auto t = (float) (k + 1) / (float) onsetLength;
+        return t * t * (3.0f - 2.0f * t);
+    }
+
+    forcedinline void write (int channel, float value) noexcept
     {
         auto*& w = writePtr[(size_t) channel];
         *w = value;

@@ -51,18 +51,18 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
 
         case param3:
             if (mode == chorus)
-                lowShelfValue = v;
+                lowShelfValue.set (v);
             else if (mode == flanger)
                 feedback.setTargetValue (0.1f + 0.83f * v);
             else
-                combDelay.setTargetValue (0.008f + 0.992f * v);
+                combTarget = 0.008f + 0.992f * v;
             break;
 
         case param4:
             if (mode == chorus)
-                highShelfValue = v;
+                highShelfValue.set (v);
             else if (mode == flanger)
-                cutoffValue = v;
+                cutoffValue.set (v);
             else
                 feedback.setTargetValue (0.55f + 0.445f * std::sqrt (juce::jmax (0.0f, v)));
             break;
@@ -73,7 +73,7 @@ void qvFxLib_ModFx::setParameter (int localIndex, float v) noexcept
 
         case button3:
             // Only exactly 0 keeps the flanger's feedback positive.
-            polarity = v == 0.0f ? 1.0f : -1.0f;
+            polarityRamp.setTargetValue (v == 0.0f ? 1.0f : -1.0f);
             break;
 
         case button4:
@@ -101,9 +101,12 @@ void qvFxLib_ModFx::prepare (const juce::dsp::ProcessSpec& newSpec)
     delayScale = (float) (constants.delayScaleSeconds * fs);
     delayOffset = (float) (constants.delayOffsetSeconds * fs);
 
-    if (mode == comb)
-        combDelay.reset (stepsFor (fs, 0.002));
+    combCrossingLength = juce::jmax (1, stepsFor (fs, 0.002) * lfoPeriod);
 
+    for (auto* knob : { &cutoffValue, &lowShelfValue, &highShelfValue })
+        knob->prepare (fs);
+    polarityRamp.reset (stepsFor (fs, 0.005));
+    polarity = polarityRamp.getTargetValue();
     depth.reset (stepsFor (fs, 0.005));
     width.reset (stepsFor (fs, 0.005));
     feedback.reset (stepsFor (fs, 0.00004));
@@ -115,15 +118,19 @@ void qvFxLib_ModFx::prepare (const juce::dsp::ProcessSpec& newSpec)
 void qvFxLib_ModFx::reset() noexcept
 {
     allpassState = {};
+    combSecond.state = {};
+    combNow = combNext = combTarget;
+    combCrossingPosition = -1;
 }
 
 void qvFxLib_ModFx::clearDelayMemory() noexcept
 {
     qvFxLib_DelayFxBase::clearDelayMemory();
     allpassState = {};
+    combSecond.state = {};
 }
 
-void qvFxLib_ModFx::updateDelays (int channels) noexcept
+void qvFxLib_ModFx::updateDelays (int channels, float depthNow, float widthNow) noexcept
 {
     lfoLeft = lfoTable.lookup (phase) * depthNow;
     auto shifted = phase + widthNow;
@@ -133,10 +140,33 @@ void qvFxLib_ModFx::updateDelays (int channels) noexcept
 
     lfoRight = lfoTable.lookup (shifted) * depthNow;
 
-    const auto offset = mode == comb ? combDelay.getNextValue() * delayOffset : delayOffset;
+    // The comb's offset scales with its delay control; the chorus and flanger have a fixed one.
+    const auto offset = mode == comb ? combNow * delayOffset : delayOffset;
 
     for (int c = 0; c < channels; ++c)
         splitDelay ((c == 0 ? lfoLeft : lfoRight) * delayScale + offset, integerDelay[(size_t) c], allpassCoefficient[(size_t) c]);
+
+    if (combCrossingPosition >= 0)
+        for (int c = 0; c < channels; ++c)
+            splitDelay ((c == 0 ? lfoLeft : lfoRight) * delayScale + combNext * delayOffset,
+                        combSecond.whole[(size_t) c], combSecond.coefficient[(size_t) c]);
+}
+
+void qvFxLib_ModFx::startCombCrossing (int channels, int fresh) noexcept
+{
+    combNext = combTarget;
+    combCrossingPosition = 0;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto lfo = c == 0 ? lfoLeft : lfoRight;
+        auto& whole = combSecond.whole[(size_t) c];
+        auto& coefficient = combSecond.coefficient[(size_t) c];
+        splitDelay (lfo * delayScale + combNext * delayOffset, whole, coefficient);
+
+        // What the read would have given one sample ago.
+        combSecond.state[(size_t) c] = readLinear (c, whole + 1, coefficient, fresh);
+    }
 }
 
 template <int Mode>
@@ -151,7 +181,8 @@ float qvFxLib_ModFx::feedbackOf (float y, int channel, float fb, FxFilterBank& b
 }
 
 template <int Mode>
-void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept
+void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan fb,
+                             BlockRampSpan depthSpan, BlockRampSpan widthSpan, FxFilterBank& bank) noexcept
 {
     float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
 
@@ -165,15 +196,55 @@ void qvFxLib_ModFx::runLine (const juce::dsp::AudioBlock<float>& block, int chan
         if (--lfoCountdown < 1)
         {
             lfoCountdown = lfoPeriod;
-            updateDelays (channels);
+            updateDelays (channels, depthSpan.at (i, n), widthSpan.at (i, n));
+
+            if constexpr (Mode == comb)
+                if (combCrossingPosition < 0 && combTarget != combNow)
+                    startCombCrossing (channels, freshSamples + i);
         }
+
+        const auto feedbackGain = fb.at (i, n);
+        auto crossing = 0.0f;
+
+        if constexpr (Mode == flanger)
+            if (polarityRamp.isSmoothing())
+                polarity = polarityRamp.getNextValue();
+
+        if constexpr (Mode == comb)
+            if (combCrossingPosition >= 0)
+                crossing = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * (float) (combCrossingPosition + 1)
+                                                   / (float) combCrossingLength);
 
         for (int c = 0; c < channels; ++c)
         {
-            const auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
-                                                    allpassState[(size_t) c], freshSamples + i);
-            write (c, feedbackOf<Mode> (y, c, fb, bank) + x[c][i]);
+            auto y = readAllpassInterpolated (c, integerDelay[(size_t) c], allpassCoefficient[(size_t) c],
+                                              allpassState[(size_t) c], freshSamples + i);
+
+            if constexpr (Mode == comb)
+            {
+                if (combCrossingPosition >= 0)
+                {
+                    const auto second = readAllpassInterpolated (c, combSecond.whole[(size_t) c], combSecond.coefficient[(size_t) c],
+                                                                 combSecond.state[(size_t) c], freshSamples + i);
+                    y += (second - y) * crossing;
+                }
+            }
+
+            write (c, feedbackOf<Mode> (y, c, feedbackGain, bank) + x[c][i]);
             x[c][i] = y;
+        }
+
+        // At the end of the crossing the second read takes over.
+        if constexpr (Mode == comb)
+        {
+            if (combCrossingPosition >= 0 && ++combCrossingPosition >= combCrossingLength)
+            {
+                combCrossingPosition = -1;
+                combNow = combNext;
+                integerDelay = combSecond.whole;
+                allpassCoefficient = combSecond.coefficient;
+                allpassState = combSecond.state;
+            }
         }
     }
 }
@@ -190,9 +261,13 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     slot.unitGainA.setGainLinear (0.5f);
     slot.unitGainA.process (context);
 
-    depthNow = nextRampValue (depth);
-    widthNow = nextRampValue (width);
-    const auto fb = mode == chorus ? 0.0f : nextRampValue (feedback);
+    if (! polarityRamp.isSmoothing())
+        polarity = polarityRamp.getTargetValue();
+
+    // Depth, width and feedback step once per block, moving sample by sample within it.
+    const auto depthSpan = nextRampSpan (depth);
+    const auto widthSpan = nextRampSpan (width);
+    const auto fb = mode == chorus ? BlockRampSpan { 0.0f, 0.0f } : nextRampSpan (feedback);
 
     // The feedback filters are set on every block, so that they never run with the coefficients another
     // unit of the slot left in the shared bank.
@@ -213,9 +288,9 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     {
         switch (mode)
         {
-            case chorus:  runLine<chorus> (block, channels, n, fb, slot.filterBank); break;
-            case flanger: runLine<flanger> (block, channels, n, fb, slot.filterBank); break;
-            default:      runLine<comb> (block, channels, n, fb, slot.filterBank); break;
+            case chorus:  runLine<chorus> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
+            case flanger: runLine<flanger> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
+            default:      runLine<comb> (block, channels, n, fb, depthSpan, widthSpan, slot.filterBank); break;
         }
 
         advanceFresh (n);
@@ -226,6 +301,7 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     }
 
     flushToZero (allpassState);
+    flushToZero (combSecond.state);
 
     for (int c = 0; c < channels; ++c)
         for (auto index : { c, c + 2 })
@@ -234,15 +310,16 @@ void qvFxLib_ModFx::process (const juce::dsp::ProcessContextReplacing<float>& co
     // The flanger and comb leave the shelves flat, where they pass the signal unchanged.
     if (mode == chorus)
     {
-        slot.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * lowShelfValue - 8.0f, -100.0f));
-        slot.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * highShelfValue - 8.0f, -100.0f));
+        const auto lowGain = lowShelfValue.next (blockRampSteps), highGain = highShelfValue.next (blockRampSteps);
+        slot.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * lowGain - 8.0f, -100.0f));
+        slot.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, juce::Decibels::decibelsToGain (16.0f * highGain - 8.0f, -100.0f));
 
         FxIirFilter::processCascade (slot.shelfPair, block, n);
     }
 
     if (mode == flanger)
     {
-        setTonePair (slot.toneFilterPair, fs, cutoffValue, highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
+        setTonePair (slot.toneFilterPair, fs, cutoffValue.next (blockRampSteps), highPassMode, { 20.0f, 20.0f, 2000.0f, 14000.0f, 60.0f, 14000.0f });
         FxIirFilter::processCascade (slot.toneFilterPair, block, n);
     }
 

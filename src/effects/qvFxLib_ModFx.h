@@ -35,23 +35,43 @@ private:
     float feedbackOf (float y, int channel, float fb, FxFilterBank& bank) const noexcept;
 
     template <int Mode>
-    void runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, float fb, FxFilterBank& bank) noexcept;
-    void updateDelays (int channels) noexcept;
+    void runLine (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan fb,
+                  BlockRampSpan depthSpan, BlockRampSpan widthSpan, FxFilterBank& bank) noexcept;
+    void updateDelays (int channels, float depthNow, float widthNow) noexcept;
 
     const int mode;
     double fs = 44100.0;
     int lfoCountdown = 0;
     float lfoLeft = 0.0f, lfoRight = 0.0f;
     float delayScale = 0.0f, delayOffset = 0.0f;
-    float lowShelfValue = 0.5f, highShelfValue = 0.5f, cutoffValue = 0.0f;
-    float depthNow = 0.5f, widthNow = 0.08f;
+    KnobGlide lowShelfValue { 0.5f }, highShelfValue { 0.5f };
+    KnobGlide cutoffValue { 0.0f };
 
     std::array<int, 2> integerDelay { 1, 1 };
     std::array<float, 2> allpassCoefficient { 1.0f, 1.0f };
     std::array<float, 2> allpassState {};
 
-    juce::SmoothedValue<float> feedback, depth { 0.5f }, width { 0.08f }, combDelay { 0.5f };
-    float polarity = 1.0f;
+    // The comb's delay control. A new setting does not sweep the read through the line (at up to four
+    // samples per sample that cracked): a second read at the new delay comes in over the ramp's length
+    // (floor (0.002 fs) steps of four samples) on a raised cosine while the first goes out, and takes
+    // over. Its all-pass starts from the line's value at its position, so it does not ring.
+    struct SecondRead
+    {
+        std::array<int, 2> whole { 1, 1 };
+        std::array<float, 2> coefficient { 1.0f, 1.0f };
+        std::array<float, 2> state {};
+    };
+
+    void startCombCrossing (int channels, int fresh) noexcept;
+
+    float combNow = 0.5f, combTarget = 0.5f, combNext = 0.5f;
+    int combCrossingLength = 352;
+    int combCrossingPosition = -1;   // samples into the crossing, -1 while none runs
+    SecondRead combSecond;
+
+    juce::SmoothedValue<float> feedback, depth { 0.5f }, width { 0.08f };
+    float polarity = 1.0f;                   // the flanger's feedback sign, as it stands at this sample
+    FxShapedRamp polarityRamp { 1.0f };      // "+-" turns it over through 0 in floor (0.005 fs) samples
     bool highPassMode = false;
     WaveShapeTable<256> lfoTable;
 };

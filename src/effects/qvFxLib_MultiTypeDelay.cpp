@@ -126,7 +126,7 @@ void qvFxLib_MultiTypeDelay::setParameter (int localIndex, float value) noexcept
             if (kind == pingPong)
                 bandCentre.setTargetValue (value);
             else
-                cutoffControl = value;
+                cutoffControl.set (value);
             break;
 
         case button1:
@@ -167,6 +167,9 @@ void qvFxLib_MultiTypeDelay::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto rate = rateOf (spec);
     fs = (float) rate;
 
+    cutoffControl.prepare (rate);
+    bandPassShare.reset (stepsFor (rate, 0.005));
+    bandPassShare.setCurrentAndTargetValue (bandPassOn ? 1.0f : 0.0f);
     feedbackGain.reset (stepsFor (rate, 1.0e-4));
     bandCentre.reset (stepsFor (rate, 4.0e-5));
     duckGain.reset (stepsFor (rate, 0.001));
@@ -260,7 +263,9 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
     if (n <= 0)
         return;
 
-    auto duck = nextRampValue (duckGain);
+    // The input dip, the feedback and the tap levels step once per block, moving sample by sample
+    // within it.
+    const auto duck = nextRampSpan (duckGain);
 
     if (! duckGain.isSmoothing() && duckGain.getTargetValue() != 1.0f)
         duckGain.setTargetValue (1.0f);
@@ -291,7 +296,7 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
 
     if (kind != pingPong)
     {
-        setTonePair (slot.toneFilterPair, fs, cutoffControl, highPassMode, { 40.0f, 40.0f, 2000.0f, 14000.0f, 100.0f, 14000.0f });
+        setTonePair (slot.toneFilterPair, fs, cutoffControl.next (blockRampSteps), highPassMode, { 40.0f, 40.0f, 2000.0f, 14000.0f, 100.0f, 14000.0f });
 
         if (block.getNumChannels() == 2)
             FxIirFilter::processCascade (slot.toneFilterPair, block, n);
@@ -303,15 +308,17 @@ void qvFxLib_MultiTypeDelay::process (const juce::dsp::ProcessContextReplacing<f
     addDryToWet (block, slot.wetMix, slot.dryBlock);
 }
 
-void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
+void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept
 {
-    const auto fb = nextRampValue (feedbackGain);
+    const auto fb = nextRampSpan (feedbackGain);
     float* x[2] { block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr };
     const float* times[2] { workBlock.getReadPointer (0), workBlock.getReadPointer (1) };
 
     // The channels are independent; running them side by side lets their reads overlap.
     for (int i = 0; i < n; ++i)
     {
+        const auto fbNow = fb.at (i, n), duckNow = duck.at (i, n);
+
         for (int c = 0; c < channels; ++c)
         {
             const auto t = times[c][i];
@@ -324,19 +331,21 @@ void qvFxLib_MultiTypeDelay::runSimple (const juce::dsp::AudioBlock<float>& bloc
 
             const auto y = readAllpassInterpolated (c, delaySamples[(size_t) c], allpassCoefficient[(size_t) c],
                                                     allpassState[(size_t) c], freshSamples + i);
-            write (c, (saturate (fb * y) + x[c][i]) * duck);
+            write (c, (saturate (fbNow * y) + x[c][i]) * duckNow);
             x[c][i] = y;
         }
     }
 }
 
-void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
+void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept
 {
-    const auto fb = nextRampValue (feedbackGain);
+    const auto fb = nextRampSpan (feedbackGain);
     float y[2] {};
 
     for (int i = 0; i < n; ++i)
     {
+        const auto fbNow = fb.at (i, n), duckNow = duck.at (i, n);
+
         for (int c = 0; c < channels; ++c)
         {
             const auto t = workBlock.getSample (c, i);
@@ -356,29 +365,54 @@ void qvFxLib_MultiTypeDelay::runPingPong (const juce::dsp::AudioBlock<float>& bl
         {
             auto* left = block.getChannelPointer (0);
             auto* right = block.getChannelPointer (1);
-            write (0, (left[i] + saturate (fb * y[1])) * duck);
-            write (1, (right[i] + saturate (fb * y[0])) * duck);
+            write (0, (left[i] + saturate (fbNow * y[1])) * duckNow);
+            write (1, (right[i] + saturate (fbNow * y[0])) * duckNow);
             left[i] = y[0];
             right[i] = y[1];
         }
         else
         {
             auto* x = block.getChannelPointer (0);
-            write (0, (x[i] + saturate (fb * y[0])) * duck);
+            write (0, (x[i] + saturate (fbNow * y[0])) * duckNow);
             x[i] = y[0];
         }
     }
 
-    if (bandPassOn)
+    // Switched on or off, the band-pass crosses with the plain repeats over the mix's time rather than
+    // replacing them at once; the block's times are no longer needed, so their buffer holds the copy.
+    bandPassShare.setTargetValue (bandPassOn ? 1.0f : 0.0f);
+
+    if (bandPassShare.getCurrentValue() == 0.0f && ! bandPassShare.isSmoothing())
+        return;
+
+    const auto centre = curveLogRange (nextRampValue (bandCentre), 130.0f, 2800.0f);
+    const auto wet = block.getSubBlock (0, (size_t) n);
+
+    if (! bandPassShare.isSmoothing())
     {
-        const auto centre = nextRampValue (bandCentre);
-        bandPass.process (block.getSubBlock (0, (size_t) n), curveLogRange (centre, 130.0f, 2800.0f), 0.5f, n);
+        bandPass.process (wet, centre, 0.5f, n);
+        return;
+    }
+
+    auto filtered = juce::dsp::AudioBlock<float> (workBlock).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
+    filtered.copyFrom (wet);
+    bandPass.process (filtered, centre, 0.5f, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto share = bandPassShare.getNextValue();
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto& y = block.getChannelPointer ((size_t) c)[i];
+            y += (filtered.getChannelPointer ((size_t) c)[i] - y) * share;
+        }
     }
 }
 
-void qvFxLib_MultiTypeDelay::runReverse (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
+void qvFxLib_MultiTypeDelay::runReverse (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept
 {
-    const auto fb = nextRampValue (feedbackGain);
+    const auto fb = nextRampSpan (feedbackGain);
     const auto* input0 = block.getChannelPointer (0);
     const auto loudest = juce::FloatVectorOperations::findMaximum (input0, n);
     auto restart = false;
@@ -413,6 +447,7 @@ void qvFxLib_MultiTypeDelay::runReverse (const juce::dsp::AudioBlock<float>& blo
         secondFresh = juce::jmax (secondFresh, reversePosition);
 
         float reversed[2] {};
+        const auto fbNow = fb.at (i, n), duckNow = duck.at (i, n);
 
         for (int c = 0; c < channels; ++c)
         {
@@ -437,7 +472,7 @@ void qvFxLib_MultiTypeDelay::runReverse (const juce::dsp::AudioBlock<float>& blo
 
             const auto y = readAllpassInterpolated (c, delaySamples[(size_t) c], allpassCoefficient[(size_t) c],
                                                     allpassState[(size_t) c], freshSamples + i);
-            write (c, (saturate (fb * y) + reversed[c]) * duck);
+            write (c, (saturate (fbNow * y) + reversed[c]) * duckNow);
             block.getChannelPointer ((size_t) c)[i] = y;
         }
 
@@ -459,15 +494,15 @@ float qvFxLib_MultiTypeDelay::readTap (int tap, int channel, float seconds, int 
     return readAllpassInterpolated (channel, record.wholeDelay[c], record.coefficient[c], record.output[c], fresh);
 }
 
-void qvFxLib_MultiTypeDelay::runMultiTap (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept
+void qvFxLib_MultiTypeDelay::runMultiTap (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept
 {
-    const auto fb = nextRampValue (feedbackGain);
-    float gain[2][4];
+    const auto fb = nextRampSpan (feedbackGain);
+    BlockRampSpan gains[2][4];
 
     for (int t = 0; t < 4; ++t)
     {
-        gain[0][t] = nextRampValue (taps[(size_t) t].gainLeft);
-        gain[1][t] = nextRampValue (taps[(size_t) t].gainRight);
+        gains[0][t] = nextRampSpan (taps[(size_t) t].gainLeft);
+        gains[1][t] = nextRampSpan (taps[(size_t) t].gainRight);
     }
 
     const auto crossed = spread && channels == 2;
@@ -475,6 +510,7 @@ void qvFxLib_MultiTypeDelay::runMultiTap (const juce::dsp::AudioBlock<float>& bl
     for (int i = 0; i < n; ++i)
     {
         float sum[2] {}, feedback[2] {};
+        const auto fbNow = fb.at (i, n), duckNow = duck.at (i, n);
 
         for (int c = 0; c < channels; ++c)
         {
@@ -484,17 +520,18 @@ void qvFxLib_MultiTypeDelay::runMultiTap (const juce::dsp::AudioBlock<float>& bl
             const auto o2 = readTap (2, c, tapFractions[2] * s, fresh);
             const auto o1 = readTap (1, c, tapFractions[1] * s, fresh);
             const auto o0 = readTap (0, c, tapFractions[0] * s, fresh);
-            const auto* g = gain[c];
+            const auto* tapGain = gains[c];
+            const float g[4] { tapGain[0].at (i, n), tapGain[1].at (i, n), tapGain[2].at (i, n), tapGain[3].at (i, n) };
             sum[c] = g[3] * o3 + (g[0] * o0 + g[1] * o1 + g[2] * o2);
 
             // Only the longest tap feeds back, before its level.
-            feedback[c] = saturate (o3 * fb * duck);
+            feedback[c] = saturate (o3 * fbNow * duckNow);
         }
 
         for (int c = 0; c < channels; ++c)
         {
             auto* x = block.getChannelPointer ((size_t) c);
-            write (c, duck * (x[i] + feedback[crossed ? 1 - c : c]));
+            write (c, duckNow * (x[i] + feedback[crossed ? 1 - c : c]));
             x[i] = sum[c];
         }
     }

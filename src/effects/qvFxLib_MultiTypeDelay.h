@@ -51,10 +51,10 @@ private:
     void applyTapPattern() noexcept;
     void fillTimes (int n) noexcept;
 
-    void runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept;
-    void runPingPong (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept;
-    void runReverse (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept;
-    void runMultiTap (const juce::dsp::AudioBlock<float>& block, int channels, int n, float duck) noexcept;
+    void runSimple (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept;
+    void runPingPong (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept;
+    void runReverse (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept;
+    void runMultiTap (const juce::dsp::AudioBlock<float>& block, int channels, int n, BlockRampSpan duck) noexcept;
 
     // The tap's read at its fraction of the time, with its own all-pass state.
     float readTap (int tap, int channel, float seconds, int fresh) noexcept;
@@ -81,7 +81,8 @@ private:
 
     bool highPassMode = false;
     bool bandPassOn = false;
-    float cutoffControl = 0.5f;
+    FxShapedRamp bandPassShare;   // the "offon" switch crosses between the plain and band-passed repeats
+    KnobGlide cutoffControl { 0.5f };
     FxBandPassFilter bandPass;
 
     // Reverse kind: the window of a segment, the position in it, the silence run before it, and the

@@ -35,7 +35,7 @@ void qvFxLib_Overdrive::process (const juce::dsp::ProcessContextReplacing<float>
     if (n <= 0)
         return;
 
-    applySineDrive (context, nextRampValue (drive));
+    applySineDrive (context, nextRampSpan (drive));
 
     tone.update (slot.toneFilterPair, blockRampSteps);
     FxIirFilter::processCascade (slot.toneFilterPair, block, n);

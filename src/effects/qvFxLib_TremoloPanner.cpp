@@ -128,11 +128,12 @@ void qvFxLib_TremoloPanner::process (const juce::dsp::ProcessContextReplacing<fl
     }
     else
     {
+        // Without width the right channel takes the left wave through its own smoothing state, which
+        // then holds what the left one holds: a width that reaches or leaves 0 changes the right
+        // modulation smoothly instead of switching it between two smoothed signals.
         mapThroughWave (left, n);
+        juce::FloatVectorOperations::copy (right, left, n);
         smoothing.process (modBlock, n);
-
-        if (channels == 2)
-            juce::FloatVectorOperations::copy (right, left, n);
     }
 
     if (channels <= 2)

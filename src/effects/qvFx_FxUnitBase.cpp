@@ -15,29 +15,21 @@ void qvFx_FxUnitBase::setParameter (const juce::String& id, float value) noexcep
         }
 }
 
-void qvFx_FxUnitBase::applySmoothedGain (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& gain) noexcept
+void qvFx_FxUnitBase::mixDryWet (const juce::dsp::AudioBlock<float>& block, FxShapedRamp& wetMix,
+                                 FxShapedRamp& dryMix, const juce::dsp::AudioBlock<float>& dryBlock) noexcept
 {
-    if (gain.isSmoothing())
-        block.multiplyBy (gain);
-    else
-        block.multiplyBy (gain.getTargetValue());
-}
-
-void qvFx_FxUnitBase::mixDryWet (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& wetMix,
-                                 juce::SmoothedValue<float>& dryMix, const juce::dsp::AudioBlock<float>& dryBlock) noexcept
-{
-    applySmoothedGain (block, wetMix);
-    applySmoothedGain (dryBlock, dryMix);
+    wetMix.applyTo (block);
+    dryMix.applyTo (dryBlock);
 
     const auto n = juce::jmin (block.getNumSamples(), dryBlock.getNumSamples());
     const auto channels = juce::jmin (block.getNumChannels(), dryBlock.getNumChannels());
     block.getSubsetChannelBlock (0, channels).getSubBlock (0, n).add (dryBlock.getSubsetChannelBlock (0, channels).getSubBlock (0, n));
 }
 
-void qvFx_FxUnitBase::addDryToWet (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& gain,
+void qvFx_FxUnitBase::addDryToWet (const juce::dsp::AudioBlock<float>& block, FxShapedRamp& gain,
                                    const juce::dsp::AudioBlock<float>& dryBlock) noexcept
 {
-    applySmoothedGain (block, gain);
+    gain.applyTo (block);
 
     const auto n = juce::jmin (block.getNumSamples(), dryBlock.getNumSamples());
     const auto channels = juce::jmin (block.getNumChannels(), dryBlock.getNumChannels());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FxIirFilter.h"
+#include "FxRamp.h"
 #include "engine/BlockRamp.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -11,15 +12,15 @@
 // targets and the filters' coefficients it needs before it uses them.
 struct FxSlotResources
 {
-    juce::dsp::Gain<float>& unitGainA;         // 10 ms ramp; most units scale their input with it
-    juce::dsp::Gain<float>& unitGainB;         // 10 ms ramp; most units scale their output with it
-    juce::SmoothedValue<float>& wetMix;        // the slot's mix, ramped
-    juce::SmoothedValue<float>& dryMix;        // 1 - mix, ramped
+    FxGain& unitGainA;                         // 10 ms ramp; most units scale their input with it
+    FxGain& unitGainB;                         // 10 ms ramp; most units scale their output with it
+    FxShapedRamp& wetMix;                      // the slot's mix, ramped
+    FxShapedRamp& dryMix;                      // 1 - mix, ramped
     FxFilterPair& toneFilterPair;              // high-pass and low-pass over the whole block
     FxFilterPair& shelfPair;                   // low shelf and high shelf over the whole block
     FxFilterBank& filterBank;                  // four single-channel filters for feedback paths
     const juce::dsp::AudioBlock<float>& dryBlock;   // the slot's input, copied before any fade
-    float mix;                                 // wetMix after the slot's own step this block
+    float mix;                                 // wetMix where it stands at the start of the block
 };
 
 // Slot memory that delay-based units borrow instead of owning lines of their own: only one unit of a
@@ -83,16 +84,13 @@ public:
 
     // The wet block times wetMix plus the dry copy times dryMix; while a mix smoother ramps it steps once
     // per sample, the same step for every channel.
-    static void mixDryWet (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& wetMix,
-                           juce::SmoothedValue<float>& dryMix, const juce::dsp::AudioBlock<float>& dryBlock) noexcept;
+    static void mixDryWet (const juce::dsp::AudioBlock<float>& block, FxShapedRamp& wetMix,
+                           FxShapedRamp& dryMix, const juce::dsp::AudioBlock<float>& dryBlock) noexcept;
 
     // The wet block times gain plus the dry copy at full level: the delays' mix, which never attenuates
     // the dry signal.
-    static void addDryToWet (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& gain,
+    static void addDryToWet (const juce::dsp::AudioBlock<float>& block, FxShapedRamp& gain,
                              const juce::dsp::AudioBlock<float>& dryBlock) noexcept;
-
-    // Multiplies the block by a smoother: per sample while it ramps, else by its target.
-    static void applySmoothedGain (const juce::dsp::AudioBlock<float>& block, juce::SmoothedValue<float>& gain) noexcept;
 
     // The tone a cutoff knob (0..1) gives the slot's tone pair: in high-pass mode the knob moves the
     // high-pass over its range while the low-pass stays put, otherwise the other way round.
@@ -103,6 +101,34 @@ public:
     };
 
     static void setTonePair (FxFilterPair& pair, double rate, float control, bool highPassMode, const ToneRanges& ranges) noexcept;
+
+    // A knob whose change would otherwise be heard as a step (the corner or gain of the slot's tone and
+    // shelf pairs, an envelope follower's times): it moves towards the knob in steps of a block over
+    // floor (0.0004 fs) blocks, as the saturation units' tone knobs do (FxToneControl), and its user
+    // glides between the steps, so a turned or automated knob never clicks.
+    class KnobGlide
+    {
+    public:
+        explicit KnobGlide (float start)
+        {
+            ramp.reset (stepsFor (44100.0, 0.0004));
+            ramp.setCurrentAndTargetValue (start);
+        }
+
+        // Starts at the knob.
+        void prepare (double rate) noexcept
+        {
+            const auto knob = ramp.getTargetValue();
+            ramp.reset (stepsFor (rate, 0.0004));
+            ramp.setCurrentAndTargetValue (knob);
+        }
+
+        void set (float knob) noexcept { ramp.setTargetValue (knob); }
+        float next (int steps) noexcept { return nextBlockValue (ramp, steps); }
+
+    private:
+        juce::SmoothedValue<float> ramp;
+    };
 
     // States within 1e-8 of zero become exactly 0.
     static void flushToZero (std::array<float, 2>& states) noexcept
@@ -130,6 +156,10 @@ protected:
     // The next value of a ramp that steps once per block, moved on by the block's steps.
     template <typename Smoothed>
     auto nextRampValue (Smoothed& ramp) const noexcept { return nextBlockValue (ramp, blockRampSteps); }
+
+    // The same ramp heard per sample: its span across the block (BlockRamp.h).
+    template <typename Smoothed>
+    BlockRampSpan nextRampSpan (Smoothed& ramp) const noexcept { return nextBlockSpan (ramp, blockRampSteps); }
 
     float fxUnitTempo = 120.0f;
     int blockRampSteps = 1;

@@ -240,3 +240,40 @@ void QvLimiter::process (const juce::dsp::ProcessContextReplacing<float>& contex
 
     writeIndex = (writeIndex + numSamples) & ringMask;
 }
+
+void QvLimiter::track (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    const auto channels = juce::jmin ((int) block.getNumChannels(), 2, ring.getNumChannels());
+    numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
+
+    if (channels <= 0 || numSamples <= 0)
+        return;
+
+    for (int ch = 0; ch < channels; ++ch)
+        writeRing (ring.getWritePointer (ch), ringMask, writeIndex, block.getChannelPointer ((size_t) ch), numSamples);
+
+    writeIndex = (writeIndex + numSamples) & ringMask;
+}
+
+void QvLimiter::restartDetector() noexcept
+{
+    // The samples still to leave the line have not been seen by the detector: it starts at their peak,
+    // as if it had settled there, so that they leave limited.
+    auto peak = ceilingGain;
+
+    for (int ch = 0; ch < ring.getNumChannels(); ++ch)
+    {
+        const auto* history = ring.getReadPointer (ch);
+
+        for (int i = 1; i <= lookahead; ++i)
+        {
+            const auto x = std::abs (history[(writeIndex - i) & ringMask]);
+
+            if (std::isfinite (x))
+                peak = juce::jmax (peak, x);
+        }
+    }
+
+    heldPeak = envelope = peak;
+    holdCounter = 0;
+}

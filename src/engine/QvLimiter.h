@@ -44,6 +44,14 @@ public:
     void reset() noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept;
 
+    // While the limiter is switched off: only writes the block into the delay line, so that switching
+    // it on finds the recent past there and its delayed output can take over without a gap.
+    void track (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+
+    // Restarts the peak detector from what waits in the delay line (at least the ceiling), keeping the
+    // line itself: the switch on, whose delayed output must continue the signal.
+    void restartDetector() noexcept;
+
     int getLookahead() const noexcept { return lookahead; }
     float getCeilingGain() const noexcept { return ceilingGain; }
 

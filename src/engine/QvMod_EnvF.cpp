@@ -190,9 +190,11 @@ void QvMod_EnvF::process (float* dest, const juce::dsp::ProcessContextReplacing<
     if (! std::isfinite (followerLevel))
         reset();
 
-    juce::FloatVectorOperations::multiply (dest, nextBlockValue (gainRamp, rampSteps), numSamples);
+    // The gain and level ramps move per sample across the block, so a turned knob never steps what the
+    // follower modulates at a block boundary.
+    nextBlockSpan (gainRamp, rampSteps).multiply (dest, numSamples);
     juce::FloatVectorOperations::clip (dest, dest, 0.0f, 1.0f, numSamples);
-    juce::FloatVectorOperations::multiply (dest, nextBlockValue (levelRamp, rampSteps), numSamples);
+    nextBlockSpan (levelRamp, rampSteps).multiply (dest, numSamples);
 
     if (publishFlag.exchange (false, std::memory_order_acq_rel))
     {

@@ -11,23 +11,17 @@ int rampBlocks (double sampleRate)
 
 QvTarvex_Eq::Band::Band (Shape s, float bandQ, float lo, float hi)
     : shape (s), q (bandQ), lowest (lo), highest (hi),
-      coefficients (new juce::dsp::IIR::Coefficients<float>()),
       frequencyTarget (curveLogRange (0.5f, lo, hi))
 {
-    for (auto& filter : filters)
-        filter.coefficients = coefficients;
 }
 
-void QvTarvex_Eq::Band::installCoefficients (double sampleRate) noexcept
+TptFilterSection::Design QvTarvex_Eq::Band::design (double sampleRate, float hz, float gainFactor) const noexcept
 {
-    using Array = juce::dsp::IIR::ArrayCoefficients<float>;
-    const auto f = juce::jlimit (2.0f, (float) (sampleRate * 0.48), frequency.getCurrentValue());
-    const auto g = juce::jmax (1.0e-4f, gain.getCurrentValue());
+    const auto f = juce::jlimit (2.0f, (float) (sampleRate * 0.48), hz);
+    const auto g = juce::jmax (1.0e-4f, gainFactor);
 
-    if (shape == Shape::peak)
-        *coefficients = Array::makePeakFilter (sampleRate, f, q, g);
-    else
-        *coefficients = Array::makeHighShelf (sampleRate, f, q, g);
+    return shape == Shape::peak ? TptFilterSection::peak (sampleRate, f, q, g)
+                                : TptFilterSection::highShelf (sampleRate, f, q, g);
 }
 
 QvTarvex_Eq::QvTarvex_Eq()
@@ -50,7 +44,7 @@ void QvTarvex_Eq::initialise()
         band.frequency.reset (rampBlocks (eqSampleRate));
         band.gain.setCurrentAndTargetValue (1.0f);
         band.frequency.setCurrentAndTargetValue (band.frequencyTarget.load());
-        band.installCoefficients (eqSampleRate);
+        band.filter.jumpToDesign (band.design (eqSampleRate));
     }
 
     reset();
@@ -66,7 +60,7 @@ void QvTarvex_Eq::prepare (double sampleRate)
         band.frequency.reset (rampBlocks (eqSampleRate));
         band.gain.setCurrentAndTargetValue (band.gainTarget.load (std::memory_order_relaxed));
         band.frequency.setCurrentAndTargetValue (band.frequencyTarget.load (std::memory_order_relaxed));
-        band.installCoefficients (eqSampleRate);
+        band.filter.jumpToDesign (band.design (eqSampleRate));
     }
 
     reset();
@@ -97,31 +91,49 @@ void QvTarvex_Eq::updateCoefficients (int rampSteps) noexcept
         band.gain.setTargetValue (band.gainTarget.load (std::memory_order_relaxed));
         band.frequency.setTargetValue (band.frequencyTarget.load (std::memory_order_relaxed));
 
-        if (! band.gain.isSmoothing() && ! band.frequency.isSmoothing())
-            continue;
+        band.ramping = band.gain.isSmoothing() || band.frequency.isSmoothing();
 
-        nextBlockValue (band.gain, rampSteps);
-        nextBlockValue (band.frequency, rampSteps);
-        band.installCoefficients (eqSampleRate);
+        if (band.ramping)
+        {
+            band.gainSpan = nextBlockSpan (band.gain, rampSteps);
+            band.frequencySpan = nextBlockSpan (band.frequency, rampSteps);
+        }
     }
 }
 
 void QvTarvex_Eq::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     auto& block = context.getOutputBlock();
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
+    const auto channels = (int) juce::jmin ((size_t) TptFilterSection::maxChannels, block.getNumChannels());
+    float* data[TptFilterSection::maxChannels] {};
+
+    for (int ch = 0; ch < channels; ++ch)
+        data[ch] = block.getChannelPointer ((size_t) ch);
+
+    const auto n = (int) block.getNumSamples();
 
     for (auto& band : bands)
-        for (size_t ch = 0; ch < channels; ++ch)
+    {
+        if (! band.ramping)
         {
-            auto channelBlock = block.getSingleChannelBlock (ch);
-            band.filters[ch].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+            band.filter.process (data, channels, n);
+            continue;
         }
+
+        band.filter.processDesigns ([&band, n, rate = eqSampleRate] (int i)
+                                    { return band.design (rate, band.frequencySpan.at (i, n), band.gainSpan.at (i, n)); },
+                                    data, channels, n);
+        band.ramping = false;
+    }
 }
 
 void QvTarvex_Eq::reset() noexcept
 {
+    // The bands keep their designs: a reset only clears what they hold.
     for (auto& band : bands)
-        for (auto& filter : band.filters)
-            filter.reset();
+    {
+        const auto design = band.filter.getDesign();
+        band.filter.reset();
+        band.filter.jumpToDesign (design);
+    }
 }

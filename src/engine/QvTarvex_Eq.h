@@ -1,13 +1,18 @@
 #pragma once
 
 #include "BlockRamp.h"
+#include "TptFilterSection.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 // The three-band equaliser after the dry/wet mix: a low peak (Q 0.5, 20 to 300 Hz), a mid peak (Q 0.73,
-// 160 Hz to 10 kHz) and a high shelf (Q 0.71, 1 to 20 kHz), each -12 to +12 dB. Gains and frequencies
-// ramp over floor (rate x 0.0004) blocks, and only in blocks in which the equaliser runs; a band's
-// coefficients are rebuilt only while it ramps, into the band's existing coefficient set (no allocation).
+// 160 Hz to 10 kHz) and a high shelf (Q 0.71, 1 to 20 kHz), each -12 to +12 dB, with the responses of
+// the framework's (audio EQ cookbook) peak and shelf designs. Gains and frequencies ramp over
+// floor (rate x 0.0004) blocks, and only in blocks in which the equaliser runs. The bands run on the
+// trapezoidal state-variable structure (TptFilterSection), whose states stay valid as the design moves;
+// while a band ramps, its gain and frequency move sample by sample across each block and the band is
+// redesigned at every sample, so a moving gain or frequency never clicks, even where the band barely
+// touches the signal.
 //
 // The filters are designed at the host's rate, and every design frequency is kept below Nyquist (the
 // 20 kHz shelf top lies above half of any rate under 40 kHz).
@@ -39,15 +44,20 @@ private:
     {
         Band (Shape, float q, float lowest, float highest);
 
-        void installCoefficients (double sampleRate) noexcept;
+        TptFilterSection::Design design (double sampleRate, float hz, float gainFactor) const noexcept;
+        TptFilterSection::Design design (double sampleRate) const noexcept
+        {
+            return design (sampleRate, frequency.getCurrentValue(), gain.getCurrentValue());
+        }
 
         const Shape shape;
         const float q;
         const float lowest, highest;
-        juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
-        juce::dsp::IIR::Filter<float> filters[2];
+        TptFilterSection filter;
         juce::SmoothedValue<float> gain { 0.0f };
         juce::SmoothedValue<float> frequency { 100.0f };
+        BlockRampSpan gainSpan, frequencySpan;   // this block's ramp, heard per sample
+        bool ramping = false;
         std::atomic<float> gainTarget { 1.0f };
         std::atomic<float> frequencyTarget;
     };

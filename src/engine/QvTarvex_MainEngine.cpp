@@ -11,6 +11,9 @@ namespace
 // The dry path holds at most this many samples; a longer mode latency is delayed by this much.
 constexpr int dryDelayCapacity = 1024;
 
+// Switching the limiter on or off crosses its delayed output and the undelayed signal over this time.
+constexpr double limiterCrossfadeSeconds = 0.005;
+
 // The local order of the engine's own controls, mainIds.
 enum MainParameter { filterModeParam, dryWetParam, eqOnParam, inputLevelParam, outputLevelParam, limiterParam,
                      bypassParam };
@@ -82,8 +85,8 @@ void QvTarvex_MainEngine::initialise()
     stateLoadFade.reset (stepsFor (processSpec.sampleRate, 0.0015));
 
     bypassDryBuffer.setSize (2, 512);
+    limiterInput.setSize (2, 512);
     dryBlock.setSize (2, 512);
-    wetGain.setGainLinear (0.0f);
     dryWetSmoother.reset (stepsFor (44100.0, 0.0005));
 
     modSourceBuffer.setSize (2, (int) processSpec.maximumBlockSize);
@@ -139,10 +142,10 @@ void QvTarvex_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
         bypassSmoother.reset (stepsFor (rate, 0.0004));
 
         bypassDryBuffer.setSize (channels, maxBlock);
+        limiterInput.setSize (channels, maxBlock);
+        limiterBlendStep = 1.0f / (float) juce::jmax (1, stepsFor (rate, limiterCrossfadeSeconds));
 
-        wetGain.setRampDurationSeconds (0.0);
-
-        for (auto* gain : { &wetGain, &inputGain, &outputGain })
+        for (auto* gain : { &inputGain, &outputGain })
             gain->prepare (processSpec);
 
         dryBlock.setSize (channels, maxBlock);
@@ -192,10 +195,11 @@ void QvTarvex_MainEngine::reset()
     dryAligner.reset();
     bypassDelay.clear();
 
-    for (auto* gain : { &wetGain, &inputGain, &outputGain })
+    for (auto* gain : { &inputGain, &outputGain })
         gain->reset();
 
     limiter.reset();
+    limiterBlend = limiterOn.load() ? 1.0f : 0.0f;
 }
 
 int QvTarvex_MainEngine::selectedModeForBlock() const noexcept
@@ -310,12 +314,15 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     // crossfade lines up with the processed signal. It runs in every block, so that a crossfade finds
     // the recent past in the delay line whenever it starts.
     bypassSmoother.setTargetValue (bypassTarget.load());
-    const auto bypassAmount = nextBlockValue (bypassSmoother, rampSteps);
+    const auto bypassAmount = nextBlockSpan (bypassSmoother, rampSteps);
     juce::dsp::AudioBlock<float> bypassBlock (bypassDryBuffer);
     bypassBlock = bypassBlock.getSubBlock (0, (size_t) n);
     copyBlock (bypassDryBuffer, block, n);
+    // A latency that changes (the limiter switched, another mode) crosses from the old tap to the new one
+    // over the block rather than jumping through time.
+    const auto previousBypassDelay = bypassDelay.delaySamples;
     bypassDelay.delaySamples = juce::jmin (totalLatency, bypassDelay.getCapacity());
-    bypassDelay.process (juce::dsp::ProcessContextReplacing<float> (bypassBlock), n);
+    bypassDelay.processChanging (juce::dsp::ProcessContextReplacing<float> (bypassBlock), n, previousBypassDelay, limiterInput);
 
     modEngine->process (modSourceBuffer, chain, ppq, isPlaying, n);
 
@@ -325,14 +332,15 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     capturePair (capture, 0, block, n);
 
     dryWetSmoother.setTargetValue (dryWetTarget.load());
-    const auto wet = nextBlockValue (dryWetSmoother, rampSteps);
+    const auto wet = nextBlockSpan (dryWetSmoother, rampSteps);
+    const auto mixesDry = wet.start != 1.0f || wet.end != 1.0f;
     juce::dsp::AudioBlock<float> dry (dryBlock);
     dry = dry.getSubBlock (0, (size_t) n);
 
-    if (wet != 1.0f)
+    if (mixesDry)
     {
         copyBlock (dryBlock, block, n);
-        dry.multiplyBy (1.0f - wet);
+        wet.mapped ([] (float d) { return 1.0f - d; }).multiply (dry);
         dryAligner.process (dry, alignedPasses, n);
         dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry), n);
     }
@@ -347,9 +355,9 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
 
     filterModes[(size_t) mode]->process (chain, modSourceBuffer, ppq, isPlaying, n);
 
-    if (wet != 1.0f)
+    if (mixesDry)
     {
-        block.multiplyBy (wet);
+        wet.multiply (block);
         block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), dry.getNumChannels())).add (dry);
     }
 
@@ -387,26 +395,63 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     outputGain.setGainDecibels (outputGainDb.load());
     outputGain.process (chain);
 
-    if (limiterResetRequest.exchange (false))
-        limiter.reset();
+    runLimiter (chain, limiterOnNow, n);
 
-    if (limiterOnNow)
-        limiter.process (chain, n);
-
-    if (bypassAmount > 0.0f)
+    if (bypassAmount.start > 0.0f || bypassAmount.end > 0.0f)
     {
-        wetGain.setGainLinear (1.0f - bypassAmount);
-        wetGain.process (chain);
+        bypassAmount.mapped ([] (float e) { return 1.0f - e; }).multiply (block);
 
         for (size_t ch = 0; ch < juce::jmin (block.getNumChannels(), bypassBlock.getNumChannels()); ++ch)
-            juce::FloatVectorOperations::addWithMultiply (block.getChannelPointer (ch), bypassBlock.getChannelPointer (ch),
-                                                          bypassAmount, n);
+            bypassAmount.addProduct (block.getChannelPointer (ch), bypassBlock.getChannelPointer (ch), n);
     }
 
     if (stateLoadFade.isSmoothing())
-        block.multiplyBy (nextBlockValue (stateLoadFade, rampSteps));
+        nextBlockSpan (stateLoadFade, rampSteps).multiply (block);
 
     capturePair (capture, 2, block, n);
+}
+
+void QvTarvex_MainEngine::runLimiter (const juce::dsp::ProcessContextReplacing<float>& chain, bool on, int n) noexcept
+{
+    // A switch restarts the detector; the delay line has followed the input all along, so its delayed
+    // output continues the signal.
+    if (limiterResetRequest.exchange (false))
+        limiter.restartDetector();
+
+    const auto target = on ? 1.0f : 0.0f;
+    auto& block = chain.getOutputBlock();
+
+    if (limiterBlend == target)
+    {
+        if (on)
+            limiter.process (chain, n);
+        else
+            limiter.track (block, n);
+
+        return;
+    }
+
+    // Switched on or off: the delayed, limited path and the undelayed one cross over a few milliseconds
+    // (a raised cosine, so the crossfade itself has no corner), while the host already hears the new
+    // latency. The limiter runs throughout.
+    const auto channels = juce::jmin ((int) block.getNumChannels(), limiterInput.getNumChannels());
+
+    for (int ch = 0; ch < channels; ++ch)
+        limiterInput.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
+
+    limiter.process (chain, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        limiterBlend = on ? juce::jmin (1.0f, limiterBlend + limiterBlendStep) : juce::jmax (0.0f, limiterBlend - limiterBlendStep);
+        const auto limited = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * limiterBlend);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* y = block.getChannelPointer ((size_t) ch);
+            y[i] = limited * y[i] + (1.0f - limited) * limiterInput.getSample (ch, i);
+        }
+    }
 }
 
 void QvTarvex_MainEngine::buildParameterRoutes()

@@ -23,11 +23,14 @@
 // dry/wet mix, the equaliser, amp/pan, the two effect slots in the order "fx_rout" sets, output gain,
 // the look-ahead limiter, the bypass crossfade, the fade-in after a state load and the output capture.
 // The reported latency is the selected mode's latency plus the limiter's look-ahead while it is on;
-// the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time.
+// the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time. While
+// the limiter is off its delay line still follows the signal, so that switching it on or off crosses
+// the delayed and undelayed signals over 5 ms instead of jumping by the look-ahead.
 //
 // The engine's own ramps (bypass, dry/wet, state-load fade) advance once per block, so their lengths
-// are counted in blocks (a block beyond 512 samples takes several steps, BlockRamp.h); the input and
-// output gains ramp per sample.
+// are counted in blocks (a block beyond 512 samples takes several steps, BlockRamp.h); within a block
+// each moves sample by sample from where the last block left it, so none steps at a block boundary. The
+// input and output gains ramp per sample.
 //
 // Parameters: every receiver (the five modes, the equaliser, amp/pan, the engine's own main controls,
 // the two effect slots, the modulator bank) keeps its IDs in a fixed local order. At construction the
@@ -89,6 +92,7 @@ private:
     void buildParameterRoutes();
     void setMainParameter (int localIndex, float value) noexcept;
     void updateLatency (int total) noexcept;
+    void runLimiter (const juce::dsp::ProcessContextReplacing<float>& chain, bool on, int numSamples) noexcept;
     int selectedModeForBlock() const noexcept;
     TransportFollower::Block handlePlayHead (int numSamples) noexcept;
 
@@ -114,6 +118,10 @@ private:
     std::atomic<bool> limiterOn { false };
     std::atomic<bool> limiterResetRequest { false };
     QvLimiter limiter;
+    juce::AudioBuffer<float> limiterInput;   // the undelayed signal while the limiter crossfades; before
+                                             // the limiter, the bypass delay's old tap while it changes
+    float limiterBlend = 1.0f;               // 0 undelayed .. 1 limited, moving per sample after a switch
+    float limiterBlendStep = 1.0f / 220.0f;
     juce::Value fallbackValue;
 
     const juce::StringArray mainIds { "filt_mode", "filt_dw", "eq_on", "in_lev", "out_lev", "out_lim", "out_byp" };
@@ -124,7 +132,6 @@ private:
     std::atomic<float> bypassTarget { 0.0f };
     juce::AudioBuffer<float> bypassDryBuffer;
     SampleDelayLine bypassDelay;
-    juce::dsp::Gain<float> wetGain;
     juce::AudioBuffer<float> dryBlock;
     juce::SmoothedValue<float> dryWetSmoother;
     std::atomic<float> dryWetTarget { 1.0f };

@@ -90,3 +90,55 @@ void SampleDelayLine::process (const juce::dsp::ProcessContextReplacing<float>& 
         writePos[ch] = pos;
     }
 }
+
+void SampleDelayLine::processChanging (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples,
+                                       int fromDelay, juce::AudioBuffer<float>& scratch) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const auto channels = juce::jmin ((int) block.getNumChannels(), storage.getNumChannels(), scratch.getNumChannels());
+    numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), scratch.getNumSamples());
+    const auto toDelay = delaySamples;
+
+    if (fromDelay == toDelay || channels <= 0 || numSamples <= 0)
+    {
+        process (context, numSamples);
+        return;
+    }
+
+    // The old tap first, into the scratch copy (a delay of 0 is the input itself); then the line is wound
+    // back and the same input written again (it lands where it did) while the new tap is read.
+    for (int ch = 0; ch < channels; ++ch)
+        scratch.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), numSamples);
+
+    float* scratchChannels[maxChannels] {};
+
+    for (int ch = 0; ch < channels; ++ch)
+        scratchChannels[ch] = scratch.getWritePointer (ch);
+
+    if (fromDelay > 0)
+    {
+        const int startPos[maxChannels] { writePos[0], writePos[1] };
+        delaySamples = fromDelay;
+        juce::dsp::AudioBlock<float> old (scratchChannels, (size_t) channels, (size_t) numSamples);
+        process (juce::dsp::ProcessContextReplacing<float> (old), numSamples);
+
+        for (int ch = 0; ch < maxChannels; ++ch)
+            writePos[ch] = startPos[ch];
+
+        delaySamples = toDelay;
+    }
+
+    process (context, numSamples);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* x = block.getChannelPointer ((size_t) ch);
+        const auto* y = scratchChannels[ch];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto t = (float) (i + 1) / (float) numSamples;
+            x[i] = y[i] + (x[i] - y[i]) * t;
+        }
+    }
+}

@@ -17,6 +17,12 @@ public:
     // delay of 0 or less the storage is cleared and the audio passes unchanged.
     void process (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples) noexcept;
 
+    // As process, for a delay that changes from fromDelay to delaySamples in this block: both taps are
+    // read and crossed over the block, so the output never jumps between two points of the past. scratch
+    // holds at least the block's channels and samples.
+    void processChanging (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples, int fromDelay,
+                          juce::AudioBuffer<float>& scratch) noexcept;
+
     void clear() noexcept;
     int getCapacity() const noexcept { return capacity; }
 

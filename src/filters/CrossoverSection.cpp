@@ -6,6 +6,7 @@ CrossoverSection::CrossoverSection()
     frequency.reset ((int) std::floor (44100.0 * 0.0008));
     frequency.setCurrentAndTargetValue (1000.0f);
     updateCoefficients();
+    jumpToRampValue();
 }
 
 void CrossoverSection::prepare (double sampleRate) noexcept
@@ -14,6 +15,7 @@ void CrossoverSection::prepare (double sampleRate) noexcept
     frequency.reset ((int) std::floor (sampleRate * 0.0008));
     frequency.setCurrentAndTargetValue (frequency.getTargetValue());
     updateCoefficients();
+    jumpToRampValue();
     reset();
 }
 
@@ -28,10 +30,19 @@ void CrossoverSection::advance (float frequencyHz, int steps) noexcept
     if (frequencyHz != frequency.getTargetValue())
         frequency.setTargetValue (frequencyHz);
 
+    // A glide that no block ran ends where it was going.
+    if (gliding)
+        jumpToRampValue();
+
     if (frequency.isSmoothing())
     {
+        glideFrom = gain;
         nextBlockValue (frequency, steps);
         updateCoefficients();
+        gliding = glideFrom != lowpassGain;
+
+        if (! gliding)
+            gain = lowpassGain;
     }
 }
 
@@ -55,6 +66,12 @@ void CrossoverSection::updateCoefficients() noexcept
     }
 
     lowpassGain = (allpassCoefficient + 1.0f) * 0.5f;
+}
+
+void CrossoverSection::jumpToRampValue() noexcept
+{
+    gain = glideFrom = lowpassGain;
+    gliding = false;
 }
 
 void CrossoverSection::flush() noexcept

@@ -57,8 +57,15 @@ void CrossoverSplitter::splitChannels (const juce::dsp::AudioBlock<const float>&
         highOut[ch] = high.getChannelPointer (ch);
     }
 
+    const auto gliding = sectionLow.isGliding() || sectionMidHigh.isGliding() || sectionCompensate.isGliding();
+
     for (int i = 0; i < numSamples; ++i)
     {
+        if (gliding)
+            for (auto* section : { &sectionLow, &sectionMidHigh, &sectionCompensate })
+                if (section->isGliding())
+                    section->glide (i, numSamples);
+
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             float low1, high1, low2, high2;

@@ -90,6 +90,6 @@ void EnvelopeFollower::process (float* out, const juce::dsp::AudioBlock<const fl
         out[i] = level;
     }
 
-    juce::FloatVectorOperations::multiply (out, nextBlockValue (gainSmoother, rampClock.stepsFor (n)), n);
+    nextBlockSpan (gainSmoother, rampClock.stepsFor (n)).multiply (out, n);
     juce::FloatVectorOperations::clip (out, out, 0.0f, 1.0f, n);
 }

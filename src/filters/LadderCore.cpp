@@ -116,7 +116,7 @@ LadderCore::LadderCore()
 {
     tanhTable();
     selectResponse();
-    applyDrive (driveValue.load());
+    prepare (44100.0);
 }
 
 void LadderCore::prepare (double hostRate) noexcept
@@ -124,6 +124,14 @@ void LadderCore::prepare (double hostRate) noexcept
     sampleRate = juce::jmax (1000.0f, (float) hostRate);
     radiansPerHz = -juce::MathConstants<float>::twoPi / sampleRate;
     maxCutoff = sampleRate;
+
+    // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
+    for (auto [ramp, value] : { std::pair { &driveRamp, driveValue.load() }, std::pair { &resonanceRamp, resonance.load() } })
+    {
+        ramp->reset ((int) std::floor (sampleRate * 0.0004f));
+        ramp->setCurrentAndTargetValue (value);
+    }
+
     reset();
 }
 
@@ -159,13 +167,16 @@ void LadderCore::setType (float value) noexcept
     responseChanged.store (true);
 }
 
-void LadderCore::applyDrive (float value) noexcept
+LadderCore::Scales LadderCore::scalesFor (float driveSetting, float resonanceSetting) const noexcept
 {
-    appliedDriveValue = value;
-    drive = 5.0f * value + 1.0f;
-    inputGain = compensationGain (drive);
-    feedbackDrive = 0.04f * drive + 0.96f;
-    feedbackGain = compensationGain (feedbackDrive);
+    // u = in - k (fb - c in) with fb the feedback table's value, as in (1 + k c) - (k g) table.
+    const auto drive = 5.0f * driveSetting + 1.0f;
+    const auto inputGain = compensationGain (drive);
+    const auto feedbackDrive = 0.04f * drive + 0.96f;
+    const auto feedbackGain = compensationGain (feedbackDrive);
+    const auto feedbackAmount = 4.0f * resonanceSetting;
+    return { drive, inputGain * (1.0f + feedbackAmount * compensation), feedbackAmount * feedbackGain,
+             feedbackDrive * tanhTable().scaler };
 }
 
 void LadderCore::selectResponse() noexcept
@@ -184,15 +195,17 @@ void LadderCore::updatePoles (float offset) noexcept
 }
 
 void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
-                          float offsetOctaves, int numSamples) noexcept
+                          float offsetOctaves, int numSamples, int rampSteps) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
 
     if (block.getNumChannels() < 2 || numSamples <= 0)
         return;
 
-    if (const auto value = driveValue.load(); value != appliedDriveValue)
-        applyDrive (value);
+    driveRamp.setTargetValue (driveValue.load());
+    resonanceRamp.setTargetValue (resonance.load());
+    const auto driveSpan = nextBlockSpan (driveRamp, rampSteps);
+    const auto resonanceSpan = nextBlockSpan (resonanceRamp, rampSteps);
 
     // Counted at the oversampled rate: the distance to the target halves every smoothing time.
     smoothingCoefficient = 0.693147f / juce::jmax (1.0f, rateFactor * sampleRate * smoothingTime.load());
@@ -208,13 +221,32 @@ void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float
         feedbackIndexScale = -1.0f;
     }
 
-    // The response picks the loop once per block; the mix is then a few constants.
+    const auto to = scalesFor (driveSpan.end, resonanceSpan.end);
+    const auto moving = ! driveSpan.isFlat() || ! resonanceSpan.isFlat();
+    const auto from = moving ? scalesFor (driveSpan.start, resonanceSpan.start) : to;
+
+    // Both move over the longer of their shares of the block (the same but in blocks beyond 512).
+    movingSamples = juce::jmax (driveSpan.isFlat() ? 1 : driveSpan.movingSamples (numSamples),
+                                resonanceSpan.isFlat() ? 1 : resonanceSpan.movingSamples (numSamples));
+
+    // The response picks the loop once per block; the mix is then a few constants. A moving drive or
+    // resonance takes the loop that follows them per sample.
+    const auto run = [&] (auto responseTag)
+    {
+        constexpr int response = decltype (responseTag)::value;
+
+        if (moving)
+            processSamples<response, true> (block, cutoffModulation, offsetOctaves, numSamples, from, to);
+        else
+            processSamples<response, false> (block, cutoffModulation, offsetOctaves, numSamples, from, to);
+    };
+
     switch (responseIndex)
     {
-        case 0:  processSamples<0> (block, cutoffModulation, offsetOctaves, numSamples); break;
-        case 1:  processSamples<1> (block, cutoffModulation, offsetOctaves, numSamples); break;
-        case 2:  processSamples<2> (block, cutoffModulation, offsetOctaves, numSamples); break;
-        default: processSamples<3> (block, cutoffModulation, offsetOctaves, numSamples); break;
+        case 0:  run (std::integral_constant<int, 0>()); break;
+        case 1:  run (std::integral_constant<int, 1>()); break;
+        case 2:  run (std::integral_constant<int, 2>()); break;
+        default: run (std::integral_constant<int, 3>()); break;
     }
 
     for (auto& stage : stageStates)
@@ -222,21 +254,20 @@ void LadderCore::process (const juce::dsp::AudioBlock<float>& block, const float
             flush (state);
 }
 
-template <int response>
+template <int response, bool moving>
 void LadderCore::processSamples (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
-                                 float offsetOctaves, int numSamples) noexcept
+                                 float offsetOctaves, int numSamples, const Scales& from, const Scales& to) noexcept
 {
     const auto& table = tanhTable();
-    const auto feedbackAmount = 4.0f * resonance.load();
     const auto base = baseCutoff.load();
     const auto offset = octaveFactor (offsetOctaves);
     auto* left = block.getChannelPointer (0);
     auto* right = block.getChannelPointer (1);
 
-    // u = in - k (fb - c in) with fb the feedback table's value, as in (1 + k c) - (k g) table.
-    const auto inScale = lanes (inputGain * (1.0f + feedbackAmount * compensation));
-    const auto fbScale = lanes (feedbackAmount * feedbackGain);
-    const auto indexScale = feedbackDrive * table.scaler;
+    auto drive = to.drive;
+    auto inScale = lanes (to.inScale);
+    auto fbScale = lanes (to.fbScale);
+    auto indexScale = from.indexScale;
     const auto firstIndex = lanes (0.0f);
     const auto lastIndex = lanes ((float) (TanhTable::numPoints - 1));
 
@@ -270,6 +301,15 @@ void LadderCore::processSamples (const juce::dsp::AudioBlock<float>& block, cons
         const auto target = juce::jlimit (0.0f, 1.0f, base + modulation);
         smoothedCutoff += (target - smoothedCutoff) * smoothingCoefficient;
 
+        if constexpr (moving)
+        {
+            const auto now = from.towards (to, i >= movingSamples - 1 ? 1.0f : (float) (i + 1) / (float) movingSamples);
+            drive = now.drive;
+            inScale = lanes (now.inScale);
+            fbScale = lanes (now.fbScale);
+            indexScale = now.indexScale;
+        }
+
         if (--coefficientCountdown <= 0)
         {
             coefficientCountdown = 32;
@@ -281,6 +321,10 @@ void LadderCore::processSamples (const juce::dsp::AudioBlock<float>& block, cons
             b0Squared = b0 * b0;
             b0Cubed = b0Squared * b0;
             b0Fourth = b0Cubed * b0;
+            indexSlope = lanes (indexScale) * b0Fourth;
+        }
+        else if constexpr (moving)
+        {
             indexSlope = lanes (indexScale) * b0Fourth;
         }
 
@@ -328,4 +372,5 @@ void LadderCore::processSamples (const juce::dsp::AudioBlock<float>& block, cons
     store (stageStates[3], s3);
     store (stageStates[4], s4);
     store (feedbackIndex, index);
+    feedbackIndexScale = to.indexScale;
 }

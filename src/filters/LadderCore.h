@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BlockRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -21,6 +23,10 @@
 // is a part known from the states plus a power of b0 times u), and the index of the feedback lookup is
 // carried as a linear function of u. This reorders the arithmetic of the plain cascade, so the output
 // equals it within float rounding.
+//
+// Drive and resonance glide to a new setting over floor (host rate x 0.0004) blocks, the other filter
+// modes' drive and resonance ramps, moving sample by sample across each block (BlockRamp.h), so that a
+// turned knob changes the saturation and the feedback without a step.
 //
 // The setters run on the parameter thread and only store; process (audio thread) picks the values up
 // at the start of the block.
@@ -44,29 +50,42 @@ public:
     void setRateFactor (float factor) noexcept { rateFactor = factor; }
 
     // block: the oversampled stereo block; cutoffModulation: one value per host sample (numSamples / 2);
-    // offset in octaves for the right channel.
+    // offset in octaves for the right channel; rampSteps: the steps the host block takes of the
+    // block-counted ramps (BlockRamp.h).
     void process (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
-                  float offsetOctaves, int numSamples) noexcept;
+                  float offsetOctaves, int numSamples, int rampSteps = 1) noexcept;
 
     static constexpr float minCutoffHz = 26.0f;
     static constexpr float maxCutoffHz = 20060.0f;
 
 private:
-    void applyDrive (float value) noexcept;
+    // What a drive and resonance setting make of the input and the feedback.
+    struct Scales
+    {
+        float drive, inScale, fbScale, indexScale;
+
+        Scales towards (const Scales& other, float t) const noexcept
+        {
+            return { drive + (other.drive - drive) * t, inScale + (other.inScale - inScale) * t,
+                     fbScale + (other.fbScale - fbScale) * t, indexScale + (other.indexScale - indexScale) * t };
+        }
+    };
+
+    Scales scalesFor (float driveSetting, float resonanceSetting) const noexcept;
     void selectResponse() noexcept;
     void updatePoles (float offset) noexcept;
 
-    template <int response>
+    template <int response, bool moving>
     void processSamples (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
-                         float offsetOctaves, int numSamples) noexcept;
+                         float offsetOctaves, int numSamples, const Scales& from, const Scales& to) noexcept;
 
     float sampleRate = 1000.0f;
     float rateFactor = 2.0f;
-    float drive = 6.0f, feedbackDrive = 1.2f, inputGain = 1.0f, feedbackGain = 1.0f;
     float compensation = 0.5f;
     std::atomic<float> baseCutoff { 0.5f };
     std::atomic<float> driveValue { 1.0f };
-    float appliedDriveValue = -1.0f;
+    juce::SmoothedValue<float> driveRamp { 1.0f }, resonanceRamp { 0.1f };
+    int movingSamples = 1;   // the samples over which they move in this block
     float stageStates[5][2] {};   // stage input u, then the outputs y1..y4; per stage left and right
     float feedbackIndex[2] {};    // where the next sample reads the feedback table
     float feedbackIndexScale = -1.0f;   // the table index per unit of y4 that feedbackIndex was made with

@@ -44,6 +44,7 @@ void QvDual_UnitProcess::setRampLengths (int steps) noexcept
 {
     offsetSmoother.reset (steps);
     levelSmoother.reset (steps);
+    panSmoother.reset (steps);
 }
 
 void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -56,6 +57,7 @@ void QvDual_UnitProcess::prepare (const juce::dsp::ProcessSpec& spec)
 
     // The ramps start where the knobs stand, so a prepare never glides in from an old setting.
     levelSmoother.setCurrentAndTargetValue (levelGain.load());
+    panSmoother.setCurrentAndTargetValue (panPosition.load());
     offsetSmoother.setCurrentAndTargetValue (offsetRange.load() * (2.0f * offset.load() - 1.0f));
 
     panLevel.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
@@ -133,11 +135,15 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
     const auto s = juce::jlimit (-range, range, nextBlockValue (offsetSmoother, rampSteps));
 
     auto up = oversampling->processSamplesUp (block);
-    ladder.process (up, cutoffModulation, s, (int) up.getNumSamples());
+    ladder.process (up, cutoffModulation, s, (int) up.getNumSamples(), rampSteps);
     oversampling->processSamplesDown (block);
 
     auto* left = block.getChannelPointer (0);
     auto* right = block.getChannelPointer (1);
+
+    // The unmodulated pan glides over the level's ramp, so that a turned pan knob never steps.
+    panSmoother.setTargetValue (panPosition.load());
+    const auto pan = nextBlockSpan (panSmoother, rampSteps);
 
     if (depths[panTarget].isActive())
     {
@@ -146,11 +152,11 @@ void QvDual_UnitProcess::process (const juce::dsp::ProcessContextReplacing<float
     }
     else
     {
-        panLevel.applyPan (left, right, panPosition.load(), numSamples);
+        panLevel.applyPan (left, right, pan, numSamples);
     }
 
     levelSmoother.setTargetValue (levelGain.load());
     float* channels[2] = { left, right };
-    panLevel.applyLevel (channels, 2, nextBlockValue (levelSmoother, rampSteps),
+    panLevel.applyLevel (channels, 2, nextBlockSpan (levelSmoother, rampSteps),
                          depths[levelTarget].isActive() ? levelModulation : nullptr, numSamples);
 }

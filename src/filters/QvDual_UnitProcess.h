@@ -10,7 +10,8 @@
 // takes it once per block; the pan moves once per block toward the mean of the block's first and last
 // modulation values, smoothed per sample; the level follows it per sample through a 20 Hz low-pass.
 //
-// The level (the units' law of UnitPanLevel) ramps over floor (rate x 0.0006) blocks. The offset shifts
+// The level (the units' law of UnitPanLevel) and the unmodulated pan ramp over floor (rate x 0.0006)
+// blocks, moving sample by sample within each (BlockRamp.h). The offset shifts
 // the right channel's cutoff by up to the mode's offset range in octaves; the pan is an equal-power
 // square-root law.
 class QvDual_UnitProcess : public QvTarvex_FilterMode_Base
@@ -46,5 +47,6 @@ private:
     std::atomic<float> levelGain { 0.0f };
     juce::SmoothedValue<float> levelSmoother;
     std::atomic<float> panPosition { 0.5f };
+    juce::SmoothedValue<float> panSmoother { 0.5f };
     UnitPanLevel panLevel;
 };

@@ -171,12 +171,13 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto up = oversampling->processSamplesUp (block);
     const auto upSamples = (int) up.getNumSamples();
 
-    // The drive's ramp moves on whether the drive is on or not.
+    // The drive's ramp moves on whether the drive is on or not. Every ramp here steps once per block
+    // and moves sample by sample within it (BlockRamp.h).
     driveSmoother.setTargetValue (driveValue.load());
-    const auto d = nextBlockValue (driveSmoother, rampSteps);
+    const auto d = nextBlockSpan (driveSmoother, rampSteps);
 
     if (driveOn.load())
-        applySineDrive (juce::dsp::ProcessContextReplacing<float> (up), d * d * 29.0f + 1.0f);
+        applySineDrive (juce::dsp::ProcessContextReplacing<float> (up), d.mapped ([] (float x) { return x * x * 29.0f + 1.0f; }));
 
     if (isPlaying)
         for (auto& lfo : lfos)
@@ -188,7 +189,8 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         lfoDepthTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (lfoDepthTarget) + lfoDepthTargetValue);
 
     lfoDepthSmoother.setTargetValue (lfoDepthTargetValue);
-    const auto lfoDepth = juce::jlimit (0.0f, 1.0f, nextBlockValue (lfoDepthSmoother, rampSteps));
+    const auto lfoDepthSpan = nextBlockSpan (lfoDepthSmoother, rampSteps).mapped ([] (float x) { return juce::jlimit (0.0f, 1.0f, x); });
+    const auto lfoDepth = juce::jmax (lfoDepthSpan.start, lfoDepthSpan.end);
 
     const auto mode = juce::jlimit (0, 2, routingMode.load());
     auto* lfo1 = controlBuffer.getWritePointer (0);
@@ -196,14 +198,15 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     auto* envelope = controlBuffer.getWritePointer (2);
 
     lfos[0].render (lfo1, n);
-    juce::FloatVectorOperations::multiply (lfo1, lfoDepth, n);
+    lfoDepthSpan.multiply (lfo1, n);
 
-    // LFO2 is bipolar; in mode 0 nothing uses it and its phase stands still.
+    // LFO2 is bipolar (2 x lfo - 1, times the depth); in mode 0 nothing uses it and its phase stands still.
     if (mode != 0)
     {
         lfos[1].render (lfo2, n);
-        juce::FloatVectorOperations::multiply (lfo2, 2.0f * lfoDepth, n);
-        juce::FloatVectorOperations::add (lfo2, -lfoDepth, n);
+        juce::FloatVectorOperations::multiply (lfo2, 2.0f, n);
+        juce::FloatVectorOperations::add (lfo2, -1.0f, n);
+        lfoDepthSpan.multiply (lfo2, n);
     }
 
     auto envDepthTargetValue = envDepthValue.load();
@@ -212,13 +215,14 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         envDepthTargetValue = juce::jlimit (-1.0f, 1.0f, modulationOf (envDepthTarget) + envDepthTargetValue);
 
     envDepthSmoother.setTargetValue (envDepthTargetValue);
-    const auto envDepth = juce::jlimit (-1.0f, 1.0f, nextBlockValue (envDepthSmoother, rampSteps));
+    const auto envDepthSpan = nextBlockSpan (envDepthSmoother, rampSteps).mapped ([] (float x) { return juce::jlimit (-1.0f, 1.0f, x); });
+    const auto envDepth = envDepthSpan.isFlat() ? envDepthSpan.end : 1.0f;
 
     // The follower listens to the block at the host rate, after the input scaling.
     if (envDepth != 0.0f)
     {
         envelopeFollower.process (envelope, juce::dsp::AudioBlock<const float> (block), n);
-        juce::FloatVectorOperations::multiply (envelope, envDepth, n);
+        envDepthSpan.multiply (envelope, n);
     }
 
     // The band modulation signals, clipped to -1..1; in mode 0 all three bands read BP1's.
@@ -266,7 +270,7 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         resoTargetValue = juce::jlimit (0.0f, 1.0f, modulationOf (resonanceTarget) + resoTargetValue);
 
     resoSmoother.setTargetValue (resoTargetValue);
-    const auto reso = juce::jlimit (0.0f, 1.0f, nextBlockValue (resoSmoother, rampSteps));
+    const auto reso = nextBlockSpan (resoSmoother, rampSteps).mapped ([] (float x) { return juce::jlimit (0.0f, 1.0f, x); });
 
     auto spreadTargetValue = spreadValue.load();
 
@@ -274,8 +278,10 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
         spreadTargetValue = juce::jlimit (0.0f, 0.9999f, modulationOf (spreadTarget) + spreadTargetValue);
 
     spreadSmoother.setTargetValue (spreadTargetValue);
+    const auto spreadFromA = spreadGainA, spreadFromB = spreadGainB;
+    const auto spreadMoves = spreadSmoother.isSmoothing();
 
-    if (spreadSmoother.isSmoothing())
+    if (spreadMoves)
         updateSpreadGains (nextBlockValue (spreadSmoother, rampSteps));
 
     // Each band filters the same driven input.
@@ -296,19 +302,49 @@ void QvTarvex_FilterModeEngine_Reso::process (const juce::dsp::ProcessContextRep
     }
 
     // The band that carries LFO2 (BP1 in mode 0) sits in the centre, the other two spread apart.
+    // A moving spread's gains move sample by sample from the last block's.
     constexpr auto c = 0.707f;
-    const auto a = spreadGainA, bGain = spreadGainB;
-    const float leftGains[3][3] = { { c, a, bGain }, { a, c, bGain }, { a, bGain, c } };
-    const float rightGains[3][3] = { { c, bGain, a }, { bGain, c, a }, { bGain, a, c } };
-    const auto* gl = leftGains[mode];
-    const auto* gr = rightGains[mode];
+    struct Gains { float left[3], right[3]; };
+    const auto gainsFor = [mode] (float a, float bGain)
+    {
+        const float leftGains[3][3] = { { c, a, bGain }, { a, c, bGain }, { a, bGain, c } };
+        const float rightGains[3][3] = { { c, bGain, a }, { bGain, c, a }, { bGain, a, c } };
+        Gains g;
+
+        for (int k = 0; k < 3; ++k)
+        {
+            g.left[k] = leftGains[mode][k];
+            g.right[k] = rightGains[mode][k];
+        }
+
+        return g;
+    };
+
     auto* left = up.getChannelPointer (0);
     auto* right = up.getChannelPointer (1);
 
-    for (int j = 0; j < upSamples; ++j)
+    if (spreadMoves)
     {
-        left[j] = gl[0] * wet[0][0][j] + gl[1] * wet[1][0][j] + gl[2] * wet[2][0][j];
-        right[j] = gr[0] * wet[0][1][j] + gr[1] * wet[1][1][j] + gr[2] * wet[2][1][j];
+        const BlockRampSpan spreadA { spreadFromA, spreadGainA }, spreadB { spreadFromB, spreadGainB };
+
+        for (int j = 0; j < upSamples; ++j)
+        {
+            const auto g = gainsFor (spreadA.at (j, upSamples), spreadB.at (j, upSamples));
+            left[j] = g.left[0] * wet[0][0][j] + g.left[1] * wet[1][0][j] + g.left[2] * wet[2][0][j];
+            right[j] = g.right[0] * wet[0][1][j] + g.right[1] * wet[1][1][j] + g.right[2] * wet[2][1][j];
+        }
+    }
+    else
+    {
+        const auto g = gainsFor (spreadGainA, spreadGainB);
+        const auto* gl = g.left;
+        const auto* gr = g.right;
+
+        for (int j = 0; j < upSamples; ++j)
+        {
+            left[j] = gl[0] * wet[0][0][j] + gl[1] * wet[1][0][j] + gl[2] * wet[2][0][j];
+            right[j] = gr[0] * wet[0][1][j] + gr[1] * wet[1][1][j] + gr[2] * wet[2][1][j];
+        }
     }
 
     oversampling->processSamplesDown (block);

@@ -88,25 +88,26 @@ void QvTarvex_FilterModeEngine_SVF::process (const juce::dsp::ProcessContextRepl
     auto up = oversampling->processSamplesUp (block);
     const juce::dsp::ProcessContextReplacing<float> upContext (up);
 
+    // The four ramps step once per host block and move sample by sample across it (BlockRamp.h).
     const auto rampSteps = rampClock.stepsFor (numSamples);
     driveSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, drive.load() + blockModulation (driveTarget)));
-    const auto d = nextBlockValue (driveSmoother, rampSteps);
-    const auto driveAmount = 29.0f * d * d + 1.0f;
+    const auto driveAmount = nextBlockSpan (driveSmoother, rampSteps).mapped ([] (float d) { return 29.0f * d * d + 1.0f; });
     const auto post = drivePost.load();
 
     if (! post)
         applySineDrive (upContext, driveAmount);
 
-    resonanceSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, resonance.load() + blockModulation (resonanceTarget)));
-    const auto r = juce::jlimit (0.0f, 1.0f, nextBlockValue (resonanceSmoother, rampSteps));
+    const auto unit = [] (float x) { return juce::jlimit (0.0f, 1.0f, x); };
+    resonanceSmoother.setTargetValue (unit (resonance.load() + blockModulation (resonanceTarget)));
+    const auto r = nextBlockSpan (resonanceSmoother, rampSteps).mapped (unit);
 
-    modeSmoother.setTargetValue (juce::jlimit (0.0f, 1.0f, mode.load() + blockModulation (modeTarget)));
-    const auto m = juce::jlimit (0.0f, 1.0f, nextBlockValue (modeSmoother, rampSteps));
+    modeSmoother.setTargetValue (unit (mode.load() + blockModulation (modeTarget)));
+    const auto m = nextBlockSpan (modeSmoother, rampSteps).mapped (unit);
 
     const auto range = offsetRange.load();
-    const auto o = juce::jlimit (0.0f, 1.0f, offset.load() + blockModulation (offsetTarget));
+    const auto o = unit (offset.load() + blockModulation (offsetTarget));
     offsetSmoother.setTargetValue (range * (2.0f * o - 1.0f));
-    const auto s = juce::jlimit (-range, range, nextBlockValue (offsetSmoother, rampSteps));
+    const auto s = nextBlockSpan (offsetSmoother, rampSteps).mapped ([range] (float x) { return juce::jlimit (-range, range, x); });
 
     // The type is taken once for the whole block; a change that arrives meanwhile waits for the next.
     const auto typeChanged = filterTypeChanged.exchange (false);

@@ -94,9 +94,11 @@ void QvTarvex_FilterModeEngine_Vowel::process (const juce::dsp::ProcessContextRe
 
     // A voice runs when its ramp's first step of the block is above 0, and is weighted by the second;
     // voices 2 and 3 are added only if a third step is above 0 too. Voice 1 thus fades over half its
-    // steps in blocks, voices 2 and 3 over a third. A ramp whose first step is 0 has reached 0, so a voice
-    // that does not run adds nothing. A block longer than 512 samples first takes the steps of the
-    // 512-sample blocks before its last (BlockRamp.h).
+    // steps in blocks, voices 2 and 3 over a third. A block longer than 512 samples first takes the steps
+    // of the 512-sample blocks before its last (BlockRamp.h). Within a block the weight moves sample by
+    // sample from the one the voice was last added with, so a voice that stops being added (or whose
+    // ramp ran out within a long block) runs one more block, fading to silence across it; a voice that
+    // does not run adds nothing.
     for (int u = 0; u < numUnits; ++u)
     {
         auto& onOff = unitOnOff[u];
@@ -105,23 +107,32 @@ void QvTarvex_FilterModeEngine_Vowel::process (const juce::dsp::ProcessContextRe
         if (rampSteps > 1)
             onOff.skip ((rampSteps - 1) * (u == 0 ? 2 : 3));
 
-        if (onOff.getNextValue() > 0.0f)
+        const auto running = onOff.getNextValue() > 0.0f;
+        const auto gain = onOff.getNextValue();
+        const auto added = running && (u == 0 || onOff.getNextValue() > 0.0f);
+
+        if (! running && u > 0)
+            onOff.getNextValue();
+
+        const BlockRampSpan weight { addedGain[u], added ? gain : 0.0f };
+
+        if (running || weight.start != 0.0f)
         {
             work.copyFrom (input);
             units[u]->process (juce::dsp::ProcessContextReplacing<float> (work), modSource, ppqPosition, isPlaying, n);
-            const auto gain = onOff.getNextValue();
 
-            if (u == 0 || onOff.getNextValue() > 0.0f)
-                sum.addProductOf (work, gain);
+            if (weight.start != 0.0f || weight.end != 0.0f)
+            {
+                weight.multiply (work);
+                sum.add (work);
+            }
         }
         else
         {
             units[u]->reset();
-            onOff.getNextValue();
-
-            if (u > 0)
-                onOff.getNextValue();
         }
+
+        addedGain[u] = weight.end;
     }
 
     block.copyFrom (sum);

@@ -36,5 +36,6 @@ private:
     std::unique_ptr<QvVowel_UnitProcess> units[numUnits];
     std::array<std::atomic<bool>, numUnits> unitOn { { { true }, { false }, { false } } };
     juce::SmoothedValue<float> unitOnOff[numUnits];
+    float addedGain[numUnits] {};   // the weight each voice was last added to the sum with
     juce::AudioBuffer<float> inputBuffer, sumBuffer, unitBuffer;
 };

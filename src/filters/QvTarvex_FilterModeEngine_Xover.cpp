@@ -126,15 +126,16 @@ void QvTarvex_FilterModeEngine_Xover::process (const juce::dsp::ProcessContextRe
                     midHighFrequency.load(), n);
 
     const auto dry = subBlock (dryBuffer);
-    float gains[numBands];
+    BlockRampSpan gains[numBands];
 
     for (int b = 0; b < numBands; ++b)
     {
         if (! bandBypass[(size_t) b].load())
             bands[b]->processBand (bandBlocks[b], modSource, dry, n);
 
+        // The mute fades move sample by sample within each block.
         muteGains[b].setTargetValue (1.0f - muteValues[(size_t) b].load());
-        gains[b] = nextBlockValue (muteGains[b], rampSteps);
+        gains[b] = nextBlockSpan (muteGains[b], rampSteps);
     }
 
     for (size_t ch = 0; ch < channels; ++ch)
@@ -144,7 +145,17 @@ void QvTarvex_FilterModeEngine_Xover::process (const juce::dsp::ProcessContextRe
         const auto* mid = bandBlocks[1].getChannelPointer (ch);
         const auto* high = bandBlocks[2].getChannelPointer (ch);
 
-        for (int i = 0; i < n; ++i)
-            out[i] = gains[0] * low[i] + gains[1] * mid[i] + gains[2] * high[i];
+        if (gains[0].isFlat() && gains[1].isFlat() && gains[2].isFlat())
+        {
+            const auto g0 = gains[0].end, g1 = gains[1].end, g2 = gains[2].end;
+
+            for (int i = 0; i < n; ++i)
+                out[i] = g0 * low[i] + g1 * mid[i] + g2 * high[i];
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = gains[0].at (i, n) * low[i] + gains[1].at (i, n) * mid[i] + gains[2].at (i, n) * high[i];
+        }
     }
 }

@@ -182,12 +182,12 @@ void QvVowel_UnitProcess::process (const juce::dsp::ProcessContextReplacing<floa
         else
         {
             panSmoother.setTargetValue (panValue.load());
-            panLevel.applyPan (left, right, nextBlockValue (panSmoother, rampSteps), n);
+            panLevel.applyPan (left, right, nextBlockSpan (panSmoother, rampSteps), n);
         }
     }
 
     levelSmoother.setTargetValue (levelGain.load());
-    const auto g = nextBlockValue (levelSmoother, rampSteps);
+    const auto g = nextBlockSpan (levelSmoother, rampSteps);
     float* channelPointers[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
     panLevel.applyLevel (channelPointers, (int) channels, g,
                          depths[levelTarget].isActive() ? targetBuffer.getReadPointer (levelTarget) : nullptr, n);

@@ -42,6 +42,8 @@ void QvXover_BandProcess::setRampLengths (int driveSteps, int mixSteps, int leve
     restartRamp (driveSmoother, driveSteps, driveValue.load());
     restartRamp (mixSmoother, mixSteps, mixValue.load());
     restartRamp (levelSmoother, levelSteps, levelGain.load());
+    restartRamp (widthSmoother, levelSteps, widthValue.load());
+    restartRamp (panSmoother, levelSteps, panValue.load());
 }
 
 void QvXover_BandProcess::prepare (const juce::dsp::ProcessSpec& spec)
@@ -111,32 +113,46 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
     if (depths[driveTarget].isActive())
         drive = juce::jlimit (0.0f, 1.0f, drive + modulationOf (driveTarget));
 
+    // Every ramp steps once per block and moves sample by sample within it (BlockRamp.h).
     driveSmoother.setTargetValue (drive);
-    const auto s = nextBlockValue (driveSmoother, rampSteps);
-    applySineDrive (juce::dsp::ProcessContextReplacing<float> (block), 1.0f + 29.0f * s * s);
+    applySineDrive (juce::dsp::ProcessContextReplacing<float> (block),
+                    nextBlockSpan (driveSmoother, rampSteps).mapped ([] (float s) { return 1.0f + 29.0f * s * s; }));
+
+    // Width and the unmodulated pan glide over the level's ramp, so that a turned knob never steps.
+    widthSmoother.setTargetValue (widthValue.load());
+    const auto widthSpan = nextBlockSpan (widthSmoother, rampSteps);
+    panSmoother.setTargetValue (panValue.load());
+    const auto panSpan = nextBlockSpan (panSmoother, rampSteps);
 
     if (channels == 2)
     {
         auto* left = block.getChannelPointer (0);
         auto* right = block.getChannelPointer (1);
 
-        auto w = widthValue.load();
+        auto w = widthSpan;
 
         if (depths[widthTarget].isActive())
-            w = juce::jlimit (0.0f, 1.0f, w + modulationOf (widthTarget));
+            w = widthSpan.mapped ([m = modulationOf (widthTarget)] (float x) { return juce::jlimit (0.0f, 1.0f, x + m); });
 
-        for (int i = 0; i < n; ++i)
+        const auto scaleSide = [left, right] (int i, float width)
         {
             const auto mid = (left[i] + right[i]) * 0.5f;
-            const auto side = (left[i] - right[i]) * w;
+            const auto side = (left[i] - right[i]) * width;
             left[i] = mid + side;
             right[i] = mid - side;
-        }
+        };
+
+        if (w.isFlat())
+            for (int i = 0; i < n; ++i)
+                scaleSide (i, w.end);
+        else
+            for (int i = 0; i < n; ++i)
+                scaleSide (i, w.at (i, n));
 
         if (depths[panTarget].isActive())
             panLevel.applyModulatedPan (left, right, panValue.load() + modulationOf (panTarget), n);
         else
-            panLevel.applyPan (left, right, panValue.load(), n);
+            panLevel.applyPan (left, right, panSpan, n);
     }
 
     auto mix = mixValue.load();
@@ -145,17 +161,20 @@ void QvXover_BandProcess::processBand (const juce::dsp::AudioBlock<float>& band,
         mix = juce::jlimit (0.0f, 1.0f, mix + modulationOf (mixTarget));
 
     mixSmoother.setTargetValue (mix);
-    const auto k = nextBlockValue (mixSmoother, rampSteps);
+    const auto k = nextBlockSpan (mixSmoother, rampSteps);
 
     // The blend takes the band as the splitter delivered it, before the drive.
-    if (k < 1.0f)
+    if (k.start < 1.0f || k.end < 1.0f)
     {
-        block.multiplyBy (k);
-        block.addProductOf (dry, 1.0f - k);
+        const auto dryShare = k.mapped ([] (float x) { return 1.0f - x; });
+        k.multiply (block);
+
+        for (size_t ch = 0; ch < channels; ++ch)
+            dryShare.addProduct (block.getChannelPointer (ch), dry.getChannelPointer (ch), n);
     }
 
     levelSmoother.setTargetValue (levelGain.load());
-    const auto g = nextBlockValue (levelSmoother, rampSteps);
+    const auto g = nextBlockSpan (levelSmoother, rampSteps);
     float* channelPointers[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
     panLevel.applyLevel (channelPointers, (int) channels, g,
                          depths[levelTarget].isActive() ? targetBuffer.getReadPointer (levelTarget) : nullptr, n);

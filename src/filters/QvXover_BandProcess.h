@@ -11,7 +11,8 @@
 // default 1 (raw 0.5) doubles the side; with a width depth set, the modulated width is held to 0..1.
 // Drive, width, pan and mix take their modulation once per block (the mean of the block's first and last
 // target values); the level follows it per sample. Drive, mix and level glide over floor (rate x 0.0004,
-// 0.0005, 0.0006) blocks; width and the unmodulated pan apply at the next block. The band renders its
+// 0.0005, 0.0006) blocks, width and the unmodulated pan over the level's; every ramp moves sample by
+// sample within each block (BlockRamp.h). The band renders its
 // five targets (drive, width, pan, level, mix) into its own buffer, always with linear depths.
 //
 // Parameters arrive on any thread and are stored; the audio thread takes them at block start.
@@ -48,7 +49,9 @@ private:
     std::atomic<float> levelGain { 0.0f };
     juce::SmoothedValue<float> levelSmoother;
     std::atomic<float> widthValue { 1.0f };
+    juce::SmoothedValue<float> widthSmoother { 1.0f };
     std::atomic<float> panValue { 0.5f };
+    juce::SmoothedValue<float> panSmoother { 0.5f };
     juce::AudioBuffer<float> targetBuffer;
     UnitPanLevel panLevel;
 };

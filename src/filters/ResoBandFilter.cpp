@@ -37,14 +37,17 @@ void ResoBandFilter::setCoefficients (float normalisedCutoff, float damping) noe
 }
 
 void ResoBandFilter::process (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& output,
-                              const float* modulation, float resonance, int count) noexcept
+                              const float* modulation, BlockRampSpan resonance, int count) noexcept
 {
     count = juce::jmin (count, (int) input.getNumSamples(), (int) output.getNumSamples());
 
     if (count <= 0 || modulation == nullptr || input.getNumChannels() < 2 || output.getNumChannels() < 2)
         return;
 
-    const auto l = 0.1f + 0.89199996f * std::sqrt (resonance);
+    const auto dampingOf = [] (float r) { return 0.1f + 0.89199996f * std::sqrt (r); };
+    const auto l = dampingOf (resonance.end);
+    const auto moving = ! resonance.isFlat();
+    const auto lStart = moving ? dampingOf (resonance.start) : l;
     glideCoefficient = 0.693147f / juce::jmax (sampleRate * smoothingRateFactor * glideTime, 1.0f);
 
     const auto* inLeft = input.getChannelPointer (0);
@@ -63,7 +66,10 @@ void ResoBandFilter::process (const juce::dsp::AudioBlock<const float>& input, c
         {
             glide += (juce::jlimit (0.0f, 1.0f, base + modulation[j >> 1]) - glide) * glideCoefficient;
 
-            if (j == chunk)
+            // A moving resonance retunes at every sample, its damping gliding across the block.
+            if (moving)
+                setCoefficients (glide, lStart + (l - lStart) * resonance.progress (j, count));
+            else if (j == chunk)
                 setCoefficients (glide, l);
 
             const auto left = inLeft[j], right = inRight[j];

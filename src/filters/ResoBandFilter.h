@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TptBandPass.h"
+#include "engine/BlockRamp.h"
 
 // One of the resonator's three band-pass resonators, run on the mode's 2x-oversampled stereo block.
 //
@@ -24,9 +25,10 @@ public:
     void setSmoothingRateFactor (float factor) noexcept { smoothingRateFactor = factor; }
 
     // Filters both channels of input into output (which may be the same block) for count oversampled
-    // samples; modulation holds count / 2 host-rate values.
+    // samples; modulation holds count / 2 host-rate values. The resonance is the span of the mode's
+    // ramp across the block (BlockRamp.h); while it moves, the coefficients follow it at every sample.
     void process (const juce::dsp::AudioBlock<const float>& input, const juce::dsp::AudioBlock<float>& output,
-                  const float* modulation, float resonance, int count) noexcept;
+                  const float* modulation, BlockRampSpan resonance, int count) noexcept;
 
     // The coefficients for a normalised centre and a damping term l (k = 2 - 2 l).
     void setCoefficients (float normalisedCutoff, float damping) noexcept;

@@ -14,6 +14,58 @@ inline float roundHalfAway (float t) noexcept
 }
 } // namespace
 
+namespace
+{
+// One sample through the curve for the drive's scale (0.5 k) and gain (2 / f (clamp (k))).
+inline float driven (float x, float scale, float gain) noexcept
+{
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    const auto a = x * scale;
+    const auto wrapped = a - twoPi * roundHalfAway (a / twoPi);
+    const auto s = std::abs (a) > pi ? wrapped : a;
+    return juce::dsp::FastMathApproximations::sin (s) * gain;
+}
+} // namespace
+
+void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, BlockRampSpan drive) noexcept
+{
+    if (drive.isFlat())
+    {
+        applySineDrive (context, drive.end);
+        return;
+    }
+
+    auto& block = context.getOutputBlock();
+    const auto n = (int) block.getNumSamples();
+
+    // The curve's scale and its make-up gain both follow the drive sample by sample: their product is
+    // the small-signal gain, which a gain moving apart from the scale would bend within every block. They
+    // are worked out once per sample for all channels, in pieces kept on the stack.
+    constexpr int pieceLimit = 128;
+    float scales[pieceLimit], gains[pieceLimit];
+
+    for (int start = 0; start < n; start += pieceLimit)
+    {
+        const auto count = juce::jmin (pieceLimit, n - start);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto k = drive.at (start + i, n) * 0.31415927f;
+            scales[i] = 0.5f * k;
+            gains[i] = 2.0f * (1.0f / juce::dsp::FastMathApproximations::sin (juce::jlimit (0.01f, 1.5707964f, k)));
+        }
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            auto* x = block.getChannelPointer (ch) + start;
+
+            for (int i = 0; i < count; ++i)
+                x[i] = driven (x[i], scales[i], gains[i]);
+        }
+    }
+}
+
 void applySineDrive (const juce::dsp::ProcessContextReplacing<float>& context, float drive) noexcept
 {
     constexpr auto pi = juce::MathConstants<float>::pi;

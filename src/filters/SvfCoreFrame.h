@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CutoffSmoothing.h"
+#include "engine/BlockRamp.h"
 #include "../processor/ValueCurves.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -15,8 +16,14 @@
 // the right one at the plain cutoff. The output is a square-root weighted morph of the low-pass,
 // band-pass and high-pass outputs.
 //
-// Core supplies: mapResonance (r), updateCoefficients (channel, hz), tick (channel, x) -> Outputs,
-// clearStates(), flushStates(). Audio thread only; the owning mode hands in the knob values per block.
+// Resonance, mode and offset arrive once per block as the span of their block-counted ramps
+// (BlockRamp.h) and move sample by sample across it: the damping and the morph's weights glide, and the
+// offset is taken where it stands at each coefficient update, so a turning knob never steps at a block
+// boundary.
+//
+// Core supplies: dampingFor (r), setDamping (d) (the coefficients follow at once),
+// updateCoefficients (channel, hz), tick (channel, x) -> Outputs, clearStates(), flushStates(). Audio
+// thread only; the owning mode hands in the knob values per block.
 struct SvfOutputs
 {
     float low, band, high;
@@ -48,9 +55,9 @@ public:
     void setSmoothingTime (float seconds) noexcept { smoothingTime = seconds; }
 
     // block: the oversampled stereo block; cutoffModulation: one value per host sample (numSamples / 2);
-    // resonance and mode 0..1; offset in octaves.
+    // resonance and mode 0..1 and offset in octaves, each as the span of its ramp over this block.
     void process (const juce::dsp::AudioBlock<float>& block, const float* cutoffModulation,
-                  float resonance, float mode, float offsetOctaves, int numSamples) noexcept
+                  BlockRampSpan resonance, BlockRampSpan mode, BlockRampSpan offsetOctaves, int numSamples) noexcept
     {
         numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
 
@@ -63,44 +70,85 @@ public:
 
         // The same inputs give the same damping and coefficients: a block that starts where the last one
         // left off skips the powers, exponentials and tangents.
-        if (resonance != mappedResonance)
+        const auto dampingMoves = ! resonance.isFlat();
+        const auto dampingStart = dampingMoves ? Core::dampingFor (resonance.start) : 0.0f;
+        const auto dampingEnd = dampingMoves ? Core::dampingFor (resonance.end) : 0.0f;
+
+        if (! dampingMoves && resonance.end != mappedResonance)
         {
-            core().mapResonance (resonance);
-            mappedResonance = resonance;
+            core().setDamping (Core::dampingFor (resonance.end));
+            mappedResonance = resonance.end;
             coefficientCutoff = -1.0f;
         }
 
-        setMix (mode);
+        if (dampingMoves)
+        {
+            mappedResonance = -1.0f;
+            coefficientCutoff = -1.0f;
+        }
 
-        const auto offset = octaveFactor (offsetOctaves);
+        const auto weightsStart = weightsFor (mode.start);
+        const auto weightsEnd = mode.isFlat() ? weightsStart : weightsFor (mode.end);
+        auto weights = weightsEnd;
+        const auto offsetMoves = ! offsetOctaves.isFlat();
+        auto offset = octaveFactor (offsetOctaves.end);
         auto* left = block.getChannelPointer (0);
         auto* right = block.getChannelPointer (1);
         auto modulation = 0.0f;
 
-        for (int i = 0; i < numSamples; ++i)
+        // A control that moves takes the loop that follows it per sample; at rest the loop stays plain.
+        const auto run = [&] (auto movingTag)
         {
-            if ((i & 1) == 0 && cutoffModulation != nullptr)
-                modulation = cutoffModulation[i / 2];
+            constexpr bool moving = decltype (movingTag)::value;
 
-            cutoffTarget = juce::jlimit (0.0f, 1.0f, baseCutoff + modulation);
-            smoothedCutoff += (cutoffTarget - smoothedCutoff) * smoothingCoefficient;
-
-            if (--coefficientCountdown <= 0)
+            for (int i = 0; i < numSamples; ++i)
             {
-                coefficientCountdown = 32;
+                if ((i & 1) == 0 && cutoffModulation != nullptr)
+                    modulation = cutoffModulation[i / 2];
 
-                if (smoothedCutoff != coefficientCutoff || offset != coefficientOffset)
+                cutoffTarget = juce::jlimit (0.0f, 1.0f, baseCutoff + modulation);
+                smoothedCutoff += (cutoffTarget - smoothedCutoff) * smoothingCoefficient;
+
+                if constexpr (moving)
+                    if (dampingMoves)
+                        core().setDamping (dampingStart + (dampingEnd - dampingStart) * resonance.progress (i, numSamples));
+
+                if (--coefficientCountdown <= 0)
                 {
-                    coefficientCutoff = smoothedCutoff;
-                    coefficientOffset = offset;
-                    const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
-                    core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
-                    core().updateCoefficients (1, hz);
-                }
-            }
+                    coefficientCountdown = 32;
 
-            left[i] = mixed (core().tick (0, left[i]));
-            right[i] = mixed (core().tick (1, right[i]));
+                    if constexpr (moving)
+                        if (offsetMoves)
+                            offset = octaveFactor (offsetOctaves.at (i, numSamples));
+
+                    if (smoothedCutoff != coefficientCutoff || offset != coefficientOffset)
+                    {
+                        coefficientCutoff = smoothedCutoff;
+                        coefficientOffset = offset;
+                        const auto hz = curveLogRange (smoothedCutoff, minCutoffHz, maxCutoffHz);
+                        core().updateCoefficients (0, juce::jlimit (minCutoffHz, maxCutoffHz, hz * offset));
+                        core().updateCoefficients (1, hz);
+                    }
+                }
+
+                if constexpr (moving)
+                    if (! mode.isFlat())
+                        weights = weightsStart.towards (weightsEnd, mode.progress (i, numSamples));
+
+                left[i] = weights.mix (core().tick (0, left[i]));
+                right[i] = weights.mix (core().tick (1, right[i]));
+            }
+        };
+
+        if (dampingMoves || offsetMoves || ! mode.isFlat())
+            run (std::true_type());
+        else
+            run (std::false_type());
+
+        if (dampingMoves)
+        {
+            core().setDamping (dampingEnd);
+            mappedResonance = resonance.end;
         }
 
         flush (smoothedCutoff);
@@ -120,7 +168,6 @@ protected:
     float baseCutoff = 1.0f;
     float cutoffTarget = 0.0f;
     int coefficientCountdown = 0;
-    float mixLow = 1.0f, mixBand = 0.0f, mixHigh = 0.0f;
     float smoothedCutoff = 0.0f;
     float smoothingCoefficient = 0.0f;
     float smoothingTime = 0.015f;
@@ -131,35 +178,37 @@ protected:
 private:
     Core& core() noexcept { return static_cast<Core&> (*this); }
 
-    float mixed (SvfOutputs y) const noexcept { return mixLow * y.low + mixBand * y.band + mixHigh * y.high; }
+    // The weights of the morph's three outputs.
+    struct Weights
+    {
+        float low = 1.0f, band = 0.0f, high = 0.0f;
+
+        float mix (SvfOutputs y) const noexcept { return low * y.low + band * y.band + high * y.high; }
+
+        Weights towards (const Weights& other, float t) const noexcept
+        {
+            return { low + (other.low - low) * t, band + (other.band - band) * t, high + (other.high - high) * t };
+        }
+    };
 
     // 0 low-pass, 0.5 band-pass, 1 high-pass, with equal-power blends between them.
-    void setMix (float m) noexcept
+    Weights weightsFor (float m) const noexcept
     {
         if (m <= 0.0f)
-        {
-            mixLow = 1.0f; mixBand = 0.0f; mixHigh = 0.0f;
-        }
-        else if (m < 0.5f)
-        {
-            mixLow = sqrtTable (1.0f - 2.0f * m);
-            mixBand = juce::jlimit (0.0f, 1.0f, sqrtTable (2.0f * m));
-            mixHigh = 0.0f;
-        }
-        else if (m == 0.5f)
-        {
-            mixLow = 0.0f; mixBand = 1.0f; mixHigh = 0.0f;
-        }
-        else if (m < 1.0f)
+            return { 1.0f, 0.0f, 0.0f };
+
+        if (m < 0.5f)
+            return { sqrtTable (1.0f - 2.0f * m), juce::jlimit (0.0f, 1.0f, sqrtTable (2.0f * m)), 0.0f };
+
+        if (m == 0.5f)
+            return { 0.0f, 1.0f, 0.0f };
+
+        if (m < 1.0f)
         {
             const auto x = 2.0f * (m - 0.5f);
-            mixLow = 0.0f;
-            mixBand = sqrtTable (1.0f - x);
-            mixHigh = sqrtTable (x);
+            return { 0.0f, sqrtTable (1.0f - x), sqrtTable (x) };
         }
-        else
-        {
-            mixLow = 0.0f; mixBand = 0.0f; mixHigh = 1.0f;
-        }
+
+        return { 0.0f, 0.0f, 1.0f };
     }
 };

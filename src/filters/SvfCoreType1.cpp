@@ -5,19 +5,23 @@ SvfCoreType1::SvfCoreType1()
 {
 }
 
-void SvfCoreType1::mapResonance (float r) noexcept
+float SvfCoreType1::dampingFor (float r) noexcept
 {
     const auto q = 0.868f * std::pow (r, 0.21f) + 0.13f;
-    damping = juce::jmax (0.001f, 2.0f - 2.0f * q);
+    return juce::jmax (0.001f, 2.0f - 2.0f * q);
+}
+
+void SvfCoreType1::setDamping (float d) noexcept
+{
+    damping = d;
+
+    for (auto& c : coefficients)
+        setCoefficientsFor (c, c.g);
 }
 
 void SvfCoreType1::updateCoefficients (int channel, float hz) noexcept
 {
-    const auto g = tanTable (juce::jlimit (0.0f, 1.0f, hz / sampleRate));
-    auto& c = coefficients[channel];
-    c.a1 = 1.0f / (1.0f + g * (g + damping));
-    c.a2 = g * c.a1;
-    c.a3 = g * c.a2;
+    setCoefficientsFor (coefficients[channel], tanTable (juce::jlimit (0.0f, 1.0f, hz / sampleRate)));
 }
 
 void SvfCoreType1::clearStates() noexcept

@@ -15,11 +15,20 @@ private:
 
     struct Coefficients
     {
-        float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;
+        float g = 0.0f, a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;
     };
 
+    void setCoefficientsFor (Coefficients& c, float g) const noexcept
+    {
+        c.g = g;
+        c.a1 = 1.0f / (1.0f + g * (g + damping));
+        c.a2 = g * c.a1;
+        c.a3 = g * c.a2;
+    }
+
     void rateChanged() noexcept {}
-    void mapResonance (float r) noexcept;
+    static float dampingFor (float r) noexcept;
+    void setDamping (float d) noexcept;
     void updateCoefficients (int channel, float hz) noexcept;
     void clearStates() noexcept;
     void flushStates() noexcept;

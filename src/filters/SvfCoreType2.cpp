@@ -11,10 +11,18 @@ void SvfCoreType2::rateChanged() noexcept
     halfPeriod = 0.5f / sampleRate;
 }
 
-void SvfCoreType2::mapResonance (float r) noexcept
+float SvfCoreType2::dampingFor (float r) noexcept
 {
     const auto rho = std::pow (0.985f * r + 0.01f, 0.92f);
-    damping = juce::jmax (0.005f, 1.0f - rho);
+    return juce::jmax (0.005f, 1.0f - rho);
+}
+
+void SvfCoreType2::setDamping (float d) noexcept
+{
+    damping = d;
+
+    for (auto& c : coefficients)
+        c.norm = 1.0f / (1.0f + 2.0f * damping * c.g + c.g * c.g);
 }
 
 void SvfCoreType2::updateCoefficients (int channel, float hz) noexcept

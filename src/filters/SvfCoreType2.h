@@ -25,7 +25,8 @@ private:
     };
 
     void rateChanged() noexcept;
-    void mapResonance (float r) noexcept;
+    static float dampingFor (float r) noexcept;
+    void setDamping (float d) noexcept;
     void updateCoefficients (int channel, float hz) noexcept;
     void clearStates() noexcept;
     void flushStates() noexcept;

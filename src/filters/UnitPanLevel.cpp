@@ -36,11 +36,23 @@ void UnitPanLevel::reset() noexcept
     panModSmoother.reset();
 }
 
-void UnitPanLevel::applyPan (float* left, float* right, float position, int numSamples) const noexcept
+void UnitPanLevel::applyPan (float* left, float* right, BlockRampSpan position, int numSamples) const noexcept
 {
-    const auto p = juce::jlimit (0.001f, 0.999f, position);
-    juce::FloatVectorOperations::multiply (left, panLaw (1.0f - p), numSamples);
-    juce::FloatVectorOperations::multiply (right, panLaw (p), numSamples);
+    const auto p = position.mapped ([] (float x) { return juce::jlimit (0.001f, 0.999f, x); });
+
+    if (p.isFlat())
+    {
+        juce::FloatVectorOperations::multiply (left, panLaw (1.0f - p.end), numSamples);
+        juce::FloatVectorOperations::multiply (right, panLaw (p.end), numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = p.at (i, numSamples);
+        left[i] *= panLaw (1.0f - x);
+        right[i] *= panLaw (x);
+    }
 }
 
 void UnitPanLevel::applyModulatedPan (float* left, float* right, float position, int numSamples) noexcept
@@ -61,20 +73,21 @@ void UnitPanLevel::applyModulatedPan (float* left, float* right, float position,
     juce::FloatVectorOperations::multiply (right, rightGains, numSamples);
 }
 
-void UnitPanLevel::applyLevel (float* const* channels, int numChannels, float gain, const float* modulation,
+void UnitPanLevel::applyLevel (float* const* channels, int numChannels, BlockRampSpan gain, const float* modulation,
                                int numSamples) noexcept
 {
     if (modulation == nullptr)
     {
         for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::multiply (channels[ch], gain, numSamples);
+            gain.multiply (channels[ch], numSamples);
 
         return;
     }
 
     numSamples = juce::jmin (numSamples, levelBuffer.getNumSamples());
     auto* gains = levelBuffer.getWritePointer (0);
-    juce::FloatVectorOperations::add (gains, modulation, gain, numSamples);
+    gain.fill (gains, numSamples);
+    juce::FloatVectorOperations::add (gains, modulation, numSamples);
     juce::FloatVectorOperations::clip (gains, gains, 0.0f, 15.0f, numSamples);
     levelSmoothing.process (gains, numSamples);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DynamicSmoother.h"
+#include "engine/BlockRamp.h"
 #include "SmoothingLowPass.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -9,7 +10,7 @@
 // the same laws as the dual mode's units. Audio thread only; the owner hands in its values per block.
 //
 // Pan: an equal-power square-root law from a 128-point table, left x sqrt (1 - p), right x sqrt (p).
-// Unmodulated, p is clamped to 0.001..0.999 and both gains hold for the block. Modulated, the owner's p
+// Unmodulated, p is clamped to 0.001..0.999; a p that moves across the block is followed sample by sample. Modulated, the owner's p
 // (the knob plus the mean of the block's first and last modulation values) is clamped to 0.0001..0.9999
 // and glides per sample through a DynamicSmoother, so the pan follows small moves slowly and jumps fast.
 //
@@ -26,11 +27,13 @@ public:
     void prepare (double sampleRate, int maxBlockSize);
     void reset() noexcept;
 
-    void applyPan (float* left, float* right, float position, int numSamples) const noexcept;
+    // The position and the gain are the spans of the owner's block-counted ramps (BlockRamp.h): they
+    // move sample by sample across the block.
+    void applyPan (float* left, float* right, BlockRampSpan position, int numSamples) const noexcept;
     void applyModulatedPan (float* left, float* right, float position, int numSamples) noexcept;
 
     // Every channel x gain, or, with modulation, x clip (gain + modulation, 0, 15) smoothed at 20 Hz.
-    void applyLevel (float* const* channels, int numChannels, float gain, const float* modulation,
+    void applyLevel (float* const* channels, int numChannels, BlockRampSpan gain, const float* modulation,
                      int numSamples) noexcept;
 
 private:

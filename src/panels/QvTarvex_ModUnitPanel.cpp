@@ -1,4 +1,7 @@
 #include "QvTarvex_ModUnitPanel.h"
+#include "modulators_gui/QvEnvF_Main.h"
+#include "modulators_gui/QvLfo_Main.h"
+#include "modulators_gui/QvMPE_MainPanel.h"
 #include "modulators_gui/QvStepLfo_Main.h"
 #include "modulators_gui/QvStepSEQ_Main.h"
 
@@ -13,13 +16,13 @@ std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (
 {
     switch (kind)
     {
+        case lfoPage: return std::make_unique<QvLfo_Main>();
         case stepLfoPage: return std::make_unique<QvStepLfo_Main>();
         case stepSeqPage: return std::make_unique<QvStepSEQ_Main>();
-        default: break;
+        case envFollowerPage: return std::make_unique<QvEnvF_Main>();
+        case envelopePage: return std::make_unique<QvMPE_MainPanel>();
+        default: return nullptr;
     }
-
-    // A kind shows the page base (which draws nothing) until its page is made here.
-    return std::make_unique<qvModulator_GuiCommon>();
 }
 
 QvTarvex_ModUnitPanel::QvTarvex_ModUnitPanel (juce::AudioProcessorValueTreeState& state, int slot, const PageMaker& makePage)

@@ -221,7 +221,7 @@ int main (int argc, char** argv)
 
         auto modSection = std::make_unique<QvTarvex_ModPanelMain> (state);
         modSection->setSize (787, 262);
-        add ("modulation section (MOD1 Step SEQ, stand-in page)", std::move (modSection));
+        add ("modulation section (MOD1 Step SEQ)", std::move (modSection));
 
         // As the main panel does for its sections.
         for (auto i = entries.size() - 6; i < entries.size(); ++i)

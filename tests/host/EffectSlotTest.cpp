@@ -3,6 +3,8 @@
 // matters and where it does not, and random automation of every effect parameter at four rates.
 #include "support/FxHost.h"
 
+#include <optional>
+
 using namespace qvtest;
 
 namespace
@@ -17,16 +19,26 @@ juce::AudioBuffer<float> constantBuffer (int samples)
     return b;
 }
 
-// The level of each block of a constant input, relative to the level with the slot out of the way.
-std::vector<float> blockGains (FxHost& host, int blocks, int block, float steady)
+// The level at the end of each block of a constant input, relative to the level with the slot out of the
+// way. Within each block the level moves in equal steps from the one the last block ended on (the first
+// block from `from`; without it, the first block holds its level), on both channels alike.
+std::vector<float> blockGains (FxHost& host, int blocks, int block, float steady, std::optional<float> from = {})
 {
     const auto out = host.render (constantBuffer (blocks * block), block);
     std::vector<float> gains;
+    auto previous = from.value_or (out.getSample (1, block - 1) / steady);
 
     for (int b = 0; b < blocks; ++b)
     {
-        EXPECT_NEAR (out.getSample (0, b * block), out.getSample (1, b * block + block - 1), 1.0e-6f) << b;
-        gains.push_back (out.getSample (1, b * block + block - 1) / steady);
+        const auto gain = out.getSample (1, b * block + block - 1) / steady;
+
+        for (int i = 0; i < block; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_NEAR (out.getSample (ch, b * block + i) / steady, previous + (gain - previous) * (float) (i + 1) / (float) block,
+                             1.0e-5f) << "block " << b << " ch " << ch << " i " << i;
+
+        gains.push_back (gain);
+        previous = gain;
     }
 
     return gains;
@@ -72,13 +84,13 @@ TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
         }
 
         // Running, the type fade steps before and after the unit; the block of the change carries no
-        // dry signal.
+        // dry signal (the fade on the unit's output starts from silence and reaches 2 / 44 in it).
         host.setSlot (0, { { "typ", 7.0f } });
-        auto gains = blockGains (host, fadeSteps / 2 + 2, block, steady);
-        EXPECT_EQ (gains[0], 0.0f);
+        EXPECT_EQ (blockGains (host, 1, block, steady, 0.0f)[0], 0.0f);
+        auto gains = blockGains (host, fadeSteps / 2 + 1, block, steady, 2.0f / fadeSteps);
 
         for (int k = 2; k <= fadeSteps / 2 + 2; ++k)
-            EXPECT_NEAR (gains[(size_t) k - 1], (float) juce::jmin (2 * k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " on type " << k;
+            EXPECT_NEAR (gains[(size_t) k - 2], (float) juce::jmin (2 * k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " on type " << k;
 
         // Off, a new type leaves the passing signal alone.
         host.setSlot (0, { { "on", 0.0f } });
@@ -128,14 +140,22 @@ TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
             }
 
             // Back on, the ramp restarts from where it stood and takes its whole count of steps to 1.
+            // Within a block the share moves in equal steps from the last block's to this one's.
             const auto lowest = (float) (powerSteps - down) / (float) powerSteps;
-            const auto share = k <= down ? (float) (powerSteps - k) / (float) powerSteps
-                                         : k - down >= powerSteps ? 1.0f : lowest + (float) (k - down) * (1.0f - lowest) / (float) powerSteps;
+            const auto shareAt = [&] (int b)
+            {
+                return b <= 0 ? 1.0f
+                     : b <= down ? (float) (powerSteps - b) / (float) powerSteps
+                     : b - down >= powerSteps ? 1.0f : lowest + (float) (b - down) * (1.0f - lowest) / (float) powerSteps;
+            };
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = start; i < start + block; ++i)
+                {
+                    const auto share = shareAt (k - 1) + (shareAt (k) - shareAt (k - 1)) * (float) (i - start + 1) / (float) block;
                     ASSERT_NEAR (out.getSample (ch, i), share * onOut.getSample (ch, i) + (1.0f - share) * offOut.getSample (ch, i), 1.0e-4f)
                         << block << " block " << k << " ch " << ch << " i " << i;
+                }
         }
     }
 }

@@ -241,13 +241,16 @@ TEST_P (EngineChain, LoadingAStateFadesTheOutputIn)
 
     p->setState (p->getState());
 
-    // floor (44100 x 0.0015) = 66 blocks: block k is scaled by k / 66.
+    // floor (44100 x 0.0015) = 66 blocks: block k ends scaled by k / 66, rising to it sample by sample
+    // from where block k - 1 ended (the first from silence).
     for (int k = 1; k <= 70; ++k)
     {
         const auto out = qvhost::render (*p, level, rate, settings);
+        const auto from = steady * (float) juce::jmin (k - 1, 66) / 66.0f;
         const auto expected = steady * (float) juce::jmin (k, 66) / 66.0f;
-        ASSERT_NEAR (out.getSample (0, 0), expected, 1.0e-4f) << k;
-        ASSERT_NEAR (out.getSample (1, blockSize - 1), expected, 1.0e-4f) << k;
+
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_NEAR (out.getSample (i % 2, i), from + (expected - from) * (float) (i + 1) / (float) blockSize, 1.0e-4f) << k << " " << i;
     }
 }
 
@@ -293,11 +296,18 @@ TEST_P (EngineChain, LongBlocksFinishTheBlockCountedRampsInTime)
         const auto steady = blockLevel (12);
         ASSERT_GT (steady, 0.2f);
 
-        // Block j (from 1) is scaled by min (8 j, 66) / 66. Before the sixth the effect slots' own fade
-        // in (44 steps, as fast) and the 0.1 s ramps of the input and output gains after prepare multiply
-        // in too. The level is full from 66 x 512 samples on.
+        // Block j (from 1) ends scaled by min (8 j, 66) / 66, rising to it linearly from where block
+        // j - 1 ended at one step per 512 samples and holding it once the fade is done, so its level is
+        // the root of the mean square of that course. Before the sixth the effect slots' own fade in
+        // (44 steps, as fast) and the 0.1 s ramps of the input and output gains after prepare multiply in
+        // too. The level is full from 66 x 512 samples on.
         for (int j = 6; j <= 12; ++j)
-            ASSERT_NEAR (blockLevel (j) / steady, (float) juce::jmin (8 * j, 66) / 66.0f, 1.0e-3f) << "block " << j;
+        {
+            const auto a = (float) juce::jmin (8 * (j - 1), 66) / 66.0f, b = (float) juce::jmin (8 * j, 66) / 66.0f;
+            const auto share = (float) (juce::jmin (8 * j, 66) - juce::jmin (8 * (j - 1), 66)) / 8.0f;
+            const auto meanSquare = share * (a * a + a * b + b * b) / 3.0f + (1.0f - share) * b * b;
+            ASSERT_NEAR (blockLevel (j) / steady, std::sqrt (meanSquare), 1.0e-3f) << "block " << j;
+        }
 
         EXPECT_NEAR (rms (out, 0, 66 * 512, out.getNumSamples() - 66 * 512) / steady, 1.0f, 1.0e-3f);
     }

@@ -159,6 +159,85 @@ TEST (ModulationEffect, ChorusFlangerCombAndPhaserSweepAtTheirRates)
     }
 }
 
+TEST (ModulationEffect, PhaserFeedbackRingsWhereTheChainTurnsByWholeCycles)
+{
+    // The phaser fully wet with the feedback near its top (knob 1: 0.95) and its sweep held: the slowest
+    // rate (0.03 Hz) from phase 0 at load and the least depth leave the sections at their base centres
+    // (33, 48 and 98 Hz, damping 0.7) within a hertz. The loop is the chain of three all-passes, the
+    // feedback's 60 Hz high-pass and 8 kHz low-pass and one sample, added to the chain's input: positive
+    // feedback rings where the loop turns the phase by whole cycles and dips where it turns it by an odd
+    // number of half cycles; a flipped sign would swap the two.
+    constexpr double pi = juce::MathConstants<double>::pi;
+    auto plugin = loadPlugin (Format::vst3, rate, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& [id, raw] : { std::pair<const char*, float> { "filt_mode", 2.0f }, { "filt_dw", 0.0f }, { "out_lim", 0.0f },
+                                   { "eq_on", 0.0f }, { "fx2_on", 0.0f }, { "fx1_typ", 7.0f }, { "fx1_on", 1.0f },
+                                   { "fx1_mix", 1.0f }, { "fx1_k1", 0.0f }, { "fx1_k2", 0.0f }, { "fx1_k3", 1.0f },
+                                   { "fx1_k4", 0.0f }, { "fx1_b2", 0.0f } })
+        setRaw (*plugin, id, raw);
+
+    // Silence while the fades after load and the power ramp run, then an impulse, heard for 0.5 s.
+    const auto at = (int) rate;
+    juce::AudioBuffer<float> input (2, at + (int) (0.5 * rate));
+    input.clear();
+    input.setSample (0, at, 0.5f);
+    input.setSample (1, at, 0.5f);
+    qvhost::RenderSettings settings;
+    settings.blockSize = 512;
+    const auto out = qvhost::render (*plugin, input, rate, settings);
+
+    const auto responseAt = [&] (double hz)
+    {
+        std::complex<double> sum;
+
+        for (int i = at; i < out.getNumSamples(); ++i)
+            sum += (double) out.getSample (0, i) * std::polar (1.0, -2.0 * pi * hz * (i - at) / rate);
+
+        return std::abs (sum);
+    };
+
+    // The loop's phase: each section the bilinear image of (s^2 - 2R s + 1) / (s^2 + 2R s + 1), the
+    // first-order high-pass and low-pass likewise, and the sample of delay.
+    const auto warp = [] (double hz) { return std::tan (pi * hz / rate); };
+    const auto loopPhase = [&] (double hz)
+    {
+        auto phase = -2.0 * pi * hz / rate;
+
+        for (const auto centre : { 33.0, 48.0, 98.0 })
+        {
+            const auto r = warp (hz) / warp (centre);
+            phase -= 2.0 * std::atan2 (2.0 * 0.7 * r, 1.0 - r * r);
+        }
+
+        return phase + 0.5 * pi - std::atan (warp (hz) / warp (60.0)) - std::atan (warp (hz) / warp (8000.0));
+    };
+
+    // Where the loop's phase crosses multiples of pi between 80 Hz and 3 kHz: even multiples ring.
+    std::vector<double> rings, dips;
+    auto previous = loopPhase (80.0);
+
+    for (double hz = 80.05; hz < 3000.0; hz += 0.05)
+    {
+        const auto phase = loopPhase (hz);
+
+        if (std::floor (previous / pi) != std::floor (phase / pi))
+        {
+            const auto k = (int) std::lround (std::max (previous, phase) / pi);
+            (k % 2 == 0 ? rings : dips).push_back (hz);
+        }
+
+        previous = phase;
+    }
+
+    ASSERT_GE (rings.size(), 2u);
+    ASSERT_GE (dips.size(), 1u);
+
+    for (const auto ring : rings)
+        for (const auto dip : dips)
+            EXPECT_GT (responseAt (ring), 4.0 * responseAt (dip)) << "ringing at " << ring << " Hz, dipping at " << dip << " Hz";
+}
+
 TEST (ModulationEffect, ChorusWidthRunsTheChannelsHalfACycleApart)
 {
     auto host = modulationHost (4, { { "k1", 1.0f }, { "k2", 1.0f }, { "k3", 0.5f }, { "k4", 0.5f }, { "b2", 1.0f } });

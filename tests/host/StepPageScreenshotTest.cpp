@@ -83,13 +83,7 @@ TEST_P (StepPageScreenshot, ShowsThePatternTheHighlightAndTheRows)
     ASSERT_EQ (image.getWidth(), 1198);
     ASSERT_EQ (image.getHeight(), 711);
 
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {}); folder.isNotEmpty())
-    {
-        const auto file = juce::File (folder).getChildFile ("editor-" + juce::String (c.name).replaceCharacters (" ,", "__") + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    qvtest::keepEditorShot (image, c.name);
 
     // The raised step stands out from every column but the highlighted one, and the highlight lies over
     // the playing step alone: its upper part is lighter than every other column's but the raised one's.

@@ -1,31 +1,12 @@
 // The vowel mode measured through the built plug-in: the formant voices against the formant table and
 // the band-pass formula, the vowel's modulation, and voices switched on and off.
+#include "support/FormantTableCopy.h"
 #include "support/ResponseMeasurement.h"
 
 using namespace qvtest;
 
 namespace
 {
-// The formant table, written out here apart from the plug-in's own copy so that a changed cell fails:
-// four frequencies per vowel and character, the levels of bands 1 to 3 per vowel.
-constexpr double formantHz[10][3][4] = {
-    { { 136, 270, 2290, 3010 }, { 235, 310, 2790, 3310 }, { 272, 370, 3200, 3730 } },
-    { { 135, 390, 1990, 2550 }, { 232, 430, 2480, 3070 }, { 269, 530, 2730, 3600 } },
-    { { 130, 530, 1840, 2480 }, { 223, 610, 2330, 2990 }, { 260, 690, 2610, 3570 } },
-    { { 127, 660, 1720, 2410 }, { 210, 860, 2050, 2850 }, { 251, 1010, 2320, 3320 } },
-    { { 124, 730, 1090, 2440 }, { 212, 850, 1220, 2810 }, { 256, 1030, 1370, 3170 } },
-    { { 129, 570, 840, 2410 }, { 216, 590, 920, 2710 }, { 263, 680, 1060, 3180 } },
-    { { 137, 440, 1020, 2240 }, { 232, 470, 1160, 2680 }, { 276, 560, 1410, 3310 } },
-    { { 141, 300, 870, 2240 }, { 231, 370, 950, 2670 }, { 274, 430, 1170, 3260 } },
-    { { 130, 640, 1190, 2390 }, { 221, 760, 1400, 2780 }, { 261, 850, 1590, 3360 } },
-    { { 133, 490, 1350, 1690 }, { 218, 500, 1640, 1960 }, { 261, 560, 1820, 2160 } },
-};
-
-constexpr double formantDb[10][3] = {
-    { -4, -24, -28 }, { -3, -23, -27 }, { -2, -17, -24 }, { -1, -12, -22 }, { -1, -5, -28 },
-    { 0, -7, -34 }, { -1, -12, -34 }, { -3, -19, -43 }, { -1, -10, -27 }, { -5, -15, -20 },
-};
-
 struct Voice
 {
     int vowel = 0;        // _vowel
@@ -157,6 +138,46 @@ TEST (VowelMode, StrongFormantsPeakAtTheTableFrequencies)
     }
 }
 
+TEST (VowelMode, EveryVowelAndCharacterAnswersAtItsBandsAsTheTableSays)
+{
+    // All thirty vowel and character pairs with the sharpest bands (Q 11): at each band's table frequency
+    // and a little either side the response is the four bands' sum, so a band off by a few per cent
+    // shows by decibels wherever it leads.
+    FilterHost host (44100.0);
+    ASSERT_TRUE (host.loaded());
+    host.set ("filt_mode", 4.0f);
+    host.settle();
+
+    for (int vowel = 0; vowel < 10; ++vowel)
+        for (int character = 0; character < 3; ++character)
+        {
+            SCOPED_TRACE (testing::Message() << "vowel " << vowel << ", character " << character);
+            const Voice voice { vowel, character, 1.0f };
+            applyVoice (host, 0, voice);
+            host.settle (0.3);
+
+            std::vector<double> grid;
+
+            for (int b = 0; b < 4; ++b)
+                for (const auto ratio : { 0.97, 1.0, 1.03 })
+                    grid.push_back (formantHz[vowel][character][b] * ratio);
+
+            const auto gains = host.measure (grid, 0.01f);
+            double loudest = -200.0;
+
+            for (auto& g : gains)
+                loudest = std::max (loudest, toDb (voiceModel (voice, g.hz, host.rate) * ampStageGain()));
+
+            for (auto& g : gains)
+            {
+                const auto expected = toDb (voiceModel (voice, g.hz, host.rate) * ampStageGain());
+
+                if (expected > loudest - 40.0)
+                    EXPECT_NEAR (toDb (g.left), expected, 0.15) << g.hz << " Hz";
+            }
+        }
+}
+
 TEST (VowelMode, ModulationMovesTheVowelByUpToNinePlaces)
 {
     // MOD1 holds at 1: the LFO's "Rect" at its slowest rate starts a 100 s cycle at its top. The depth d
@@ -225,10 +246,12 @@ TEST (VowelMode, VoicesSwitchOnAndOff)
 TEST (VowelMode, SwitchedOffVoicesFadeOverTheirRampInBlocks)
 {
     // The on/off ramp has floor (0.0006 x rate) = 26 steps at 44.1 kHz; voice 1 takes two per block and
-    // is silent from the 13th block on, voices 2 and 3 take three and are silent from the 9th.
+    // its weight is 0 in the 13th block, voices 2 and 3 take three and reach 0 in the 9th. The weight
+    // moves sample by sample within each block, so that block fades to silence and the voice is silent
+    // from the next one on.
     struct Case { int voice; int soundingBlocks; };
 
-    for (const auto c : { Case { 0, 12 }, Case { 1, 8 }, Case { 2, 8 } })
+    for (const auto c : { Case { 0, 13 }, Case { 1, 9 }, Case { 2, 9 } })
     {
         SCOPED_TRACE (testing::Message() << "voice " << c.voice + 1);
         FilterHost host (44100.0);

@@ -37,6 +37,19 @@ inline juce::Image editorShot (Format format, const juce::StringArray& args, juc
     return image;
 }
 
+// Writes the shot as "editor-NAME.png" (spaces and commas as underscores) for review by eye when
+// QV_PAGE_PNG_DIR names a folder.
+inline void keepEditorShot (const juce::Image& image, const juce::String& name)
+{
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {}); folder.isNotEmpty())
+    {
+        const auto file = juce::File (folder).getChildFile ("editor-" + name.replaceCharacters (" ,", "__") + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
 inline bool anyPixel (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> test)
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)

@@ -1,5 +1,6 @@
 // Editors opened and closed over and over while another thread runs the audio, with pop-ups left
-// open at the close now and then and the level meters fed. ctest runs a short soak;
+// open at the close now and then, the level meters fed, and each slot showing each modulator kind's
+// page in turn (the running displays, the envelope drawn and asked to randomize or initialise). ctest runs a short soak;
 // QV_EDITOR_CYCLES=1000 runs the long one (see the README), also in a ThreadSanitizer or
 // AddressSanitizer build.
 #include "EditorRig.h"
@@ -26,8 +27,14 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
     const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
     const auto cycles = soakCycles();
 
+    auto setParam = [&] (const char* id, float value) { processor.getValueTreeState().getParameter (id)->setValueNotifyingHost (value); };
+
     for (int i = 0; i < cycles; ++i)
     {
+        setParam ("mod_modunit", (float) ((i / 5) % 2));
+        setParam ("m1_typ", (float) (i % 5) / 4.0f);
+        setParam ("m2_typ", (float) ((i + 2) % 5) / 4.0f);
+
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         auto& e = dynamic_cast<QvtarvexAudioProcessorEditor&> (*editor);
 
@@ -42,6 +49,19 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
 
         if (i % 11 == 2)
             e.handleMenuCommand (QvMainMenuHandler::aboutCommand);
+
+        if (i % 4 == 1)
+            processor.mpEnvRequestValue = (i / 4) % 4;
+
+        // A page shown while open, and painted, as a window would: the envelope hands its table over.
+        if (i % 6 == 5)
+        {
+            setParam ("m1_typ", 1.0f);
+            qvtest::pumpMessages (5);
+            juce::Image picture (juce::Image::ARGB, 700, 260, true);
+            juce::Graphics g (picture);
+            e.mainPanel->modSection->unitPanels[0]->paintEntireComponent (g, false);
+        }
 
         if (i % 13 == 3)
         {
@@ -72,6 +92,10 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     qvtest::closeAllPopups();
+
+    // The envelopes the editors handed back are whole.
+    for (int slot = 0; slot < 2; ++slot)
+        EXPECT_GE (processor.getModSlotTree (slot).getNumChildren(), 1) << slot;
 
     EXPECT_GT (audio.blocks.load(), 0);
     EXPECT_EQ (audio.nonFinite.load(), 0);

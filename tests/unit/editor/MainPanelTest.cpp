@@ -151,33 +151,3 @@ TEST_F (EditorRig, BaseColourTextIsReadAsHexadecimal)
         processor.reset();
     }
 }
-
-TEST_F (EditorRig, MainPanelAccessorsGiveTheirFallbacksWithStandInPages)
-{
-    makeProcessor().mpEnvPresetFolder = "/envelopes";
-    auto& panel = *openEditor().mainPanel;
-
-    // Stand-in pages hold no envelope: the editor hands none back.
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        EXPECT_TRUE (panel.hasModUnitPanel (slot));
-        EXPECT_FALSE (panel.hasEnvelopePage (slot));
-        EXPECT_FALSE (panel.getModSlotTree (slot).isValid());
-        panel.setModSlotTree (slot, juce::ValueTree ("parent"));
-        panel.runMpEnvCommand (slot, 0);
-        panel.bindModUnitValue (juce::Value(), slot, 4);
-    }
-
-    EXPECT_FALSE (panel.hasModUnitPanel (2));
-    EXPECT_FALSE (panel.getModSlotTree (2).isValid());
-
-    // The folders the editor hands over come back as they went, so the settings keep them; a folder
-    // set meanwhile reaches the settings when the editor closes.
-    EXPECT_EQ (panel.getModPresetFolder (2), "/envelopes");
-    EXPECT_EQ (panel.getModPresetFolder (0), processor->stepLfoPresetFolder);
-    EXPECT_EQ (panel.getModPresetFolder (3), "");
-    panel.setModPresetFolder (0, "/steps");
-    closeEditor();
-    EXPECT_EQ (processor->stepLfoPresetFolder, "/steps");
-    EXPECT_EQ (processor->mpEnvPresetFolder, "/envelopes");
-}

@@ -8,14 +8,18 @@ using qvtest::EditorRig;
 using qvtest::pumpMessages;
 using Editor = QvtarvexAudioProcessorEditor;
 
-// An envelope page's tree as the processor keeps it.
+// An envelope page's tree as the processor keeps it: points at x 0, 0.1, 0.2, ...
 juce::ValueTree envelopeTree (int points)
 {
     juce::ValueTree tree ("parent");
-    tree.setProperty ("presetName", "drawn", nullptr);
+    tree.setProperty ("presetname", "drawn", nullptr);
 
     for (int i = 0; i < points; ++i)
-        tree.appendChild (juce::ValueTree ("point").setProperty ("x", i * 0.1, nullptr), nullptr);
+        tree.appendChild (juce::ValueTree ("poinst" + juce::String (i + 1))
+                              .setProperty ("xfactor", i * 0.1, nullptr)
+                              .setProperty ("yfactor", 0.5, nullptr)
+                              .setProperty ("breakflag", true, nullptr),
+                          nullptr);
 
     return tree;
 }
@@ -99,7 +103,8 @@ TEST_F (EditorRig, ARestoredStateIsNotUndoneByTheOpenEditor)
         expectEnvelopes (*processor, 3, 5);
         closeEditor();
         expectEnvelopes (*processor, 3, 5);
-        EXPECT_TRUE (processor->getStateAsXmlString().contains ("<point x=\"0.2\"/>"));
+        EXPECT_NEAR ((double) processor->getModSlotTree (0).getChild (2)["xfactor"], 0.2, 1e-6);
+        EXPECT_TRUE (processor->getStateAsXmlString().contains ("presetname=\"drawn\""));
         processor.reset();
     }
 }

@@ -239,6 +239,9 @@ TEST (QvFxLib_EnvShaper, NeutralKnobsPassTheSignalAndTheFourthKnobDoesNothing)
     EXPECT_FLOAT_EQ (shaper.getAttackAmount(), 0.5f);
     EXPECT_FLOAT_EQ (shaper.getSustainAmount(), 0.5f);
 
+    // Prepared again, the knobs' glides start where the knobs stand.
+    shaper.prepare ({ 44100.0, 256, 2 });
+
     auto audio = noiseBuffer (8192);
     const auto input = audio;
     rig.run (audio, 256);

@@ -108,12 +108,13 @@ TEST (FxDelayLine, AWholeSampleDelayIsExact)
     line.bind (memory);
     ASSERT_EQ (line.getDelayLength(), 100);
 
-    std::vector<float> impulse (60, 0.0f);
-    impulse[0] = 1.0f;
+    // The impulse well after the clear, past the line's first 256 samples, which come in gradually.
+    std::vector<float> impulse (360, 0.0f);
+    impulse[300] = 1.0f;
     const auto y = throughLine (line, impulse, 10.0f);
 
     for (size_t n = 0; n < y.size(); ++n)
-        EXPECT_EQ (y[n], n == 10 ? 1.0f : 0.0f) << n;
+        EXPECT_EQ (y[n], n == 310 ? 1.0f : 0.0f) << n;
 }
 
 TEST (FxDelayLine, AFractionalDelayIsAFirstOrderAllpassWithCoefficientOneMinusTheFraction)
@@ -160,8 +161,9 @@ TEST (FxDelayLine, AReadAtTheFirstSampleWrapsItsNeighbourToTheEndOfTheRing)
     line.writePtr[0] = line.startPtr[0] + 1;
     float state = 0.0f;
 
-    // p = the first sample (1), q = the last one of the ring (8): 0.5 x 1 + 8 - 0.5 x 0.
-    EXPECT_EQ (line.readAllpassInterpolated (0, 1, 0.5f, state, 100), 8.5f);
+    // p = the first sample (1), q = the last one of the ring (8): 0.5 x 1 + 8 - 0.5 x 0 (long after a
+    // clear).
+    EXPECT_EQ (line.readAllpassInterpolated (0, 1, 0.5f, state, 1000), 8.5f);
     EXPECT_EQ (state, 8.5f);
 }
 
@@ -180,10 +182,13 @@ TEST (FxDelayLine, WhatWasWrittenBeforeAClearReadsAsSilence)
     line.splitDelay (10.0f, whole, coefficient);
 
     // Ten samples back nothing was written since the clear; from then on the line hands back what
-    // was written here (0.25), the neighbour before the clear counting as 0 too.
-    for (int n = 0; n < 30; ++n)
+    // was written here (0.25), the neighbour before the clear counting as 0 too. What was written first
+    // comes in over 256 samples on the course t^2 (3 - 2 t), t = (k + 1) / 256 for the k-th sample.
+    for (int n = 0; n < 300; ++n)
     {
-        EXPECT_EQ (line.readAllpassInterpolated (0, whole, coefficient, state, n), n < 10 ? 0.0f : 0.25f) << n;
+        const auto t = std::min (1.0f, (float) (n - 10 + 1) / 256.0f);
+        const auto expected = n < 10 ? 0.0f : 0.25f * t * t * (3.0f - 2.0f * t);
+        EXPECT_NEAR (line.readAllpassInterpolated (0, whole, coefficient, state, n), expected, 1.0e-6f) << n;
         line.write (0, 0.25f);
     }
 }
@@ -391,7 +396,7 @@ TEST (FxIirFilter, FlatShelvesPassTheSignal)
 TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 {
     auto wet = constantFor (8, 1.0f), dry = constantFor (8, 2.0f);
-    juce::SmoothedValue<float> wetMix, dryMix;
+    FxShapedRamp wetMix, dryMix;
     wetMix.reset (4);
     dryMix.reset (4);
     wetMix.setTargetValue (1.0f);
@@ -400,11 +405,13 @@ TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 
     qvFx_FxUnitBase::mixDryWet (juce::dsp::AudioBlock<float> (wet), wetMix, dryMix, juce::dsp::AudioBlock<float> (dry));
 
-    // Sample n: wet x min (n + 1, 4) / 4 + dry x (1 - min (n + 1, 4) / 4), the same on both channels.
+    // Sample n: wet x w + dry x (1 - w) with w = s (min (n + 1, 4) / 4) on the S-shaped course
+    // s (t) = t^2 (3 - 2 t): 0.15625, 0.5, 0.84375, then 1; the same on both channels.
     for (int ch = 0; ch < 2; ++ch)
         for (int n = 0; n < 8; ++n)
         {
-            const auto w = (float) juce::jmin (n + 1, 4) / 4.0f;
+            const auto t = (float) juce::jmin (n + 1, 4) / 4.0f;
+            const auto w = t * t * (3.0f - 2.0f * t);
             EXPECT_NEAR (wet.getSample (ch, n), w + 2.0f * (1.0f - w), 1.0e-6f) << ch << " " << n;
         }
 }
@@ -412,7 +419,7 @@ TEST (FxUnitMixing, MixDryWetCrossfadesAndStepsPerSampleWhileRamping)
 TEST (FxUnitMixing, AddDryToWetKeepsTheDryAtFullLevel)
 {
     auto wet = constantFor (8, 1.0f), dry = constantFor (8, 2.0f);
-    juce::SmoothedValue<float> gain;
+    FxShapedRamp gain;
     gain.setCurrentAndTargetValue (0.25f);
     qvFx_FxUnitBase::addDryToWet (juce::dsp::AudioBlock<float> (wet), gain, juce::dsp::AudioBlock<float> (dry));
 

@@ -184,7 +184,7 @@ public:
                 dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
             const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, (size_t) n);
-            const auto mix = wetMix.getNextValue();
+            const auto mix = wetMix.getCurrentValue();
             FxSlotResources resources { gainA, gainB, wetMix, dryMix, toneFilterPair, shelfPair, filterBank, dry, mix };
             unit->process (juce::dsp::ProcessContextReplacing<float> (block), resources);
         }
@@ -195,8 +195,8 @@ public:
     const int maxBlock;
     juce::AudioBuffer<float> memoryA, memoryB, dryBuffer;
     std::array<float*, 2> viewA {}, viewB {};
-    juce::dsp::Gain<float> gainA, gainB;
-    juce::SmoothedValue<float> wetMix, dryMix;
+    FxGain gainA, gainB;
+    FxShapedRamp wetMix, dryMix;
     FxFilterPair toneFilterPair, shelfPair;
     FxFilterBank filterBank;
 };

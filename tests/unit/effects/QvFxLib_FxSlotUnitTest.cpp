@@ -1,6 +1,7 @@
 // The effect slot driven directly: its ramps counted in blocks, the dry path at mix 0, what a new unit
 // hears after a type change, the tempo, the shared memory and filters it lends its units.
 #include "FxSlotRig.h"
+#include "support/BlockRampLaw.h"
 #include "effects/FxUnitFactory.h"
 #include "effects/qvFxLib_MultiTypeDelay.h"
 #include "processor/ValueCurves.h"
@@ -24,13 +25,27 @@ int stepsPerBlock (int block)
     return std::max (1, block / 512);
 }
 
-// Runs one block of a constant 0.5 and returns its last sample divided by 0.5.
-float blockGain (FxSlotRig& rig, int blockSize)
+// Runs one block of a constant 0.5 and returns its last sample divided by 0.5. Within the block the gain
+// moves in equal steps from the last block's (previous) to this one's, on both channels alike, taking
+// `taken` of the block's steps (BlockRampLaw.h).
+float blockGain (FxSlotRig& rig, int blockSize, float previous, int taken = 1, int stepsInBlock = 1)
 {
     auto audio = constantBuffer (blockSize, 0.5f);
     rig.run (audio, blockSize);
-    EXPECT_EQ (audio.getSample (0, 0), audio.getSample (1, blockSize - 1));
-    return audio.getSample (0, blockSize - 1) / 0.5f;
+    const auto gain = audio.getSample (0, blockSize - 1) / 0.5f;
+
+    for (int i = 0; i < blockSize; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_NEAR (audio.getSample (ch, i) / 0.5f, blockRampAt (previous, gain, taken, stepsInBlock, i, blockSize), 1.0e-6f)
+                << "ch " << ch << " i " << i;
+
+    return gain;
+}
+
+// The same, for a gain that stands still.
+float blockGain (FxSlotRig& rig, int blockSize)
+{
+    return blockGain (rig, blockSize, 1.0f);
 }
 
 void setControls (FxSlotRig& rig, const std::array<float, 8>& values)
@@ -115,14 +130,24 @@ TEST (QvFxLib_FxSlotUnit, ThePowerRampCrossfadesWithTheInputInBlocks)
             twin.run (refBlock, c.block);
 
             // Back on, the ramp restarts from where it stood and takes its whole count of steps to 1.
+            // Within a block the share moves in equal steps from the last block's to this one's.
             const auto lowest = (float) (steps - down * s) / (float) steps;
-            const auto share = k <= down ? (float) (steps - k * s) / (float) steps
-                                         : lowest + (float) juce::jmin ((k - down) * s, steps) * (1.0f - lowest) / (float) steps;
+            const auto shareAt = [&] (int b)
+            {
+                return b <= 0 ? 1.0f
+                     : b <= down ? (float) (steps - b * s) / (float) steps
+                                 : lowest + (float) juce::jmin ((b - down) * s, steps) * (1.0f - lowest) / (float) steps;
+            };
+
+            const auto taken = k <= down ? juce::jmin (s, steps - (k - 1) * s) : juce::jlimit (0, s, steps - (k - down - 1) * s);
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = start; i < start + c.block; ++i)
+                {
+                    const auto share = (float) blockRampAt (shareAt (k - 1), shareAt (k), taken, s, i - start, c.block);
                     ASSERT_NEAR (audio.getSample (ch, i), share * reference.getSample (ch, i) + (1.0f - share) * input.getSample (ch, i), 1.0e-5f)
                         << c.rate << " " << c.block << " block " << k << " ch " << ch << " i " << i;
+                }
         }
     }
 
@@ -157,11 +182,17 @@ TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
 
         // Running: the fade steps before and after the unit; the block of the change holds no dry signal.
         rig.set ("typ", 7.0f);
-        EXPECT_EQ (blockGain (rig, c.block), 0.0f);
+        EXPECT_EQ (blockGain (rig, c.block, 0.0f), 0.0f);
+        auto previous = (float) juce::jmin (2 * s, steps) / (float) steps;
 
         for (int k = 2; k <= steps / (2 * s) + 2; ++k)
-            EXPECT_NEAR (blockGain (rig, c.block), (float) juce::jmin (2 * k * s, steps) / (float) steps, 1.0e-6f)
-                << c.rate << " " << c.block << " on " << k;
+        {
+            // The fade on the unit's output takes the second half of the block's steps.
+            const auto expected = (float) juce::jmin (2 * k * s, steps) / (float) steps;
+            const auto taken = juce::jlimit (0, s, steps - (2 * k - 1) * s);
+            EXPECT_NEAR (blockGain (rig, c.block, previous, taken, s), expected, 1.0e-6f) << c.rate << " " << c.block << " on " << k;
+            previous = expected;
+        }
 
         // Off, a new type leaves the passing signal alone; switched on, the new unit comes in with the
         // power ramp alone.

@@ -117,6 +117,36 @@ TEST (QvMod_EnvF, OppositeChannelsCancelAndMonoIsNotScaled)
     EXPECT_NEAR (monoLevel / stereoLevel, 1.0 / (2.0 * 0.707), 0.02);
 }
 
+TEST (QvMod_EnvF, ATurnedLevelMovesSampleBySampleOverItsRamp)
+{
+    // At full gain the follower clips at 1, so what comes out is the level itself. A level knob turned
+    // from one end to the other moves over its ramp of floor (0.0005 fs) blocks a little every sample,
+    // never by a step at a block boundary, and arrives with the ramp's last block.
+    constexpr double fs = 44100.0;
+    constexpr int blockSize = 256;
+    constexpr int rampBlocks = 22;
+    qvtest::ModBankDriver d;
+    d.set ("m1_envf_gn", 1.0f);
+    d.set ("m1_envf_lev", 1.0f);
+    follower (d, fs, { fs, 0, 400000 });
+    d.render (40 * blockSize, blockSize);
+    const auto from = d.output[0].size();
+    ASSERT_FLOAT_EQ (d.output[0].back(), 1.0f);
+
+    d.set ("m1_envf_lev", 0.0f);
+    d.render ((rampBlocks + 4) * blockSize, blockSize);
+    const auto& out = d.output[0];
+
+    float largestStep = 0.0f;
+
+    for (auto i = from; i < out.size(); ++i)
+        largestStep = juce::jmax (largestStep, std::abs (out[i] - out[i - 1]));
+
+    EXPECT_LT (largestStep, 1.5f / (float) (rampBlocks * blockSize));
+    EXPECT_GT (out[from + (size_t) ((rampBlocks - 1) * blockSize) - 1], 0.0f);
+    EXPECT_EQ (out[from + (size_t) (rampBlocks * blockSize) - 1], 0.0f);
+}
+
 TEST (QvMod_EnvF, GainClipsAndLevelScales)
 {
     struct Case { float gain; float level; float expected; };

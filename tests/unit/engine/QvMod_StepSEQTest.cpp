@@ -86,6 +86,40 @@ TEST (QvMod_StepSEQ, PlaysEachDirectionInOrderOverSeveralBars)
     }
 }
 
+TEST (QvMod_StepSEQ, PlaysAllSixteenStepsInEveryDirection)
+{
+    // The full pattern (size 15: sixteen steps) from step 5, so that it wraps past step 15 to step 0;
+    // three bars carry it over the bar lines and round the ping-pongs' turns (30 and 32 sixteenths).
+    const auto relative = [] (int direction, int t)
+    {
+        switch (direction)
+        {
+            case 0:  return t % 16;
+            case 1:  return 15 - t % 16;
+            case 2:  { const auto o = t % 30; return o < 16 ? o : 30 - o; }
+            default: { const auto o = t % 32; return o < 16 ? o : 31 - o; }
+        }
+    };
+
+    for (int direction = 0; direction < 4; ++direction)
+    {
+        qvtest::ModBankDriver d;
+        stepPattern (d, "sseq");
+        d.set ("m1_typ", 2.0f);
+        d.set ("m1_sseq_dir", (float) direction);
+        d.set ("m1_sseq_start", 5.0f);
+        d.set ("m1_sseq_size", 15.0f);
+        d.prepare (48000.0, 1024);
+        d.play (0.0);
+        d.render (48000 * 6, 500);
+
+        const auto played = stepsPerSixteenth (d, 48);
+
+        for (int t = 0; t < 48; ++t)
+            ASSERT_EQ (played[(size_t) t], (5 + relative (direction, t)) % 16) << "direction " << direction << ", sixteenth " << t;
+    }
+}
+
 TEST (QvMod_StepSEQ, StepsChangeOnTheSixteenthGrid)
 {
     // Forward over all 16 steps: the step changes exactly every 6000 samples (48 kHz, 120 bpm).

@@ -121,3 +121,65 @@ TEST (SampleDelayLine, EqualsThePlainDelayInBlocksOfAnySizeAndAfterDelayChanges)
         }
     }
 }
+
+TEST (SampleDelayLine, AChangingDelayCrossesFromTheOldTapToTheNew)
+{
+    // A counting signal, so that every sample names its time. In the block where the delay changes,
+    // sample i of n is (1 - t) x[i - old] + t x[i - new] with t = (i + 1) / n: the old tap at the block's
+    // start, the new one at its end. A delay of 0 is the input itself, and a line at delay 0 keeps no
+    // past: after it, the new tap reads silence until it reaches what this block wrote.
+    struct Case { int from, to, blockSize; };
+
+    for (const auto c : { Case { 10, 20, 64 }, Case { 300, 40, 256 }, Case { 0, 50, 100 }, Case { 30, 0, 32 } })
+    {
+        SampleDelayLine line;
+        line.prepare (512, 2, c.from);
+        juce::AudioBuffer<float> scratch (2, c.blockSize);
+        double time = 0.0;
+
+        const auto nextBlock = [&]
+        {
+            juce::AudioBuffer<float> audio (2, c.blockSize);
+
+            for (int i = 0; i < c.blockSize; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    audio.setSample (ch, i, (float) (time + i));
+
+            time += c.blockSize;
+            return audio;
+        };
+
+        for (int b = 0; b < 10; ++b)
+        {
+            auto audio = nextBlock();
+            juce::dsp::AudioBlock<float> block (audio);
+            line.process (juce::dsp::ProcessContextReplacing<float> (block), c.blockSize);
+        }
+
+        const auto start = time;
+        auto audio = nextBlock();
+        line.delaySamples = c.to;
+        juce::dsp::AudioBlock<float> block (audio);
+        line.processChanging (juce::dsp::ProcessContextReplacing<float> (block), c.blockSize, c.from, scratch);
+
+        const auto heldFrom = c.from > 0 ? 0.0 : start;
+        const auto tap = [heldFrom] (double at) { return at >= heldFrom ? at : 0.0; };
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < c.blockSize; ++i)
+            {
+                const auto t = (double) (i + 1) / c.blockSize;
+                const auto expected = (1.0 - t) * (start + i - c.from) + t * tap (start + i - c.to);
+                ASSERT_NEAR (audio.getSample (ch, i), expected, 1.0e-3 * (start + i))
+                    << c.from << " to " << c.to << ", channel " << ch << ", sample " << i;
+            }
+
+        // The block after goes on at the new delay alone.
+        auto after = nextBlock();
+        juce::dsp::AudioBlock<float> afterBlock (after);
+        line.process (juce::dsp::ProcessContextReplacing<float> (afterBlock), c.blockSize);
+
+        for (int i = 0; i < c.blockSize; ++i)
+            ASSERT_EQ (after.getSample (0, i), (float) (start + c.blockSize + i - c.to)) << c.from << " to " << c.to << ", after, sample " << i;
+    }
+}

@@ -144,11 +144,12 @@ TEST (LadderCore, StaysWithinFloatRoundingOfThePlainCascade)
     {
         SCOPED_TRACE (testing::Message() << "cutoff " << c.cutoff << ", resonance " << c.resonance << ", drive " << c.drive
                                          << ", offset " << c.offsetOctaves << ", 4-pole " << c.fourPole << ", HP " << c.highPass);
+        // Drive and resonance are set before prepare, which puts their ramps where they stand.
         LadderCore core;
-        core.prepare (rate);
-        core.setBaseCutoff (c.cutoff);
         core.setResonance (c.resonance);
         core.setDrive (c.drive);
+        core.prepare (rate);
+        core.setBaseCutoff (c.cutoff);
         core.setSlope (c.fourPole ? 1.0f : 0.0f);
         core.setType (c.highPass ? 1.0f : 0.0f);
         core.setSmoothingTime (0.5f);

@@ -47,12 +47,19 @@ TEST (SvfModeEngine, RampsAdvanceOneStepPerBlockWhateverTheBlockSize)
                 const auto steps = (int) std::floor (rate * c.seconds);
                 rig.set (c.id, 1.0f);
 
+                // Within a block the ramp moves sample by sample from the last block's step to this
+                // block's, and the oversampler delays what leaves by a few samples: the block's last
+                // sample lies between the two steps, and on the last step once the ramp has ended.
                 for (int j = 1; j <= steps + 3; ++j)
                 {
                     auto block = constantSignal (blockSize, 0.001f);
                     rig.runBlock (block, 0, blockSize);
-                    const auto expected = 0.001 * c.gainAt (std::min (1.0, (double) j / steps));
-                    ASSERT_NEAR (block.getSample (0, blockSize - 1), expected, 2.0e-3 * 0.001 + 1.0e-3 * expected) << "block " << j;
+                    const auto before = 0.001 * c.gainAt (std::min (1.0, (double) (j - 1) / steps));
+                    const auto after = 0.001 * c.gainAt (std::min (1.0, (double) j / steps));
+                    const auto tolerance = 2.0e-3 * 0.001 + 1.0e-3 * std::max (before, after);
+                    const auto y = block.getSample (0, blockSize - 1);
+                    ASSERT_GE (y, std::min (before, after) - tolerance) << "block " << j;
+                    ASSERT_LE (y, std::max (before, after) + tolerance) << "block " << j;
                 }
             }
 }

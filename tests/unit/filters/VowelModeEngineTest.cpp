@@ -1,6 +1,7 @@
 // The vowel mode's building blocks against their formulas: the formant table, the formant band's glide and
 // peak, the vowel's modulation and the voices' level law.
 #include "FilterModeRig.h"
+#include "support/FormantTableCopy.h"
 #include "filters/FormantBandFilter.h"
 #include "filters/FormantTable.h"
 #include "filters/QvTarvex_FilterModeEngine_Vowel.h"
@@ -30,6 +31,20 @@ TEST (FormantTable, HoldsTheTableAndRefusesAnUnknownVowel)
                 EXPECT_GT (FormantTable::getFrequency (v, 0, b), FormantTable::getFrequency (v, 0, b - 1));
             }
         }
+}
+
+TEST (FormantTable, EveryCellIsTheTables)
+{
+    // The test's own copy of the table (support/FormantTableCopy.h).
+    for (int v = 0; v < FormantTable::numVowels; ++v)
+    {
+        for (int c = 0; c < FormantTable::numCharacters; ++c)
+            for (int b = 0; b < FormantTable::numBands; ++b)
+                EXPECT_EQ (FormantTable::getFrequency (v, c, b), (float) formantHz[v][c][b]) << "vowel " << v << ", character " << c << ", band " << b;
+
+        for (int b = 1; b <= 3; ++b)
+            EXPECT_EQ (FormantTable::getLevelDb (v, b), (float) formantDb[v][b - 1]) << "vowel " << v << ", band " << b;
+    }
 }
 
 TEST (FormantBandFilter, CentreGlidesWithItsHalfLife)
@@ -121,14 +136,15 @@ TEST (QvVowel_UnitProcess, LevelFollowsTheVoiceLaw)
 TEST (VowelModeEngine, ASwitchedOffVoiceFadesOverItsStepsOfBlocks)
 {
     // Voice 2 switched off at 44.1 kHz: its ramp of floor (0.0006 fs) = 26 steps takes three steps a
-    // block, and the voice is added while the third is above 0. A block beyond 512 samples takes the
-    // steps of the 512-sample blocks in its time. From then on the output is a twin's whose voice 2 never
-    // played.
+    // block, and the voice is added while the third is above 0; in the first block where it is not, it
+    // fades from its last weight to silence across the block. A block beyond 512 samples takes the steps
+    // of the 512-sample blocks in its time. From the next block on the output is a twin's whose voice 2
+    // never played.
     for (const auto blockSize : { 256, 512, 2048 })
     {
         SCOPED_TRACE (blockSize);
         const auto stepsPerBlock = std::max (1, blockSize / 512);
-        const auto firstBlockWithout = (26 + 3 * stepsPerBlock - 1) / (3 * stepsPerBlock);
+        const auto fadeOutBlock = (26 + 3 * stepsPerBlock - 1) / (3 * stepsPerBlock);
 
         FilterModeRig rig (std::make_unique<QvTarvex_FilterModeEngine_Vowel>(), "vowel_", 44100.0, blockSize),
                       twin (std::make_unique<QvTarvex_FilterModeEngine_Vowel>(), "vowel_", 44100.0, blockSize);
@@ -139,7 +155,7 @@ TEST (VowelModeEngine, ASwitchedOffVoiceFadesOverItsStepsOfBlocks)
         twin.run (warmUpTwin, blockSize);
         rig.set ("vowel_v2_onoff", 0.0f);
 
-        for (int k = 1; k <= firstBlockWithout + 2; ++k)
+        for (int k = 1; k <= fadeOutBlock + 3; ++k)
         {
             auto a = noiseSignal (blockSize, 0.2f, 100 + k), b = a;
             rig.runBlock (a, 0, blockSize);
@@ -150,7 +166,7 @@ TEST (VowelModeEngine, ASwitchedOffVoiceFadesOverItsStepsOfBlocks)
                 for (int i = 0; i < blockSize; ++i)
                     difference = std::max (difference, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
 
-            if (k < firstBlockWithout)
+            if (k <= fadeOutBlock)
                 EXPECT_GT (difference, 1.0e-4f) << "block " << k;
             else
                 EXPECT_EQ (difference, 0.0f) << "block " << k;

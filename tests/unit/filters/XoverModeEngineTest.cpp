@@ -1,6 +1,7 @@
 // The crossover's building blocks against their formulas: the sections' coefficients (held below half the
 // rate), the mute ramp counted in blocks, a band's mix and level, and a block of more than two channels.
 #include "FilterModeRig.h"
+#include "support/BlockRampLaw.h"
 #include "support/FilterLaws.h"
 #include "filters/CrossoverSection.h"
 #include "filters/QvTarvex_FilterModeEngine_Xover.h"
@@ -97,15 +98,19 @@ TEST (XoverModeEngine, MuteFadesOverItsRampInBlocks)
 
         muted.set ("xover_mid_mute", 1.0f);
 
+        // Within a block the gain moves sample by sample from the last block's step to this block's.
         for (int k = 1; k <= 40; ++k)
         {
             auto a = noiseSignal (blockSize, 0.2f, 100 + k), b = a;
             muted.runBlock (a, 0, blockSize);
             reference.runBlock (b, 0, blockSize);
-            const auto gain = std::max (0.0, 1.0 - k * stepsPerBlock / 38.0);
+            const auto doneBefore = std::min (38, (k - 1) * stepsPerBlock), done = std::min (38, k * stepsPerBlock);
 
             for (int i = 0; i < blockSize; ++i)
-                ASSERT_NEAR (a.getSample (0, i), gain * b.getSample (0, i), 1.0e-6f) << "block " << k;
+            {
+                const auto g = blockRampAt (1.0 - doneBefore / 38.0, 1.0 - done / 38.0, done - doneBefore, stepsPerBlock, i, blockSize);
+                ASSERT_NEAR (a.getSample (0, i), g * b.getSample (0, i), 1.0e-6f) << "block " << k << " sample " << i;
+            }
         }
     }
 }

@@ -1,5 +1,10 @@
 // The modulation section on the real processor's parameters.
 #include "WidgetRig.h"
+#include "modulators_gui/QvEnvF_Main.h"
+#include "modulators_gui/QvLfo_Main.h"
+#include "modulators_gui/QvMPE_MainPanel.h"
+#include "modulators_gui/QvStepLfo_Main.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
 #include "panels/QvTarvex_ModPanelMain.h"
 #include "support/LookRig.h"
 
@@ -238,17 +243,37 @@ KeepingPage& keptBy (QvTarvex_ModPanelMain& section, int unit, int page)
 
 TEST_F (WidgetRig, ModulationSectionForwardsToTheSlotsPages)
 {
-    // The stand-ins hold no envelope; the unit panels keep the folders they are given in their place.
-    QvTarvex_ModPanelMain standIns (state());
+    // Bare page bases hold no envelope; the unit panels keep the folders they are given in their place.
+    QvTarvex_ModPanelMain standIns (state(), [] (int) { return std::make_unique<qvModulator_GuiCommon>(); });
 
     for (int unit = 0; unit < 2; ++unit)
         EXPECT_FALSE (standIns.hasEnvelopePage (unit));
 
     standIns.setModPresetFolder (2, "/envelopes");
     EXPECT_EQ (standIns.getModPresetFolder (2), "/envelopes");
-    // The step LFO's page is made already and keeps its own folder until one is handed over.
-    EXPECT_EQ (standIns.getModPresetFolder (0), "/Library/Audio/Presets/QV-Plugins/QV-Pravik");
     EXPECT_EQ (standIns.unitPanels[1]->getPresetFolder (2), "/envelopes");
+    EXPECT_EQ (standIns.getModPresetFolder (0), "");
+
+    // The standard pages are each kind's own; the three that keep presets keep their own folders until
+    // one is handed over, and the envelope pages hold the slots' envelopes.
+    QvTarvex_ModPanelMain standard (state());
+
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        auto& panel = *standard.unitPanels[unit];
+        EXPECT_TRUE (standard.hasEnvelopePage (unit));
+        EXPECT_NE (dynamic_cast<QvLfo_Main*> (panel.getPage (0)), nullptr);
+        EXPECT_NE (dynamic_cast<QvStepLfo_Main*> (panel.getPage (1)), nullptr);
+        EXPECT_NE (dynamic_cast<QvStepSEQ_Main*> (panel.getPage (2)), nullptr);
+        EXPECT_NE (dynamic_cast<QvEnvF_Main*> (panel.getPage (3)), nullptr);
+        EXPECT_NE (dynamic_cast<QvMPE_MainPanel*> (panel.getPage (4)), nullptr);
+    }
+
+    EXPECT_EQ (standard.getModPresetFolder (0), "/Library/Audio/Presets/QV-Plugins/QV-Pravik");
+    EXPECT_EQ (standard.getModPresetFolder (2), "/Library/Audio/Presets/QV-Plugins/QV-Menkal");
+    standard.setModPresetFolder (2, "/envelopes");
+    EXPECT_EQ (standard.unitPanels[0]->getPage (4)->getPresetFolder(), "/envelopes");
+    EXPECT_EQ (standard.unitPanels[1]->getPage (4)->getPresetFolder(), "/envelopes");
 
     QvTarvex_ModPanelMain section (state(), [] (int) { return std::make_unique<KeepingPage>(); });
 

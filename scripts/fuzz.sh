@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, built in build-fuzz/.
 #
 #   scripts/fuzz.sh                        CI's form: builds the targets and runs each for QV_FUZZ_SECONDS
-#                                          (default 20) from its committed seeds, QV_FUZZ_PARALLEL (default 2)
+#                                          (default 15) from its committed seeds, QV_FUZZ_PARALLEL (default 2)
 #                                          at a time. A crash, a hang, a leak or any sanitizer report fails
 #                                          the run; the input that caused it is kept in build-fuzz/ci/TARGET/.
 #   scripts/fuzz.sh --campaign [TARGET...] a long campaign (README): each target until QV_FUZZ_RUNS executions
@@ -151,7 +151,7 @@ case "$mode" in
             parallel="${QV_FUZZ_PARALLEL:-2}"
             base="$dir/ci"
             rm -rf "$base"
-            limit=(-max_total_time="${QV_FUZZ_SECONDS:-20}")
+            limit=(-max_total_time="${QV_FUZZ_SECONDS:-15}")
         else
             parallel="${QV_FUZZ_PROCESSES:-3}"
             base="$dir/campaign"

@@ -3,9 +3,11 @@
 // AddressSanitizer and UndefinedBehaviorSanitizer on every run.
 #include "modulators_gui/QvMPE_EnvPointsControlField.h"
 #include "modulators_gui/QvModulePresetHandler.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
 #include "processor/PluginSettingState.h"
 #include "processor/QvtarvexAudioProcessor.h"
 #include "processor/TextNumbers.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +199,43 @@ TEST (FuzzFindings, AnAttributeNamedTwiceIsRefused)
     EXPECT_NE (value (p, "svf_cf"), 0.9f);
     p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent><poinst1 xfactor=\"0.5\" yfactor=\"0.25\"/></parent><parent/></QVTARVEX>");
     EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+}
+
+// A step value with an exponent of seventeen digits in a step sequencer preset (found by its target): the
+// page read it through the framework's reader, whose exponent overflowed an int. The value is read as
+// the number it is, beyond any double, so the step falls back to 0.
+TEST (FuzzFindings, StepPresetNumbersWithExponentsBeyondAnIntReadAsTheirValues)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qv-fuzz-finding", {});
+    ASSERT_TRUE (folder.createDirectory());
+    const auto preset = finding ("stepseq_preset", "exponent-beyond-int.qvstpseq");
+    ASSERT_TRUE (preset.loadFileAsString().contains ("wf_step4=\"0.31e38055000603199005\""));
+    ASSERT_TRUE (preset.copyFileTo (folder.getChildFile ("found.qvstpseq")));
+
+    {
+        QvtarvexAudioProcessor processor;
+        QvStepSEQ_Main page;
+        page.attachToModulator (processor.getValueTreeState(), 0);
+        page.setBounds (0, 0, 1000, 600);
+        page.setPresetFolder (folder.getFullPathName());
+        page.buildPresetMenu();
+        ASSERT_EQ (page.presetFiles.size(), 1);
+        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+        qvtest::deliverPendingMessages();
+
+        EXPECT_TRUE (page.currentPresetFile.endsWith ("found.qvstpseq"));
+        EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl4")->getValue(), 0.0f);
+        EXPECT_NEAR (processor.getValueTreeState().getParameter ("m1_sseq_vl3")->getValue(), 0.3352125585079193f, 1e-6f);
+
+        // An exponent the framework's reader wrapped round to 0 (it read 0.5e4294967296 as 0.5).
+        folder.getChildFile ("found.qvstpseq")
+            .replaceWithText (preset.loadFileAsString().replace ("wf_step5=\"0.123314768075943\"", "wf_step5=\"0.5e4294967296\""));
+        page.buildPresetMenu();
+        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+        qvtest::deliverPendingMessages();
+        EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl5")->getValue(), 0.0f);
+        EXPECT_NEAR (processor.getValueTreeState().getParameter ("m1_sseq_vl3")->getValue(), 0.3352125585079193f, 1e-6f);
+    }
+
+    folder.deleteRecursively();
 }

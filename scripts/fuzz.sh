@@ -35,7 +35,6 @@ targets=(state_text vst3_state vst2_chunk preset_archive settings_file mpenv_pre
 build()
 {
     "$root/scripts/install-deps.sh"
-    "$root/scripts/install-fuzz-deps.sh"
 
     # -O1 with line tables: the usual fuzzing build, quick to compile and readable in reports.
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,7 @@
 # JUCE 7.0.5's VST3 wrapper trusts the sizes and offsets inside a state from the host: a VST2 bank record
-# read without length checks, a chunk-size field below zero, a "VST3" preset whose chunk-list offset or
-# chunk entries point anywhere, and a private-data trailer whose size wraps around crash the plug-in.
+# read without length checks or at a misaligned address, a chunk-size field below zero, a "VST3" preset
+# whose chunk-list offset or chunk entries point anywhere, and a private-data trailer whose size wraps
+# around crash the plug-in.
 # The wrapper is compiled from a copy in which each of them is checked against the data received; a
 # state that fails a check loads nothing. The copy also ignores a parameter value from the host that is
 # not finite (the wrapper would clamp an infinity to 0 or 1 and store a NaN in its controller), so the
@@ -11,8 +12,21 @@ set(_qv_client_src "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(_qv_client_copy "${CMAKE_BINARY_DIR}/juce-vst3-wrapper/juce_audio_plugin_client")
 set(_qv_wrapper "${_qv_client_copy}/VST3/juce_VST3_Wrapper.cpp")
 
+# Only the VST3 wrapper and the file that includes it are copies; the rest of the module is reached through
+# links to the installed files. A second copy of a header that both the copy and the installed module
+# include would be read twice by a compiler that tells files apart by their identity (clang does).
 file(REMOVE_RECURSE "${_qv_client_copy}")
-file(COPY "${_qv_client_src}" DESTINATION "${CMAKE_BINARY_DIR}/juce-vst3-wrapper")
+file(MAKE_DIRECTORY "${_qv_client_copy}")
+file(GLOB _qv_client_items RELATIVE "${_qv_client_src}" "${_qv_client_src}/*")
+
+foreach(_qv_item IN LISTS _qv_client_items)
+    if(_qv_item STREQUAL "VST3" OR _qv_item STREQUAL "juce_audio_plugin_client_VST3.cpp")
+        file(COPY "${_qv_client_src}/${_qv_item}" DESTINATION "${_qv_client_copy}")
+    else()
+        file(CREATE_LINK "${_qv_client_src}/${_qv_item}" "${_qv_client_copy}/${_qv_item}" SYMBOLIC)
+    endif()
+endforeach()
+
 file(READ "${_qv_wrapper}" _qv_text)
 
 # The bank record behind a "VstW" header: the header's own length must lie within the data.
@@ -46,6 +60,26 @@ set(_qv_ccnk_new [=[
         if ((int) htonl ((uint32) readUnaligned<int32> (data + 156)) < 0)
             return false;
 
+]=])
+
+# The record's fields are read where they lie: the header length the host gives may put the record at any
+# address, and a record read through a struct pointer there is an access of misaligned memory.
+set(_qv_bankfields_old [=[
+        auto* bank = reinterpret_cast<const Vst2::fxBank*> (data);
+
+        jassert (ByteOrder::bigEndianInt ("CcnK") == htonl ((uint32) bank->chunkMagic));
+        jassert (ByteOrder::bigEndianInt ("FBCh") == htonl ((uint32) bank->fxMagic));
+        jassert (htonl ((uint32) bank->version) == 1 || htonl ((uint32) bank->version) == 2);
+        jassert (JucePlugin_VSTUniqueID == htonl ((uint32) bank->fxID));
+
+        setStateInformation (bank->content.data.chunk,
+                             jmin ((int) (size - (bank->content.data.chunk - data)),
+                                   (int) htonl ((uint32) bank->content.data.size)));
+        return true;
+]=])
+set(_qv_bankfields_new [=[
+        setStateInformation (data + 160, jmin (size - 160, (int) htonl ((uint32) readUnaligned<int32> (data + 156))));
+        return true;
 ]=])
 
 # A "VST3" preset: its chunk list must lie after the 48-byte header and within the data.
@@ -148,7 +182,7 @@ set(_qv_flagscope_new [=[
         const ScopeGuard restoreFlag { [&] { flagToSet = wasInSetState; } };
 ]=])
 
-foreach(_qv_pair vstw ccnk list comp trailer notify normalised program flag flagscope)
+foreach(_qv_pair vstw ccnk bankfields list comp trailer notify normalised program flag flagscope)
     string(FIND "${_qv_text}" "${_qv_${_qv_pair}_old}" _qv_at)
     if(_qv_at EQUAL -1)
         message(FATAL_ERROR "The VST3 wrapper of this JUCE version differs from the one the state checks were written for (${_qv_pair})")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need. Safe to run again.
+# Installs the Debian 12 packages the build and the tests need (clang, its sanitizer and fuzzer
+# runtimes, lld and llvm-symbolizer for scripts/fuzz.sh). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libxcursor-dev libxext-dev libgl-dev libcurl4-openssl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libpng-dev libjpeg-dev
     xvfb xauth
+    clang-14 libclang-rt-14-dev lld-14 llvm-14
     fonts-roboto-unhinted fonts-sil-doulos
 )
 

@@ -14,11 +14,18 @@ constexpr int encodedChars = (tableBytes * 8 + 5) / 6;
 
 int characterValue (juce::juce_wchar c) noexcept
 {
-    for (int v = 0; v < 64; ++v)
-        if ((juce::juce_wchar) encodingAlphabet[v] == c)
-            return v;
+    static const auto values = []
+    {
+        std::array<juce::int8, 128> v;
+        v.fill (-1);
 
-    return -1;
+        for (int i = 0; i < 64; ++i)
+            v[(size_t) (juce::uint8) encodingAlphabet[i]] = (juce::int8) i;
+
+        return v;
+    }();
+
+    return c < 128 ? values[(size_t) c] : -1;
 }
 
 float sanitiseLevel (float v) noexcept

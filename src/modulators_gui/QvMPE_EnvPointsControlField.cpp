@@ -1,6 +1,7 @@
 #include "QvMPE_EnvPointsControlField.h"
 #include "QvModulePresetHandler.h"
 #include "engine/QvMod_MPEnv.h"
+#include "processor/TextNumbers.h"
 
 #include <cmath>
 
@@ -344,13 +345,13 @@ void QvMPE_EnvPointsControlField::loadPointsXml (const juce::XmlElement* xml)
         if ((int) specs.size() >= maxPoints)
             break;
 
-        const auto x = (float) child->getStringAttribute ("xfactor").getDoubleValue();
-        const auto y = (float) child->getStringAttribute ("yfactor").getDoubleValue();
+        const auto x = (float) TextNumbers::toDouble (child->getStringAttribute ("xfactor"));
+        const auto y = (float) TextNumbers::toDouble (child->getStringAttribute ("yfactor"));
 
         if (! std::isfinite (x) || ! std::isfinite (y))
             continue;
 
-        specs.push_back ({ child->getStringAttribute ("breakflag").getIntValue() != 0,
+        specs.push_back ({ TextNumbers::toInt (child->getStringAttribute ("breakflag")) != 0,
                            juce::jlimit (lowestFactor, highestFactor, x),
                            juce::jlimit (lowestFactor, highestFactor, y) });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/TextNumbers.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -120,5 +122,27 @@ inline juce::ValueTree defaultTree (const juce::String& type, std::initializer_l
 inline double finiteOr (double value, double fallback)
 {
     return std::isfinite (value) ? value : fallback;
+}
+
+// A value of a tree read from outside (a preset file, pasted text), converted as the framework's var
+// converts it but with text read without the framework's integer overflows (an exponent or an int
+// beyond an int's range).
+inline double numberOf (const juce::var& v)
+{
+    return v.isString() ? TextNumbers::toDouble (v.toString()) : (double) v;
+}
+
+inline int intOf (const juce::var& v)
+{
+    return v.isString() ? TextNumbers::toInt (v.toString()) : (int) v;
+}
+
+inline bool boolOf (const juce::var& v)
+{
+    if (! v.isString())
+        return (bool) v;
+
+    const auto text = v.toString().trim();
+    return TextNumbers::toInt (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
 }
 } // namespace QvStepColumns

@@ -162,10 +162,10 @@ void QvStepControlStrip::writeSharedState()
 void QvStepControlStrip::loadSharedState (const juce::ValueTree& tree)
 {
     using QvStepColumns::finiteOr;
-    speedMenu.setSelectedId (speedMenu.getItemId (tree.getProperty ("spd", 6)), juce::sendNotificationSync);
-    startBox.setValue (finiteOr (tree.getProperty ("start", 0), 0.0), juce::sendNotificationSync);
-    sizeBox.setValue (finiteOr (tree.getProperty ("size", 15), 15.0), juce::sendNotificationSync);
-    swingBox.setValue (finiteOr (tree.getProperty ("swing", 0), 0.0), juce::sendNotificationSync);
+    speedMenu.setSelectedId (speedMenu.getItemId (QvStepColumns::intOf (tree.getProperty ("spd", 6))), juce::sendNotificationSync);
+    startBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("start", 0)), 0.0), juce::sendNotificationSync);
+    sizeBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("size", 15)), 15.0), juce::sendNotificationSync);
+    swingBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("swing", 0)), 0.0), juce::sendNotificationSync);
 }
 
 juce::Rectangle<int> QvStepControlStrip::RowCursor::next (int gap, int width)

@@ -414,11 +414,11 @@ void QvStepGrid::loadState (juce::ValueTree tree)
     for (int k = 0; k < numSteps; ++k)
     {
         const auto number = juce::String (k + 1);
-        const auto value = QvStepColumns::finiteOr (tree.getProperty (stepKey.prefix + number, (double) stepKey.defaultValue), 0.0);
+        const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (stepKey.prefix + number, (double) stepKey.defaultValue)), 0.0);
         valueSliders[k]->setValue (value, juce::sendNotificationSync);
 
         const auto text = tree.getProperty (waveKey.prefix + number, juce::String ((int) waveKey.defaultValue)).toString();
-        const auto wave = juce::jlimit (0.0, (double) highestWave, QvStepColumns::finiteOr (text.getDoubleValue(), 0.0));
+        const auto wave = juce::jlimit (0.0, (double) highestWave, QvStepColumns::finiteOr (TextNumbers::toDouble (text), 0.0));
         waveSliders[k]->setValue (wave, juce::sendNotificationAsync);
 
         // The slider snaps to its whole numbers; when that leaves its value as it was it reports

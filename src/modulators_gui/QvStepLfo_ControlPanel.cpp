@@ -63,7 +63,7 @@ void QvStepLfo_ControlPanel::loadState (const juce::ValueTree& tree)
         return;
 
     loadSharedState (tree);
-    rateModeButton.setToggleState (tree.getProperty ("stepratemode", 0), juce::sendNotification);
+    rateModeButton.setToggleState (QvStepColumns::boolOf (tree.getProperty ("stepratemode", 0)), juce::sendNotification);
 }
 
 void QvStepLfo_ControlPanel::layoutChildren()

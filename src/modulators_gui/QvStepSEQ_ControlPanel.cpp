@@ -41,7 +41,7 @@ void QvStepSEQ_ControlPanel::loadState (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    dirButtons.selectDirection ((float) QvStepColumns::finiteOr (tree.getProperty ("dir", 0), 0.0));
+    dirButtons.selectDirection ((float) QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty ("dir", 0)), 0.0));
     loadSharedState (tree);
 }
 

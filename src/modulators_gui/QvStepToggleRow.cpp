@@ -163,7 +163,7 @@ void QvStepToggleRow::loadState (juce::ValueTree tree)
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const bool on = tree.getProperty (style.statePrefix + juce::String (k + 1), style.stateDefault);
+        const bool on = QvStepColumns::boolOf (tree.getProperty (style.statePrefix + juce::String (k + 1), style.stateDefault));
         stepButtons[k]->setToggleState (on, juce::sendNotification);
     }
 }

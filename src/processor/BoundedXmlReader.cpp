@@ -1,5 +1,7 @@
 #include "BoundedXmlReader.h"
 
+#include <unordered_set>
+
 namespace
 {
 class ShapeScanner
@@ -10,6 +12,9 @@ public:
     // True when the text holds exactly one root element, closed, within the limits.
     bool scan()
     {
+        if (! isValidUtf8())
+            return false;
+
         while (i < n)
         {
             if (s[i] != '<')
@@ -64,6 +69,30 @@ public:
     juce::String rootName;
 
 private:
+    // Every byte sequence a well-formed UTF-8 character. The framework's parser steps over a character by
+    // the length its first byte announces, but finds a character by reading only the bytes that follow
+    // as its continuation: on a broken sequence the two part, and a step runs past the end of the text.
+    bool isValidUtf8() const
+    {
+        for (size_t j = 0; j < n;)
+        {
+            const auto lead = (juce::uint8) s[j];
+            const size_t extra = lead < 0x80 ? 0 : lead >= 0xc2 && lead <= 0xdf ? 1 : lead >= 0xe0 && lead <= 0xef ? 2
+                               : lead >= 0xf0 && lead <= 0xf4 ? 3 : 4;
+
+            if (extra > 3 || n - j - 1 < extra)
+                return false;
+
+            for (size_t k = 1; k <= extra; ++k)
+                if (((juce::uint8) s[j + k] & 0xc0) != 0x80)
+                    return false;
+
+            j += extra + 1;
+        }
+
+        return true;
+    }
+
     static bool isBlank (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; }
 
     bool startsWith (const char* token) const
@@ -112,7 +141,11 @@ private:
             {
                 const auto* close = static_cast<const char*> (std::memchr (s + i + 1, c, n - i - 1));
 
-                if (close == nullptr)
+                // No '<' in a value, as in any well-formed XML (the framework's writer escapes it): the
+                // framework's parser, put off its track by a malformed attribute before it, would take
+                // the value's text for markup, and a processing instruction followed by text sends it
+                // round in a loop for ever.
+                if (close == nullptr || std::memchr (s + i + 1, '<', (size_t) (close - (s + i + 1))) != nullptr)
                     return false;
 
                 i = (size_t) (close - s);
@@ -158,6 +191,25 @@ private:
     int depth = 0;
     bool rootClosed = false;
 };
+
+// An element, or one below it, naming an attribute twice. The element's reader takes the first, a tree
+// made from it keeps both and reads the first, and the tree written out again keeps the last: what is
+// saved would load to something else.
+bool hasRepeatedAttribute (const juce::XmlElement& element)
+{
+    std::unordered_set<juce::String> names;
+    names.reserve ((size_t) element.getNumAttributes());
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (! names.insert (element.getAttributeName (i)).second)
+            return true;
+
+    for (auto* child : element.getChildIterator())
+        if (hasRepeatedAttribute (*child))
+            return true;
+
+    return false;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, const XmlLimits& limits)
@@ -174,7 +226,7 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, con
 
     auto xml = juce::parseXML (text);
 
-    if (xml == nullptr || xml->getTagName() != scanner.rootName)
+    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasRepeatedAttribute (*xml))
         return {};
 
     return xml;

@@ -10,6 +10,9 @@
 // - text that does not end with its root element closed: a cut-off text, which the parser may
 //   otherwise accept with its last attributes missing (and a missing attribute reads as 0).
 // - a document type: the framework's parser would read the files it names and expand its entities.
+// - a '<' inside an attribute's value, which well-formed XML never holds.
+// - bytes that are not well-formed UTF-8 (the framework's parser then reads past the text's end).
+// - an element naming an attribute twice, which well-formed XML never does.
 // Only whitespace and zero bytes may follow the root; a declaration and comments may stand before it.
 // Anything refused gives null, as does text the parser itself refuses. Every XML text from outside
 // goes through here; nothing else hands such text to the framework's parser.

@@ -1,6 +1,7 @@
 #include "PluginSettingState.h"
 #include "BoundedXmlReader.h"
 #include "RegularFile.h"
+#include "TextNumbers.h"
 
 namespace
 {
@@ -15,6 +16,27 @@ constexpr XmlLimits settingsXmlLimits { (int) maxSettingsBytes, 16, 64 };
 
 // Whether the framework may read the file: a missing file reads as empty; anything else must be a
 // regular file holding a properties document within the limits. The framework reads only what passed.
+// The text the framework's parser reads when it opens the file: UTF-16 after its byte-order mark
+// decoded, anything else as the raw bytes (after a UTF-8 byte-order mark), which the parser takes for
+// UTF-8 whatever they are; the bounded reader refuses them when they are not.
+juce::String textAsTheFrameworkParsesIt (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+
+    if (size > 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                     || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+        return juce::String::createStringFromData (data, (int) size);
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    return juce::String (juce::CharPointer_UTF8 (data), juce::CharPointer_UTF8 (data + size));
+}
+
 bool isReadableSettingsFile (const juce::File& file)
 {
     if (! file.exists())
@@ -25,11 +47,26 @@ bool isReadableSettingsFile (const juce::File& file)
     if (! readRegularFile (file, maxSettingsBytes, bytes))
         return false;
 
-    // Decoded as the framework decodes the file (a byte-order mark or UTF-16 included).
-    const auto xml = parseBoundedXml (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()),
-                                      settingsXmlLimits);
+    const auto xml = parseBoundedXml (textAsTheFrameworkParsesIt (bytes), settingsXmlLimits);
 
     return xml != nullptr && xml->hasTagName ("PROPERTIES") && xml->getNumChildElements() <= maxSettingsEntries;
+}
+
+// The framework's typed getters read numbers with its own reader, which overflows on some texts; the
+// text is read here instead, to the same values. A missing key gives the default.
+int intValue (const juce::PropertySet& values, const char* key, int defaultValue)
+{
+    return values.containsKey (key) ? TextNumbers::toInt (values.getValue (key)) : defaultValue;
+}
+
+double doubleValue (const juce::PropertySet& values, const char* key, double defaultValue)
+{
+    return values.containsKey (key) ? TextNumbers::toDouble (values.getValue (key)) : defaultValue;
+}
+
+bool boolValue (const juce::PropertySet& values, const char* key, bool defaultValue)
+{
+    return values.containsKey (key) ? TextNumbers::toInt (values.getValue (key)) != 0 : defaultValue;
 }
 
 juce::PropertiesFile::Options settingsOptions()
@@ -103,12 +140,12 @@ void PluginSettingState::loadSettings()
     stepLfoPresetFolder = values.getValue ("presetLocation_steplfo", stepLfoPresetFolder);
     stepSeqPresetFolder = values.getValue ("presetLocation_stepseq", stepSeqPresetFolder);
     mpEnvPresetFolder = values.getValue ("presetLocation_mpenv", mpEnvPresetFolder);
-    openGlOn = values.getBoolValue ("openglonoff", false);
-    const auto width = values.getIntValue ("window_width", 838);
-    const auto height = values.getIntValue ("window_height", 497);
-    const auto scale = values.getDoubleValue ("window_scalefactor", 1.0);
+    openGlOn = boolValue (values, "openglonoff", false);
+    const auto width = intValue (values, "window_width", 838);
+    const auto height = intValue (values, "window_height", 497);
+    const auto scale = doubleValue (values, "window_scalefactor", 1.0);
     scaleFactor = std::isnan (scale) ? 1.0f : (float) juce::jlimit ((double) minScale, (double) maxScale, scale);
-    cornerResizer = values.getBoolValue ("resize_rightcorner", true);
+    cornerResizer = boolValue (values, "resize_rightcorner", true);
 
     // The editor keeps its aspect ratio: a stored size counts only when its width differs.
     if (width != savedWindowSize.first)

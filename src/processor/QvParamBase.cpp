@@ -17,6 +17,7 @@ void QvParamBase::createParameters()
 {
     jassert (parameterState != nullptr && table != nullptr);
     paramIdList.clear();
+    parametersByIndex.clear();
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
     {
@@ -29,6 +30,7 @@ void QvParamBase::createParameters()
 
         parameterState->addParameterListener (id, this);
         paramIdList.add (id);
+        parametersByIndex.push_back (parameterState->getParameter (id));
 
         // paramsReady is still false, so this only reaches the engine: every receiver hears its default once.
         parameterChanged (id, rawDefault);
@@ -43,9 +45,14 @@ void QvParamBase::createParameters()
     }
 }
 
+juce::RangedAudioParameter* QvParamBase::parameterAt (int paramIndex) const noexcept
+{
+    return juce::isPositiveAndBelow (paramIndex, (int) parametersByIndex.size()) ? parametersByIndex[(size_t) paramIndex] : nullptr;
+}
+
 float QvParamBase::getParameterValue (int paramIndex) const
 {
-    if (auto* p = parameterState->getParameter (paramIdList[paramIndex]))
+    if (auto* p = parameterAt (paramIndex))
         return p->getValue();
 
     return 0.0f;
@@ -59,7 +66,7 @@ float QvParamBase::getDefaultValue (int paramIndex) const
 void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
 {
     const auto& id = paramIdList[paramIndex];
-    auto* param = parameterState->getParameter (id);
+    auto* param = parameterAt (paramIndex);
 
     if (param == nullptr)
         return;
@@ -72,7 +79,7 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
         return;
     }
 
-    auto node = parameterState->state.getChildWithProperty ("id", id);
+    auto node = parameterNode (paramIndex);
 
     if (! node.isValid())
         return;
@@ -86,6 +93,22 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
         node.setProperty ("value", current, nullptr);
 
     parameterState->getParameterAsValue (id) = normalisedValue * rangeEnd;
+}
+
+juce::ValueTree QvParamBase::parameterNode (int paramIndex)
+{
+    // A restore sets all 610 parameters: a search of the tree's children for each would make it
+    // quadratic. The node found is kept while it is still the parameter's own in the current tree.
+    if (parameterNodes.size() != (size_t) paramIdList.size())
+        parameterNodes.assign ((size_t) paramIdList.size(), {});
+
+    auto& node = parameterNodes[(size_t) paramIndex];
+    const auto& id = paramIdList[paramIndex];
+
+    if (node.getParent() != parameterState->state || node.getProperty ("id").toString() != id)
+        node = parameterState->state.getChildWithProperty ("id", id);
+
+    return node;
 }
 
 void QvParamBase::setParameterById (const juce::String& id, float normalisedValue)

@@ -124,6 +124,12 @@ private:
     XoverSwitches readXoverSwitches() const;
     static void runXoverRow (XoverSwitches& switches, int switchIndex, int depth);
     juce::ValueTree xoverSwitchNode (int switchIndex) const;
+
+    // The parameter's node in the parameter state's tree; message thread only.
+    juce::ValueTree parameterNode (int paramIndex);
+
+    // The parameter of that index (null outside the table), without a search by ID.
+    juce::RangedAudioParameter* parameterAt (int paramIndex) const noexcept;
     void recordXoverSwitch (int switchIndex);
     void writeXoverSwitches (const XoverSwitches& target, int triggerIndex);
     void runXoverSwitchRow (int switchIndex, bool on);
@@ -136,6 +142,8 @@ private:
     std::atomic<int> interlockHolds { 0 };     // the interlock does not write while above 0
     std::atomic<int> restoresRunning { 0 };    // changes are part of a restore, not clicks
     std::atomic<bool> interlockWriting { false };   // the message thread is setting the interlock's result
+    std::vector<juce::ValueTree> parameterNodes;   // message thread: by index, as last found
+    std::vector<juce::RangedAudioParameter*> parametersByIndex;   // the parameter state's, by index
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result
 

@@ -2,6 +2,7 @@
 // clipboard.
 #include "QvtarvexAudioProcessor.h"
 #include "BoundedXmlReader.h"
+#include "TextNumbers.h"
 
 namespace
 {
@@ -15,10 +16,27 @@ juce::XmlElement::TextFormat oneLine()
     return juce::XmlElement::TextFormat().singleLine().withoutHeader();
 }
 
-// Numbers from outside may be anything; a parameter takes only a finite value within 0..1.
-float readNormalised (const juce::XmlElement& xml, const juce::String& name)
+// The element's attributes by name, the first of each name as the element's own search finds it. A
+// state has some 616 attributes (a text from outside up to the reader's limit): searching the list
+// once for each of the 610 parameters would compare names hundreds of thousands of times.
+std::unordered_map<juce::String, juce::String> attributesOf (const juce::XmlElement& xml)
 {
-    const auto v = (float) xml.getDoubleAttribute (name, 0.0);
+    const auto count = xml.getNumAttributes();
+    std::unordered_map<juce::String, juce::String> attributes;
+    attributes.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+        attributes.emplace (xml.getAttributeName (i), xml.getAttributeValue (i));
+
+    return attributes;
+}
+
+// Numbers from outside may be anything; a parameter takes only a finite value within 0..1. A missing
+// value reads as 0.
+float readNormalised (const std::unordered_map<juce::String, juce::String>& attributes, const juce::String& name)
+{
+    const auto found = attributes.find (name);
+    const auto v = found != attributes.end() ? (float) TextNumbers::toDouble (found->second) : 0.0f;
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 } // namespace
@@ -139,6 +157,7 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
     const bool keepInput = inLock.load();
     const bool keepOutput = outLock.load();
     const auto resoModeId = paramIdList[resoModeIndex];
+    const auto attributes = attributesOf (*xml);
 
     setParameterValue (resoModeIndex, 0.0001f);
 
@@ -148,9 +167,9 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
         const bool lockedOutput = keepOutput && i >= firstOutputLockIndex && i <= lastOutputLockIndex;
 
         if (restoreLocked || ! (lockedInput || lockedOutput))
-            setParameterValue (i, readNormalised (*xml, paramIdList[i]));
+            setParameterValue (i, readNormalised (attributes, paramIdList[i]));
 
-        setParameterValue (resoModeIndex, readNormalised (*xml, resoModeId));
+        setParameterValue (resoModeIndex, readNormalised (attributes, resoModeId));
         engine->setModDepExp (modDepExp.load());
     }
 

@@ -258,3 +258,19 @@ TEST_P (HostileState, TheComparisonSeesALoad)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostileState, ::testing::Values (Format::vst3, Format::vst2), formatName);
+
+TEST (HostileStateFindings, ABankRecordAtAnOddAddressLoadsItsState)
+{
+    // Found by the VST3 state fuzz target: a "VstW" header of 9 bytes puts the bank record behind it at an
+    // odd address, where the wrapper read its fields through a struct pointer. It is read where it lies.
+    const auto file = juce::File (QV_TEST_DATA_DIR).getChildFile ("fuzz-findings/vst3_state/misaligned-bank-record.vst3state");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+
+    auto plugin = loadPlugin (Format::vst3);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setState (bytes);
+    EXPECT_NEAR (plugin->getParameter (paramIndex ("svf_cf")), 0.9f, 1e-6f);
+    EXPECT_NEAR (plugin->getParameter (paramIndex ("filt_dw")), 0.1f, 1e-6f);
+    EXPECT_NEAR (plugin->getParameter (paramIndex ("out_lev")), 0.2f, 1e-6f);
+}

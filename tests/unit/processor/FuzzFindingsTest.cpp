@@ -1,0 +1,241 @@
+// Inputs the fuzz targets (fuzz/) found harmful, kept in tests/data/fuzz-findings/TARGET/ and read here
+// through the same readers as a host or a user reaches them. scripts/fuzz.sh replays the same files under
+// AddressSanitizer and UndefinedBehaviorSanitizer on every run.
+#include "modulators_gui/QvMPE_EnvPointsControlField.h"
+#include "modulators_gui/QvModulePresetHandler.h"
+#include "modulators_gui/QvStepSEQ_Main.h"
+#include "processor/PluginSettingState.h"
+#include "processor/QvtarvexAudioProcessor.h"
+#include "processor/TextNumbers.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File finding (const juce::String& target, const juce::String& name)
+{
+    const auto file = juce::File (QV_TEST_DATA_DIR).getChildFile ("fuzz-findings").getChildFile (target).getChildFile (name);
+    EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    return file;
+}
+
+float value (QvtarvexAudioProcessor& p, const char* id)
+{
+    return p.getValueTreeState().getParameter (id)->getValue();
+}
+} // namespace
+
+TEST (TextNumbers, ReadAsTheFrameworkReadsWithoutItsOverflows)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    // Exponents beyond an int: the framework's reader wrapped them around (5e-4294967296 read as 5).
+    const std::vector<std::pair<const char*, double>> doubles {
+        { "0.25", 0.25 }, { "  -1.5e2", -150.0 }, { "+2E-3x", 0.002 }, { "abc", 0.0 }, { "nan", std::nan ("") },
+        { "-inf", -inf }, { "1e999", inf }, { "5e-4294967296", 0.0 }, { "1e-4294967297", 0.0 },
+        { "3e+4294967296", inf }, { "-3e4294967296", -inf }, { "0e99999999999999", inf },   // "0e999" reads as inf too
+        { "0.5e0000000000000000000000001", 5.0 }, { "7e000000000000000000000000000000000", 7.0 },
+        { "1e999999999", inf }, { "1e-999999999", 0.0 },
+    };
+
+    for (const auto& [text, expected] : doubles)
+    {
+        const auto v = TextNumbers::toDouble (text);
+
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (v)) << text;
+        else
+            EXPECT_DOUBLE_EQ (v, expected) << text;
+    }
+
+    // The int reader wraps as the framework's does, the most negative int included (which the framework
+    // negated as an int).
+    const std::vector<std::pair<const char*, int>> ints {
+        { "42", 42 }, { "  -7x", -7 }, { "abc", 0 }, { "-2147483648", std::numeric_limits<int>::min() },
+        { "2147483647", std::numeric_limits<int>::max() }, { "4294967297", 1 }, { "-", 0 },
+    };
+
+    for (const auto& [text, expected] : ints)
+        EXPECT_EQ (TextNumbers::toInt (text), expected) << text;
+}
+
+TEST (FuzzFindings, StateNumbersWithExponentsBeyondAnIntReadAsTheirValues)
+{
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString (finding ("state_text", "exponent-beyond-int.xml").loadFileAsString());
+
+    EXPECT_EQ (p.getPresetName(), "exponent");
+    EXPECT_EQ (value (p, "filt_dw"), 0.0f);   // 5e-4294967296
+    EXPECT_EQ (value (p, "svf_cf"), 0.0f);    // 1e-4294967297
+    EXPECT_EQ (value (p, "out_lev"), 0.0f);   // 3e+4294967296: not finite, read as 0
+    EXPECT_EQ (value (p, "svf_reso"), 1.0f);  // 5, leading zeros of the exponent not counted
+}
+
+TEST (FuzzFindings, SettingsNumbersBeyondAnIntReadAsTheirValues)
+{
+    const auto file = PluginSettingState::getSettingsFile();
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (finding ("settings_file", "numbers-beyond-int.ini").copyFileTo (file));
+
+    PluginSettingState s;
+    s.loadSettings();
+    file.deleteFile();
+
+    EXPECT_EQ (s.scaleFactor, 0.4f);   // 5e-4294967296 is 0: the smallest scale
+    EXPECT_TRUE (s.openGlOn);          // any int but 0 is on
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (838, 497));   // a width below 1 gives the default size
+}
+
+TEST (FuzzFindings, EnvelopePointsWithExponentsBeyondAnIntReadAsTheirValues)
+{
+    QvMPE_EnvPointsControlField field;
+    field.setBounds (0, 0, 650, 140);
+    field.loadPointsText (finding ("mpenv_preset", "numbers-beyond-int.qvmpe").loadFileAsString());
+
+    ASSERT_EQ (field.getNumPoints(), 2);
+    EXPECT_EQ (field.getPoint (0)->xfactor, 0.0f);
+    EXPECT_EQ (field.getPoint (0)->yfactor, 0.5f);
+    EXPECT_TRUE (field.getPoint (0)->breakflag);
+    EXPECT_EQ (field.getPoint (1)->xfactor, 0.75f);
+    EXPECT_EQ (field.getPoint (1)->yfactor, 0.0f);
+    EXPECT_FALSE (field.getPoint (1)->breakflag);
+}
+
+// A processing instruction followed by text, after an attribute without its '=': the framework's parser
+// went round in a loop for ever (found by the settings file target, then made for the other readers).
+// A '<' inside what reads as an attribute's value is refused before the parser sees it.
+TEST (FuzzFindings, AnInstructionAfterABrokenAttributeIsRefusedWithoutAHang)
+{
+    {
+        QvtarvexAudioProcessor p;
+        const auto before = p.getStateAsXmlString();
+        p.setStateFromXmlString (finding ("state_text", "instruction-after-broken-attribute.xml").loadFileAsString());
+        EXPECT_EQ (p.getStateAsXmlString(), before);
+    }
+
+    {
+        const auto file = PluginSettingState::getSettingsFile();
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (finding ("settings_file", "instruction-after-broken-attribute.ini").copyFileTo (file));
+        PluginSettingState s;
+        s.loadSettings();
+        file.deleteFile();
+        EXPECT_FALSE (s.presetLocationValue.toString().contains ("QaT-Vrvex"));
+        EXPECT_FALSE (s.stepLfoPresetFolder.contains ("QV-Pl}gins"));
+    }
+
+    {
+        QvMPE_EnvPointsControlField field;
+        field.setBounds (0, 0, 650, 140);
+        const auto before = field.getState().createCopy();
+        field.loadPointsText (finding ("mpenv_preset", "instruction-after-broken-attribute.qvmpe").loadFileAsString());
+        EXPECT_TRUE (field.getState().isEquivalentTo (before));
+    }
+
+    // A value holding a '<' is refused even in an otherwise well-formed text; its escaped form reads.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString ("<QVTARVEX presetName=\"a<b\" svf_cf=\"0.9\"><parent/><parent/></QVTARVEX>");
+    EXPECT_NE (value (p, "svf_cf"), 0.9f);
+    p.setStateFromXmlString ("<QVTARVEX presetName=\"a&lt;b\" svf_cf=\"0.9\"><parent/><parent/></QVTARVEX>");
+    EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+    EXPECT_EQ (p.getPresetName(), "a<b");
+}
+
+// Bytes that are not UTF-8 where the framework's parser takes them for UTF-8: it stepped over a broken
+// sequence by the length its first byte announced and read past the end of the text (found by the state
+// text target in a closing tag, and by the settings file target, whose file the framework parses as raw
+// bytes while the check before it read them as Windows-1252). Such a text is refused.
+TEST (FuzzFindings, BytesThatAreNotUtf8AreRefused)
+{
+    {
+        QvtarvexAudioProcessor p;
+        const auto before = p.getStateAsXmlString();
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (finding ("state_text", "broken-utf8-in-closing-tag.xml").loadFileAsData (bytes));
+        p.setStateFromXmlString (juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (bytes.getData())),
+                                               juce::CharPointer_UTF8 (static_cast<const char*> (bytes.getData()) + bytes.getSize())));
+        EXPECT_EQ (p.getStateAsXmlString(), before);
+
+        // The same state in well-formed UTF-8 is taken.
+        p.setStateFromXmlString (juce::String::fromUTF8 ("<QVTARVEX presetName=\"caf\xc3\xa9\" svf_cf=\"0.9\"><parent/><parent/></QVTARVEX>"));
+        EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+    }
+
+    const auto file = PluginSettingState::getSettingsFile();
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (finding ("settings_file", "broken-utf8-read-by-the-framework.ini").copyFileTo (file));
+    PluginSettingState s;
+    s.loadSettings();
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (838, 497));
+    s.saveSettings();   // a refused file is replaced by a clean one
+
+    // A UTF-8 byte-order mark before well-formed text still reads.
+    file.replaceWithText (juce::String::fromUTF8 ("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>"
+                                                  "<VALUE name=\"window_width\" val=\"1257\"/><VALUE name=\"window_height\" val=\"745\"/>"
+                                                  "</PROPERTIES>\n"));
+    PluginSettingState again;
+    again.loadSettings();
+    file.deleteFile();
+    EXPECT_EQ (again.getWindowSize(), std::make_pair (1257, 745));
+}
+
+// An attribute named twice (found by the step sequencer's preset target): the page's tree kept both and
+// read the first, its copy wrote the last, so a preset saved again loaded to other steps. Well-formed XML
+// names an attribute once; every reader refuses the text.
+TEST (FuzzFindings, AnAttributeNamedTwiceIsRefused)
+{
+    const auto preset = finding ("stepseq_preset", "repeated-attribute.qvstpseq").loadFileAsString();
+    ASSERT_TRUE (preset.contains ("wf_step12=\"0.5045132040977478\"") && preset.contains ("wf_step12=\"0.4009313881397247\""));
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (preset), nullptr);
+    EXPECT_NE (QvModulePresetHandler::readPresetText (preset.replace ("wf_step12=\"0.4009313881397247\"", "")), nullptr);
+
+    // The same in a plug-in state, on the root and in an envelope tree below it.
+    QvtarvexAudioProcessor p;
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\" svf_cf=\"0.1\"><parent/><parent/></QVTARVEX>");
+    EXPECT_NE (value (p, "svf_cf"), 0.9f);
+    EXPECT_NE (value (p, "svf_cf"), 0.1f);
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent><poinst1 xfactor=\"0.5\" xfactor=\"0.25\"/></parent><parent/></QVTARVEX>");
+    EXPECT_NE (value (p, "svf_cf"), 0.9f);
+    p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent><poinst1 xfactor=\"0.5\" yfactor=\"0.25\"/></parent><parent/></QVTARVEX>");
+    EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+}
+
+// A step value with an exponent of seventeen digits in a step sequencer preset (found by its target): the
+// page read it through the framework's reader, whose exponent overflowed an int. The value is read as
+// the number it is, beyond any double, so the step falls back to 0.
+TEST (FuzzFindings, StepPresetNumbersWithExponentsBeyondAnIntReadAsTheirValues)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qv-fuzz-finding", {});
+    ASSERT_TRUE (folder.createDirectory());
+    const auto preset = finding ("stepseq_preset", "exponent-beyond-int.qvstpseq");
+    ASSERT_TRUE (preset.loadFileAsString().contains ("wf_step4=\"0.31e38055000603199005\""));
+    ASSERT_TRUE (preset.copyFileTo (folder.getChildFile ("found.qvstpseq")));
+
+    {
+        QvtarvexAudioProcessor processor;
+        QvStepSEQ_Main page;
+        page.attachToModulator (processor.getValueTreeState(), 0);
+        page.setBounds (0, 0, 1000, 600);
+        page.setPresetFolder (folder.getFullPathName());
+        page.buildPresetMenu();
+        ASSERT_EQ (page.presetFiles.size(), 1);
+        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+        qvtest::deliverPendingMessages();
+
+        EXPECT_TRUE (page.currentPresetFile.endsWith ("found.qvstpseq"));
+        EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl4")->getValue(), 0.0f);
+        EXPECT_NEAR (processor.getValueTreeState().getParameter ("m1_sseq_vl3")->getValue(), 0.3352125585079193f, 1e-6f);
+
+        // An exponent the framework's reader wrapped round to 0 (it read 0.5e4294967296 as 0.5).
+        folder.getChildFile ("found.qvstpseq")
+            .replaceWithText (preset.loadFileAsString().replace ("wf_step5=\"0.123314768075943\"", "wf_step5=\"0.5e4294967296\""));
+        page.buildPresetMenu();
+        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+        qvtest::deliverPendingMessages();
+        EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl5")->getValue(), 0.0f);
+        EXPECT_NEAR (processor.getValueTreeState().getParameter ("m1_sseq_vl3")->getValue(), 0.3352125585079193f, 1e-6f);
+    }
+
+    folder.deleteRecursively();
+}

@@ -1,5 +1,6 @@
 #include "BoundedXmlReader.h"
 
+#include <cstring>
 #include <unordered_set>
 
 namespace
@@ -48,7 +49,9 @@ public:
             }
             else if (startsWith ("</"))
             {
-                if (depth == 0 || ! skipPast (">", 2))
+                const auto tagStart = i;
+
+                if (depth == 0 || ! skipPast (">", 2) || std::memchr (s + tagStart + 1, '<', i - tagStart - 1) != nullptr)
                     return false;
 
                 if (--depth == 0)
@@ -120,7 +123,15 @@ private:
         const auto nameStart = ++i;
 
         while (i < n && ! isBlank (s[i]) && s[i] != '/' && s[i] != '>')
+        {
+            // A name holds no markup or quotes: the framework's parser ends a name sooner than this
+            // scan does, and would read what follows as attributes and a processing instruction,
+            // which can send it round in a loop for ever.
+            if (std::strchr ("<\"'=&!?", s[i]) != nullptr)
+                return false;
+
             ++i;
+        }
 
         if (i == nameStart || depth + 1 > limits.maxDepth)
             return false;

@@ -129,8 +129,12 @@ TEST (FuzzFindings, AnInstructionAfterABrokenAttributeIsRefusedWithoutAHang)
         QvMPE_EnvPointsControlField field;
         field.setBounds (0, 0, 650, 140);
         const auto before = field.getState().createCopy();
-        field.loadPointsText (finding ("mpenv_preset", "instruction-after-broken-attribute.qvmpe").loadFileAsString());
-        EXPECT_TRUE (field.getState().isEquivalentTo (before));
+        // The second: a tag whose name runs on through quotes into a processing instruction.
+        for (auto* name : { "instruction-after-broken-attribute.qvmpe", "instruction-in-a-tag-name.qvmpe" })
+        {
+            field.loadPointsText (finding ("mpenv_preset", name).loadFileAsString());
+            EXPECT_TRUE (field.getState().isEquivalentTo (before)) << name;
+        }
     }
 
     // A value holding a '<' is refused even in an otherwise well-formed text; its escaped form reads.

@@ -225,6 +225,11 @@ bool QvTarvex_GuiMain::hasModUnitPanel (int slot) const
     return modSection != nullptr && modSection->getUnitPanel (slot) != nullptr;
 }
 
+bool QvTarvex_GuiMain::hasBuiltEnvelopePage (int slot) const
+{
+    return modSection != nullptr && modSection->hasBuiltEnvelopePage (slot);
+}
+
 bool QvTarvex_GuiMain::hasEnvelopePage (int slot) const
 {
     return modSection != nullptr && modSection->hasEnvelopePage (slot);

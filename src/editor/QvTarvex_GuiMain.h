@@ -44,11 +44,13 @@ public:
     // 3 envelope follower, 4 multi-point envelope; preset-folder kinds 0 step LFO, 1 step sequencer,
     // 2 multi-point envelope. A missing section, unit panel or page makes each a no-op or its fallback.
     // hasEnvelopePage is true only for the page proper: a bare page that stands in for a page not yet
-    // built holds no envelope to hand back.
+    // built holds no envelope to hand back. hasBuiltEnvelopePage is true only once that page is made:
+    // a page never made holds nothing but what the editor handed it, and asking does not make it.
     void setFxPanelsHold (bool hold);
     void setFxSlot (int unit, QvFxLib_FxSlotUnit* slot);
     bool hasModUnitPanel (int slot) const;
     bool hasEnvelopePage (int slot) const;
+    bool hasBuiltEnvelopePage (int slot) const;
     juce::String getModPresetFolder (int kind) const;
     void setModPresetFolder (int kind, const juce::String& folder);
     void runMpEnvCommand (int slot, int command);

@@ -365,9 +365,10 @@ void QvtarvexAudioProcessorEditor::handPageTreesToProcessor()
         return;
 
     // Only a page's own tree goes back: a fallback would erase the stored envelope, and a tree from
-    // before a restore the pages have not yet received would undo the restore.
+    // before a restore the pages have not yet received would undo the restore. A page never made holds
+    // only the tree it was handed, and is not made for this.
     for (int slot = 0; slot < 2; ++slot)
-        if (mainPanel->hasEnvelopePage (slot))
+        if (mainPanel->hasBuiltEnvelopePage (slot))
             audioProcessor.setModSlotTreeUnlessRestored (mainPanel->getModSlotTree (slot), slot, restoreCountSeen);
 }
 

@@ -5,19 +5,18 @@
 QvTarvex_KnobUnitWithModPanel::QvTarvex_KnobUnitWithModPanel (const juce::String& name, const juce::String& tooltip,
                                                               bool centreSnapping)
 {
-    juce::LookAndFeel* look = &plainLook;
-
     if (centreSnapping)
     {
+        knobLook = std::make_unique<QvTarvex_CLAF_BipolarKnob>();
         knob = std::make_unique<QvTarvex_GuiCommon::SnapSlider_Center>();
-        look = &centreLook;
     }
     else
     {
+        knobLook = std::make_unique<QvTarvex_CLAF_NormalKnob>();
         knob = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     }
 
-    addKnob (*knob, look, name, tooltip);
+    addKnob (*knob, knobLook.get(), name, tooltip);
 
     depthPanel = std::make_unique<QvTarvex_ModKnobPanel> (true);
     addAndMakeVisible (*depthPanel);

@@ -62,8 +62,8 @@ public:
     void updateLayout() override;
 
 private:
-    QvTarvex_CLAF_NormalKnob plainLook;
-    QvTarvex_CLAF_BipolarKnob centreLook;
+    // The one look the knob uses (normal or bipolar): a look costs a good part of a unit's making.
+    std::unique_ptr<juce::LookAndFeel> knobLook;
 
 public:
     std::unique_ptr<juce::Slider> knob;

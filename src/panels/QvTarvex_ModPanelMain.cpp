@@ -45,6 +45,14 @@ QvTarvex_ModPanelMain::QvTarvex_ModPanelMain (juce::AudioProcessorValueTreeState
     for (int i = 0; i < numUnits; ++i)
         addAndMakeVisible (unitPanels.add (new QvTarvex_ModUnitPanel (state, i, makePage)));
 
+    // The shown slot's page is chosen before the first layout, which makes that page alone; the
+    // asynchronous update that follows finds it in place.
+    {
+        const auto unit = juce::jlimit (0, numUnits - 1, shownUnit);
+        shownType[(size_t) unit] = pageForKind (typeSelectors[(size_t) unit].getSelectedIndex());
+        unitPanels[unit]->selectedPage = shownType[(size_t) unit];
+    }
+
     setOpaque (true);
     setBufferedToImage (true);
     triggerAsyncUpdate();
@@ -187,6 +195,12 @@ bool QvTarvex_ModPanelMain::hasEnvelopePage (int index) const
 {
     auto* panel = getUnitPanel (index);
     return panel != nullptr && panel->hasOwnPage (envelopePage);
+}
+
+bool QvTarvex_ModPanelMain::hasBuiltEnvelopePage (int index) const
+{
+    auto* panel = getUnitPanel (index);
+    return panel != nullptr && panel->isPageBuilt (envelopePage) && panel->hasOwnPage (envelopePage);
 }
 
 juce::String QvTarvex_ModPanelMain::getModPresetFolder (int kind) const

@@ -51,6 +51,10 @@ public:
     // True when the unit panel's envelope page is the page proper: a stand-in holds no envelope.
     bool hasEnvelopePage (int index) const;
 
+    // The same, but only for a page already made: one never made holds only what it was handed, and
+    // asking does not make it.
+    bool hasBuiltEnvelopePage (int index) const;
+
     juce::String getModPresetFolder (int kind) const;
     void setModPresetFolder (int kind, const juce::String& folder);
     void runMpEnvCommand (int index, int command);

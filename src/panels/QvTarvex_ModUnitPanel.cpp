@@ -25,25 +25,11 @@ std::unique_ptr<qvModulator_GuiCommon> QvTarvex_ModUnitPanel::makeStandardPage (
     }
 }
 
-QvTarvex_ModUnitPanel::QvTarvex_ModUnitPanel (juce::AudioProcessorValueTreeState& state, int slot, const PageMaker& makePage)
-    : modSlot (slot)
+QvTarvex_ModUnitPanel::QvTarvex_ModUnitPanel (juce::AudioProcessorValueTreeState& s, int slot, const PageMaker& maker)
+    : modSlot (slot), state (s), makePage (maker)
 {
     for (int kind = 0; kind < numPages; ++kind)
-    {
-        auto* page = pages.add (makePage (kind).release());
-
-        if (page != nullptr)
-            page->attachToModulator (state, modSlot);
-    }
-
-    for (auto* page : pages)
-    {
-        if (page != nullptr)
-        {
-            addAndMakeVisible (page);
-            page->setInterceptsMouseClicks (true, true);
-        }
-    }
+        pages.add (nullptr);
 
     setOpaque (true);
     setBufferedToImage (true);
@@ -51,9 +37,62 @@ QvTarvex_ModUnitPanel::QvTarvex_ModUnitPanel (juce::AudioProcessorValueTreeState
 
 QvTarvex_ModUnitPanel::~QvTarvex_ModUnitPanel() = default;
 
+qvModulator_GuiCommon* QvTarvex_ModUnitPanel::makePageNow (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numPages))
+        return nullptr;
+
+    if (made[(size_t) index])
+        return pages[index];
+
+    made[(size_t) index] = true;
+    auto* page = makePage != nullptr ? makePage (index).release() : nullptr;
+    pages.set (index, page);
+
+    if (page == nullptr)
+        return nullptr;
+
+    page->attachToModulator (state, modSlot);
+    page->setInterceptsMouseClicks (true, true);
+
+    // Made hidden and apart, as a page not shown is; the layout adds the shown one.
+    page->setVisible (false);
+    page->setEnabled (false);
+
+    if (coloursApplied)
+        page->setBaseColour (baseColour);
+
+    if (displayBound[(size_t) index])
+        page->bindDisplayValue (displayValues[(size_t) index]);
+
+    if (index == lfoPage && outputBound)
+        page->bindOutputValue (outputValue);
+
+    if (index == envelopePage)
+    {
+        if (envelopeUnitSet)
+            page->setEngineUnit (envelopeUnit);
+
+        if (envelopeTreeSet)
+            page->setState (envelopeTree);
+    }
+
+    for (int kind = 0; kind < (int) folderHanded.size(); ++kind)
+        if (pageOfPresetKind (kind) == index && folderHanded[(size_t) kind] && hasOwnPage (index))
+            page->setPresetFolder (standInFolders[(size_t) kind]);
+
+    return page;
+}
+
 qvModulator_GuiCommon* QvTarvex_ModUnitPanel::getPage (int index) const
 {
-    return juce::isPositiveAndBelow (index, pages.size()) ? pages[index] : nullptr;
+    // Making a page on demand changes nothing a caller can see but the time it takes.
+    return const_cast<QvTarvex_ModUnitPanel*> (this)->makePageNow (index);
+}
+
+bool QvTarvex_ModUnitPanel::isPageBuilt (int index) const
+{
+    return juce::isPositiveAndBelow (index, numPages) && pages[index] != nullptr;
 }
 
 bool QvTarvex_ModUnitPanel::hasOwnPage (int index) const
@@ -90,16 +129,32 @@ void QvTarvex_ModUnitPanel::resized()
         }
     }
 
-    if (auto* page = getPage (selectedPage))
+    // A panel its parent hides, or not yet given a size, makes no page: it makes the selected one when
+    // it is shown with a size.
+    const bool hiddenByParent = getParentComponent() != nullptr && ! isVisible();
+    const bool mayMake = ! hiddenByParent && ! localArea.isEmpty();
+    auto* page = mayMake ? getPage (selectedPage) : (isPageBuilt (selectedPage) ? pages[selectedPage] : nullptr);
+
+    if (page != nullptr)
     {
+        page->setVisible (true);
+        page->setEnabled (true);
         addChildComponent (page);
         page->toFront (true);
         page->setBounds (localArea);
     }
 }
 
+void QvTarvex_ModUnitPanel::visibilityChanged()
+{
+    if (isVisible() && ! isPageBuilt (selectedPage))
+        resized();
+}
+
 void QvTarvex_ModUnitPanel::applyColours()
 {
+    coloursApplied = true;
+
     // Hidden pages too, so that a page shows the current colour when it comes back.
     for (auto* page : pages)
         if (page != nullptr)
@@ -124,6 +179,13 @@ juce::String QvTarvex_ModUnitPanel::getPresetFolder (int kind) const
 {
     const auto index = pageOfPresetKind (kind);
 
+    if (index < 0)
+        return {};
+
+    // A folder handed over to a page not yet made comes back as it went.
+    if (! made[(size_t) index] && folderHanded[(size_t) kind])
+        return standInFolders[(size_t) kind];
+
     if (hasOwnPage (index))
         return getPage (index)->getPresetFolder();
 
@@ -134,7 +196,15 @@ void QvTarvex_ModUnitPanel::setPresetFolder (int kind, const juce::String& folde
 {
     const auto index = pageOfPresetKind (kind);
 
-    if (hasOwnPage (index))
+    if (index < 0)
+        return;
+
+    if (! made[(size_t) index])
+    {
+        standInFolders[(size_t) kind] = folder;
+        folderHanded[(size_t) kind] = true;
+    }
+    else if (hasOwnPage (index))
         getPage (index)->setPresetFolder (folder);
     else if (getPage (index) != nullptr)
         standInFolders[(size_t) kind] = folder;
@@ -156,24 +226,39 @@ juce::ValueTree QvTarvex_ModUnitPanel::getEnvelopeTree()
 
 void QvTarvex_ModUnitPanel::setEnvelopeTree (const juce::ValueTree& tree)
 {
-    if (auto* page = getPage (envelopePage))
-        page->setState (tree);
+    envelopeTree = tree;
+    envelopeTreeSet = true;
+
+    if (isPageBuilt (envelopePage))
+        pages[envelopePage]->setState (tree);
 }
 
 void QvTarvex_ModUnitPanel::setEnvelopeUnit (QvMod_MPEnv* unit)
 {
-    if (auto* page = getPage (envelopePage))
-        page->setEngineUnit (unit);
+    envelopeUnit = unit;
+    envelopeUnitSet = true;
+
+    if (isPageBuilt (envelopePage))
+        pages[envelopePage]->setEngineUnit (unit);
 }
 
 void QvTarvex_ModUnitPanel::bindOutputValue (juce::Value value)
 {
-    if (auto* page = getPage (lfoPage))
-        page->bindOutputValue (value);
+    outputValue.referTo (value);
+    outputBound = true;
+
+    if (isPageBuilt (lfoPage))
+        pages[lfoPage]->bindOutputValue (value);
 }
 
 void QvTarvex_ModUnitPanel::bindDisplayValue (juce::Value value, int index)
 {
-    if (auto* page = getPage (index))
-        page->bindDisplayValue (value);
+    if (! juce::isPositiveAndBelow (index, numPages))
+        return;
+
+    displayValues[(size_t) index].referTo (value);
+    displayBound[(size_t) index] = true;
+
+    if (isPageBuilt (index))
+        pages[index]->bindDisplayValue (value);
 }

@@ -12,12 +12,15 @@ class QvMod_MPEnv;
 // The five modulator pages of one modulator slot (0 MOD1, 1 MOD2), indexed by modulator kind (0 LFO,
 // 1 step LFO, 2 step sequencer, 3 envelope follower, 4 multi-point envelope), of which it shows one:
 // the selected page covers the panel; the others stay owned, hidden and disabled, and are not even
-// children, so they neither paint nor take clicks. Each page binds itself to its slot's parameters
-// right after it is made.
+// children, so they neither paint nor take clicks.
 //
-// The editor reaches the pages through the forwarding operations: display values, the envelope unit
-// and its state tree, envelope commands and the three module preset folders. Each checks that its
-// page exists and otherwise does nothing or gives its fallback. Message thread only.
+// A page is made when it is first needed: when it is shown (not while a parent hides the panel), or
+// when getPage or an operation that reads it asks for it. Building the pages makes up most of the
+// time an editor takes to open, and most are never shown. The panel keeps what the editor hands over
+// (display values, the envelope unit and its state tree, the three module preset folders, the
+// colour) and gives it to a page right after making it and binding it to its slot's parameters, in
+// the order the editor hands them over; until then a preset folder handed over comes back from the
+// panel. Message thread only.
 class QvTarvex_ModUnitPanel : public QvTarvex_GuiCommon
 {
 public:
@@ -52,14 +55,20 @@ public:
     // Selects the page to show (an index outside the pages shows none) and lays the panel out.
     void showPage (int index);
 
-    // The page of that index, or null.
+    // The page of that index, made now if it was not yet, or null.
     qvModulator_GuiCommon* getPage (int index) const;
+
+    // True once the page of that index has been made (and the maker gave one): an envelope page never
+    // made holds nothing the editor has not handed it.
+    bool isPageBuilt (int index) const;
 
     // True when that index holds a page of its own class, not the bare page base that stands in for a
     // page not yet built: only a page proper keeps a preset folder or an envelope.
     bool hasOwnPage (int index) const;
 
     const int modSlot;
+
+    // Null where a page is not yet made.
     juce::OwnedArray<qvModulator_GuiCommon> pages;
     std::array<juce::String, 3> standInFolders;
     int selectedPage = 0;
@@ -67,6 +76,26 @@ public:
 
 private:
     static int pageOfPresetKind (int kind);
+
+    // Makes the page of that index if it was not yet made and hands it what the panel keeps.
+    qvModulator_GuiCommon* makePageNow (int index);
+    void visibilityChanged() override;
+
+    juce::AudioProcessorValueTreeState& state;
+    PageMaker makePage;
+    std::array<bool, numPages> made {};
+
+    // What the editor handed over, for the pages made later.
+    std::array<juce::Value, numPages> displayValues;
+    std::array<bool, numPages> displayBound {};
+    juce::Value outputValue;
+    bool outputBound = false;
+    QvMod_MPEnv* envelopeUnit = nullptr;
+    bool envelopeUnitSet = false;
+    juce::ValueTree envelopeTree;
+    bool envelopeTreeSet = false;
+    std::array<bool, 3> folderHanded {};
+    bool coloursApplied = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_ModUnitPanel)
 };

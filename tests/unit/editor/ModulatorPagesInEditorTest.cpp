@@ -169,3 +169,33 @@ TEST_F (EditorRig, HostSetParametersShowInThePagesControls)
         }
     }
 }
+
+TEST_F (EditorRig, OpeningMakesOnlyTheShownPageAndClosingKeepsWhatItWasHanded)
+{
+    auto& p = makeProcessor();
+    setParam ("m1_typ", 0.5f);
+    p.stepSeqPresetFolder = "/sequences";
+    p.mpEnvPresetFolder = "/envelopes";
+    p.setModSlotTree (peakTree ("drawn"), 0);
+    p.setModSlotTree (peakTree ("other"), 1);
+    auto& e = openEditor();
+    pumpMessages (20);
+
+    // MOD1 shows its step sequencer: that page alone is made; MOD2, hidden, makes none.
+    auto& section = *e.mainPanel->modSection;
+
+    for (int slot = 0; slot < 2; ++slot)
+        for (int kind = 0; kind < 5; ++kind)
+            EXPECT_EQ (section.unitPanels[slot]->isPageBuilt (kind), slot == 0 && kind == 2) << slot << " " << kind;
+
+    // The two-second copy and the close take back no envelope from a page never made, and the folders
+    // come back as they went.
+    pumpMessages (2500);
+    EXPECT_FALSE (section.unitPanels[0]->isPageBuilt (4));
+    closeEditor();
+    EXPECT_EQ (p.stepSeqPresetFolder, "/sequences");
+    EXPECT_EQ (p.mpEnvPresetFolder, "/envelopes");
+    EXPECT_EQ (p.getModSlotTree (0)["presetname"].toString(), "drawn");
+    EXPECT_EQ (p.getModSlotTree (0).getNumChildren(), 2);
+    EXPECT_EQ (p.getModSlotTree (1)["presetname"].toString(), "other");
+}

@@ -64,30 +64,89 @@ TEST_F (WidgetRig, ModulationUnitPanelHoldsFiveBoundPages)
         QvTarvex_ModUnitPanel panel (state(), slot, recordingPage);
         ASSERT_EQ (panel.pages.size(), 5);
 
+        // No page is made before the first layout; the layout makes the selected one alone.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE (panel.isPageBuilt (i)) << i;
+
+        panel.setSize (692, 252);
+        EXPECT_EQ (childPages (panel), 1);
+        ASSERT_TRUE (panel.isPageBuilt (0));
+        EXPECT_EQ (panel.pages[0]->getBounds(), juce::Rectangle<int> (0, 0, 692, 252));
+        EXPECT_TRUE (panel.pages[0]->isVisible());
+
+        for (int i = 1; i < 5; ++i)
+            EXPECT_FALSE (panel.isPageBuilt (i)) << i;
+
+        // Any page asked for is made then, bound to the slot, hidden and apart.
         for (int i = 0; i < 5; ++i)
         {
             EXPECT_EQ (page (panel, i).kind, i);
             EXPECT_EQ (page (panel, i).attachedState, &state());
             EXPECT_EQ (page (panel, i).attachedSlot, slot);
+            EXPECT_EQ (page (panel, i).isVisible(), i == 0) << i;
         }
 
-        // Before the first layout every page is a visible child; after it only the selected one.
-        EXPECT_EQ (childPages (panel), 5);
-
-        for (auto* p : panel.pages)
-            EXPECT_TRUE (p->isVisible());
-
-        panel.setSize (692, 252);
         EXPECT_EQ (childPages (panel), 1);
-        EXPECT_EQ (panel.pages[0]->getBounds(), juce::Rectangle<int> (0, 0, 692, 252));
     }
 
     // The standard pages are there for every kind.
     QvTarvex_ModUnitPanel standard (state(), 0);
     EXPECT_EQ (standard.pages.size(), 5);
 
-    for (auto* p : standard.pages)
-        EXPECT_NE (p, nullptr);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE (standard.getPage (i), nullptr);
+}
+
+TEST_F (WidgetRig, ModulationUnitPanelHandsOverToPagesMadeLater)
+{
+    // What the editor hands over before a page exists reaches it when it is made, in the editor's order.
+    QvTarvex_ModUnitPanel panel (state(), 1, recordingPage);
+    panel.setBaseColour (juce::Colour (0xffd28a59));
+    juce::Value phase (0.25), held (0.5);
+    panel.bindDisplayValue (phase, 0);
+    panel.bindOutputValue (held);
+    auto* unit = reinterpret_cast<QvMod_MPEnv*> (&panel);
+    panel.setEnvelopeUnit (unit);
+    juce::ValueTree tree ("parent");
+    panel.setEnvelopeTree (tree);
+    panel.setPresetFolder (1, "/b");
+    panel.setPresetFolder (2, "/c");
+
+    // Handed folders come back without making a page.
+    EXPECT_EQ (panel.getPresetFolder (1), "/b");
+    EXPECT_EQ (panel.getPresetFolder (2), "/c");
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE (panel.isPageBuilt (i)) << i;
+
+    EXPECT_TRUE (page (panel, 0).display.refersToSameSourceAs (phase));
+    EXPECT_TRUE (page (panel, 0).output.refersToSameSourceAs (held));
+    EXPECT_EQ (page (panel, 0).baseColour, juce::Colour (0xffd28a59));
+    EXPECT_EQ (page (panel, 0).recoloured, 1);
+    EXPECT_EQ (page (panel, 4).unit, unit);
+    EXPECT_TRUE (page (panel, 4).getState() == tree);
+    EXPECT_EQ (page (panel, 4).folder, "/c");
+    EXPECT_EQ (page (panel, 2).folder, "/b");
+    EXPECT_EQ (page (panel, 1).folder, "");
+
+    // Once made, a page's own folder is the one that comes back.
+    page (panel, 2).folder = "/moved";
+    EXPECT_EQ (panel.getPresetFolder (1), "/moved");
+
+    // A panel its parent hides makes no page until it is shown.
+    juce::Component parent;
+    QvTarvex_ModUnitPanel hidden (state(), 0, recordingPage);
+    parent.addChildComponent (hidden);
+    hidden.showPage (3);
+    hidden.setSize (100, 100);
+    EXPECT_FALSE (hidden.isPageBuilt (3));
+    hidden.setVisible (true);
+    EXPECT_TRUE (hidden.isPageBuilt (3));
+    EXPECT_EQ (childPages (hidden), 1);
+    EXPECT_EQ (hidden.pages[3]->getBounds(), hidden.getLocalBounds());
+
+    for (int i : { 0, 1, 2, 4 })
+        EXPECT_FALSE (hidden.isPageBuilt (i)) << i;
 }
 
 TEST_F (WidgetRig, ModulationUnitPanelShowsOnePage)
@@ -105,14 +164,14 @@ TEST_F (WidgetRig, ModulationUnitPanelShowsOnePage)
 
         for (int i = 0; i < 5; ++i)
         {
-            auto* p = panel.pages[i];
+            auto* p = panel.getPage (i);
             EXPECT_EQ (p->isVisible(), i == index) << i;
             EXPECT_EQ (p->isEnabled(), i == index) << i;
             EXPECT_EQ (panel.getIndexOfChildComponent (p) >= 0, i == index) << i;
         }
 
         if (valid)
-            EXPECT_EQ (panel.pages[index]->getBounds(), panel.getLocalBounds());
+            EXPECT_EQ (panel.getPage (index)->getBounds(), panel.getLocalBounds());
         else
             EXPECT_EQ (qvtest::paintToImage (panel).getPixelAt (100, 50).getARGB(), 0xff2f3337u) << "only the panel's own fill";
     }

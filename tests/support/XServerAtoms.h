@@ -10,6 +10,9 @@
 
 namespace qvtest
 {
+// The kept connection, held where a leak checker sees it still reachable at exit.
+inline void* keptDisplay = nullptr;
+
 inline void internWindowManagerAtoms()
 {
     auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -27,6 +30,8 @@ inline void internWindowManagerAtoms()
     {
         if (auto* display = openDisplay (nullptr))
         {
+            keptDisplay = display;
+
             for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                                       "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
                                       "_NET_WM_STATE_HIDDEN" })

@@ -1,5 +1,91 @@
 #include "QvKnobDrawing.h"
 #include "QvCLAF_Base.h"
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+// The framework's blur of a single-channel image, which it keeps to itself: a shadow blurred here
+// once has the very pixels of one the framework blurs on every paint.
+void blurTriplets (juce::uint8* d, int num, int delta) noexcept
+{
+    juce::uint32 last = d[0];
+    d[0] = (juce::uint8) ((d[0] + d[delta] + 1) / 3);
+    d += delta;
+    num -= 2;
+
+    do
+    {
+        const juce::uint32 newLast = d[0];
+        d[0] = (juce::uint8) ((last + d[0] + d[delta] + 1) / 3);
+        d += delta;
+        last = newLast;
+    }
+    while (--num > 0);
+
+    d[0] = (juce::uint8) ((last + d[0] + 1) / 3);
+}
+
+void blurSingleChannel (juce::Image& image, int radius)
+{
+    const juce::Image::BitmapData bm (image, juce::Image::BitmapData::readWrite);
+    const auto repetitions = 2 * radius;
+
+    for (int y = 0; y < bm.height; ++y)
+        for (int i = repetitions; --i >= 0;)
+            blurTriplets (bm.data + bm.lineStride * y, bm.width, 1);
+
+    for (int x = 0; x < bm.width; ++x)
+        for (int i = repetitions; --i >= 0;)
+            blurTriplets (bm.data + x, bm.height, bm.lineStride);
+}
+
+// Enough for every knob size of a few open editors; more only follow changes of scale.
+constexpr size_t maxCachedShadows = 64;
+} // namespace
+
+void KnobShadowCache::draw (juce::Graphics& g, const juce::Path& path, const juce::DropShadow& shadow)
+{
+    const auto bounds = path.getBounds();
+    const auto area = (bounds.getSmallestIntegerContainer() + shadow.offset).expanded (shadow.radius + 1);
+
+    // A clip that cuts into the shadow's area changes the blur near the cut: the framework draws those.
+    if (! g.getClipBounds().expanded (shadow.radius + 1).contains (area))
+    {
+        shadow.drawForPath (g, path);
+        return;
+    }
+
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return;
+
+    auto found = std::find_if (entries.begin(), entries.end(), [&] (const Entry& e)
+    {
+        return e.bounds == bounds && e.offset == shadow.offset && e.radius == shadow.radius;
+    });
+
+    if (found == entries.end())
+    {
+        if (entries.size() >= maxCachedShadows)
+            entries.clear();
+
+        juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+
+        {
+            juce::Graphics g2 (mask);
+            g2.setColour (juce::Colours::white);
+            g2.fillPath (path, juce::AffineTransform::translation ((float) (shadow.offset.x - area.getX()),
+                                                                   (float) (shadow.offset.y - area.getY())));
+        }
+
+        blurSingleChannel (mask, shadow.radius);
+        entries.push_back ({ bounds, shadow.offset, shadow.radius, mask });
+        found = std::prev (entries.end());
+    }
+
+    g.setColour (shadow.colour);
+    g.drawImageAt (found->mask, area.getX(), area.getY(), true);
+}
 
 void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float armLength)
 {
@@ -26,7 +112,7 @@ void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float f
     setCornerBrackets (path, area, area.getWidth() * fraction);
 }
 
-void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capColour)
+void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capColour, KnobShadowCache& shadows)
 {
     const auto b = body.getBounds();
     const auto w = b.getWidth(), h = b.getHeight();
@@ -34,7 +120,7 @@ void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capCo
     juce::Path shadow;
     shadow.addEllipse (b.getX() + 0.03f * w, b.getY() + 0.03f * w,
                        juce::jmax (0.0f, w - 0.06f * w), juce::jmax (0.0f, h - 0.06f * w));
-    juce::DropShadow (juce::Colour (0x73000000), 4, { (int) (0.1f * w), (int) (0.15f * h) }).drawForPath (g, shadow);
+    shadows.draw (g, shadow, juce::DropShadow (juce::Colour (0x73000000), 4, { (int) (0.1f * w), (int) (0.15f * h) }));
 
     g.setColour (juce::Colour (0xff2a2a2a));
     g.fillEllipse (b);
@@ -111,5 +197,5 @@ void ShadedKnobGeometry::drawDiscsAndBody (juce::Graphics& g, juce::Colour thumb
     g.fillEllipse (discA);
     g.setColour (juce::Colour (0xff3a3a3a));
     g.fillEllipse (discB);
-    drawKnobBody (g, bodyPath, thumb);
+    drawKnobBody (g, bodyPath, thumb, shadows.getObject());
 }

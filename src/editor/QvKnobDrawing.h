@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // Drawing pieces shared by the knob and slider looks. Angles are radians clockwise from twelve o'clock.
 
 // Replaces the path by four open corner brackets around the rectangle, each arm armLength long on
@@ -11,9 +13,30 @@ void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float arm
 // The corner brackets of the normal and bipolar knobs: arms w * fraction long.
 void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction);
 
+// Blurred drop-shadow masks of knob bodies by their exact geometry, so that knobs of one size blur
+// theirs once between them instead of on every paint. Shared by every knob look while one exists.
+// Message thread only.
+class KnobShadowCache
+{
+public:
+    // Draws the shadow of the path as juce::DropShadow::drawForPath would, to the pixel.
+    void draw (juce::Graphics& g, const juce::Path& path, const juce::DropShadow& shadow);
+
+private:
+    struct Entry
+    {
+        juce::Rectangle<float> bounds;
+        juce::Point<int> offset;
+        int radius = 0;
+        juce::Image mask;
+    };
+
+    std::vector<Entry> entries;
+};
+
 // The shadowed three-dimensional body inside the bounds of an ellipse path, topped by a cap in the
 // given colour darkened a little. The gradients are anchored at the slider's origin, not the body's.
-void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capColour);
+void drawKnobBody (juce::Graphics& g, const juce::Path& body, juce::Colour capColour, KnobShadowCache& shadows);
 
 // A knob's caption: bold, fitted into one line of the rectangle.
 void drawKnobCaption (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text, juce::Colour colour);
@@ -45,4 +68,5 @@ struct ShadedKnobGeometry
     float frameThickness = 0.0f;
     juce::Rectangle<float> discA, discB;
     juce::Path bodyPath;
+    juce::SharedResourcePointer<KnobShadowCache> shadows;
 };

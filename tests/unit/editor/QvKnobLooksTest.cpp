@@ -1,3 +1,4 @@
+#include "editor/QvKnobDrawing.h"
 #include "editor/QvTarvex_CLAF_BipolarKnob.h"
 #include "editor/QvTarvex_CLAF_FlatKnob.h"
 #include "editor/QvTarvex_CLAF_ModKnob.h"
@@ -239,5 +240,56 @@ TEST (QvKnobLooks, DepthKnobFrameUnderTheMouse)
     EXPECT_TRUE (qvtest::isNear (image.getPixelAt (0, 2), green.brighter (0.3f), 2));
     EXPECT_EQ (image.getPixelAt (0, 7).getAlpha(), 0);
     rig.leave();
+}
+TEST (QvKnobLooks, CachedBodyShadowsMatchTheFrameworksToThePixel)
+{
+    // Bodies at fractional positions and sizes, each shadow drawn twice from one cache (the second
+    // from the mask kept), under clips that hold the whole shadow and clips that cut into it, on a
+    // background of every level; the framework's drop shadow is the reference.
+    KnobShadowCache cache;
+    const juce::Rectangle<float> bodies[] = { { 10.3f, 12.7f, 31.2f, 31.2f }, { 5.0f, 6.0f, 52.8f, 52.8f },
+                                              { 20.6f, 3.1f, 17.9f, 21.4f } };
+    const juce::Rectangle<int> clips[] = { { 0, 0, 90, 90 }, { 14, 18, 60, 60 }, { 0, 0, 30, 90 }, { 25, 30, 20, 12 } };
+
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+        for (auto body : bodies)
+            for (auto clip : clips)
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    juce::Path path;
+                    path.addEllipse (body);
+                    const juce::DropShadow shadow (juce::Colour (0x73000000), 4,
+                                                   { (int) (0.1f * body.getWidth()), (int) (0.15f * body.getHeight()) });
+
+                    auto paint = [&] (bool cached)
+                    {
+                        juce::Image image (format, 90, 90, true);
+
+                        for (int y = 0; y < 90; ++y)
+                            for (int x = 0; x < 90; ++x)
+                                image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 2), (juce::uint8) (y * 2), 200,
+                                                                      (juce::uint8) (x + y + 40)));
+
+                        juce::Graphics g (image);
+                        g.reduceClipRegion (clip);
+
+                        if (cached)
+                            cache.draw (g, path, shadow);
+                        else
+                            shadow.drawForPath (g, path);
+
+                        return image;
+                    };
+
+                    const auto expected = paint (false), actual = paint (true);
+                    int differing = 0;
+
+                    for (int y = 0; y < 90; ++y)
+                        for (int x = 0; x < 90; ++x)
+                            differing += expected.getPixelAt (x, y) != actual.getPixelAt (x, y) ? 1 : 0;
+
+                    EXPECT_EQ (differing, 0) << "body " << body.toString() << ", clip " << clip.toString()
+                                             << ", pass " << pass;
+                }
 }
 } // namespace

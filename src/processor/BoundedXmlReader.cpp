@@ -203,20 +203,49 @@ private:
     bool rootClosed = false;
 };
 
-// An element, or one below it, naming an attribute twice. The element's reader takes the first, a tree
-// made from it keeps both and reads the first, and the tree written out again keeps the last: what is
-// saved would load to something else.
-bool hasRepeatedAttribute (const juce::XmlElement& element)
+// An attribute the framework's trees read as bytes: named "base64:NAME", its value the byte count, a '.'
+// and the bytes in base64. The tree makes a block of the count declared, whatever follows it: a negative
+// count wrapped round to a size no allocation takes, and a large one took gigabytes and seconds. A count
+// that is not plain digits, or larger than the characters after it could fill, is refused. (A value
+// without a '.' stays text.)
+bool isUnsafeBinaryValue (const juce::String& name, const juce::String& value)
 {
-    std::unordered_set<juce::String> names;
-    names.reserve ((size_t) element.getNumAttributes());
+    if (! name.startsWith ("base64:"))
+        return false;
 
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (! names.insert (element.getAttributeName (i)).second)
+    const auto dot = value.indexOfChar ('.');
+
+    if (dot < 0)
+        return false;
+
+    const auto count = value.substring (0, dot);
+
+    if (dot == 0 || dot > 9 || ! count.containsOnly ("0123456789"))
+        return true;
+
+    return count.getLargeIntValue() > value.length() - dot - 1;
+}
+
+// An element, or one below it, naming an attribute twice, or holding bytes it cannot (above). The
+// element's reader takes the first of a name twice, a tree made from it keeps both and reads the first,
+// and the tree written out again keeps the last: what is saved would load to something else.
+bool hasUnsafeAttribute (const juce::XmlElement& element)
+{
+    // Counted once: the element counts its attributes by walking their list.
+    const auto count = element.getNumAttributes();
+    std::unordered_set<juce::String> names;
+    names.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+
+        if (! names.insert (name).second || (name.startsWith ("base64:") && isUnsafeBinaryValue (name, element.getAttributeValue (i))))
             return true;
+    }
 
     for (auto* child : element.getChildIterator())
-        if (hasRepeatedAttribute (*child))
+        if (hasUnsafeAttribute (*child))
             return true;
 
     return false;
@@ -237,7 +266,7 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, con
 
     auto xml = juce::parseXML (text);
 
-    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasRepeatedAttribute (*xml))
+    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasUnsafeAttribute (*xml))
         return {};
 
     return xml;

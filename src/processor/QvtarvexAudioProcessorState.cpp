@@ -50,7 +50,7 @@ void QvtarvexAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     xml.setAttribute ("moddepexp", modDepExp.load() ? 1 : 0);
 
     for (int i = 0; i < paramIdList.size(); ++i)
-        xml.setAttribute (paramIdList[i], (double) getParameterValue (i));
+        xml.setAttribute (paramIdentifiers[(size_t) i], (double) getParameterValue (i));
 
     // Both slots always get a child, so that a reader never takes MOD2's tree for MOD1's.
     for (int slot = 0; slot < 2; ++slot)

@@ -270,6 +270,18 @@ TEST (FuzzFindings, ABinaryValueDeclaringMoreBytesThanItHoldsIsRefused)
         EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f) << attribute;
     }
 
+    // Bytes on the state's own element are no parameter's value, even under a parameter's name; a name
+    // given twice is refused with bytes anywhere in the text as without.
+    {
+        QvtarvexAudioProcessor p;
+        p.setStateFromXmlString ("<QVTARVEX base64:svf_cf=\"3.AAAA\" svf_cf=\"0.9\" filt_dw=\"0.3\"><parent/><parent/></QVTARVEX>");
+        EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+        p.setStateFromXmlString ("<QVTARVEX base64:svf_cf=\"3.AAAA\" filt_dw=\"0.3\"><parent/><parent/></QVTARVEX>");
+        EXPECT_NEAR (value (p, "filt_dw"), 0.3f, 1e-6f);
+        EXPECT_EQ (value (p, "svf_cf"), 0.0f);
+        EXPECT_EQ (parseStateXml ("<QVTARVEX base64:a=\"3.AAAA\"><parent b=\"1\" b=\"2\"/><parent/></QVTARVEX>"), nullptr);
+    }
+
     // Counts with a sign, beyond nine digits, or more than what follows could fill are refused.
     for (auto* count : { "+3.AAAA", " 3.AAAA", "1234567890.A", "5.AAAA", ".AAAA" })
         EXPECT_EQ (parseStateXml ("<QVTARVEX><parent base64:a=\"" + juce::String (count) + "\"/><parent/></QVTARVEX>"), nullptr) << count;

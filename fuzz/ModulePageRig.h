@@ -69,6 +69,7 @@ public:
     {
         const bool whole = isWholeCheck (data, size);
         const auto text = textOf (data, size);
+        processorRig.beginInput();
 
         // A preset file chosen from the menu; one that does not read never becomes the page's file.
         startIf (whole);

@@ -61,32 +61,40 @@ public:
     // Hands one input over in the three ways. A page that took it hands what it shows to the engine,
     // which plays a block; for one input in wholeCheckShare, each way starts from the starting page and
     // the page is also saved and loaded back.
+    //
+    // What the page holds is read again only where it may have changed (reading it writes the whole page
+    // as "Copy to Clipboard" does, most of an input's time): after a refused input it is what it was, and
+    // it carries over to the next input.
     void run (const uint8_t* data, size_t size)
     {
         const bool whole = isWholeCheck (data, size);
         const auto text = textOf (data, size);
+        processorRig.beginInput();
 
         // A preset file chosen from the menu; one that does not read never becomes the page's file.
         startIf (whole);
         page.currentPresetFile.clear();
-        auto before = pageState();
+        auto before = currentState();
         writeScratchFile ("presets/" + presetFile.getFileName(), data, size);
         loadThroughMenu();
+        known.clear();
         afterInput (page.currentPresetFile.isNotEmpty(), before, whole);
 
         // Pasted text.
         startIf (whole);
-        before = pageState();
+        before = currentState();
         juce::SystemClipboard::copyTextToClipboard (text);
         page.handlePresetCommand (QvModulePresetHandler::pasteItem, &page);
-        afterInput (pageState() != before, before, whole);
+        known = pageState();
+        afterInput (known != before, before, whole);
 
         // The page's tree in a restored state, as the editor hands it to the page.
         if (const auto xml = hasStateTree() ? parseStateXml (text) : nullptr)
         {
             startIf (whole);
-            before = pageState();
+            before = currentState();
             page.setState (juce::ValueTree::fromXml (*xml));
+            known.clear();
             afterInput (true, before, whole);
         }
     }
@@ -140,17 +148,32 @@ protected:
         }
 
         handOver();
-        check (pageState() == startState, "the starting page does not come back");
+        known = pageState();
+        check (known == startState, "the starting page does not come back");
     }
 
+    // What the page holds (pageState), read again only when it may have changed since last read.
+    const juce::String& currentState()
+    {
+        if (known.isEmpty())
+            known = pageState();
+
+        return known;
+    }
+
+    // known: what the page holds right after the input, when the caller has read it; else empty.
     void afterInput (bool taken, const juce::String& before, bool whole)
     {
         if (! taken)
         {
-            check (pageState() == before, "a refused input changed the page:\n" + pageState());
+            if (known.isEmpty())
+                known = pageState();
+
+            check (known == before, "a refused input changed the page:\n" + known);
             return;
         }
 
+        known.clear();
         checkPage();
         handOver();
         processBlocks (processorRig.processor, 1);
@@ -187,5 +210,6 @@ protected:
     juce::File presetFile;
     juce::ValueTree startTree;
     juce::String startText, startState;
+    juce::String known;   // what the page holds, when read since its last change; else empty
 };
 } // namespace qvfuzz

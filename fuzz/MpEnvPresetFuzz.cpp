@@ -21,9 +21,10 @@ public:
     void handOver() override
     {
         // Drawing the curve samples it into the table, which goes to the engine on the next turn of the
-        // message loop.
+        // message loop. The field builds its whole curve from its own size whatever it draws into; an
+        // image of one pixel leaves out only the filling of pixels, which the table never reads.
         auto& field = page.envPanel.pointsField;
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, field.getWidth()), juce::jmax (1, field.getHeight()), true);
+        juce::Image image (juce::Image::ARGB, 1, 1, true);
         juce::Graphics g (image);
         field.paintEntireComponent (g, true);
         qvtest::deliverPendingMessages();

@@ -6,6 +6,8 @@
 namespace
 {
 qvfuzz::ProcessorRig* rig = nullptr;
+juce::String startTable;
+juce::String held;   // the table the engine holds, as its text: what the last input left
 
 void checkLevels (const juce::String& text)
 {
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     qvfuzz::prepareScratch();
     qvfuzz::initialiseJuceOnThisThread();
     rig = new qvfuzz::ProcessorRig ({ { "m1_typ", 1.0f }, { "svf_cf_mod1", 1.0f }, { "m1_mpenv_frate", 1.0f } });
+    startTable = rig->processor.engine->getMpEnvTableString (0);
 
     if (qvfuzz::writingSeeds())
     {
@@ -53,27 +56,37 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& engine = *rig->processor.engine;
-    const auto before = engine.getMpEnvTableString (0);
+    const bool whole = qvfuzz::isWholeCheck (data, size);
+
+    // Every input meets what the one before left; one in wholeCheckShare starts from the starting table
+    // and gets the whole check: saved, loaded back, which must give the same table, and back to the start.
+    if (held.isEmpty() || whole)
+    {
+        engine.setMpEnvTableString (0, startTable);
+        held = engine.getMpEnvTableString (0);
+        qvfuzz::check (held == startTable, "the starting table does not come back");
+    }
+
+    const auto before = held;
     const auto text = qvfuzz::textOf (data, size);
     engine.setMpEnvTableString (0, text);
     qvfuzz::processBlocks (rig->processor, 2);
+    held = engine.getMpEnvTableString (0);
 
-    const auto saved = engine.getMpEnvTableString (0);
-    checkLevels (saved);
-
-    std::array<float, QvMod_MPEnv::tableSize> levels {};
-
-    if (! QvMod_MPEnv::decodeTable (text, levels))
-        qvfuzz::check (saved == before, "a text that does not read changed the table");
-
-    if (saved != before)
+    // A table that changed came from the text, which must read, and holds levels within 0..1.
+    if (held != before)
     {
-        engine.setMpEnvTableString (0, saved);
-        qvfuzz::processBlocks (rig->processor, 1);
-        qvfuzz::check (engine.getMpEnvTableString (0) == saved, "the saved table loads back to another table");
+        std::array<float, QvMod_MPEnv::tableSize> levels {};
+        qvfuzz::check (QvMod_MPEnv::decodeTable (text, levels), "a text that does not read changed the table");
+        checkLevels (held);
     }
 
-    engine.setMpEnvTableString (0, before);
-    qvfuzz::check (engine.getMpEnvTableString (0) == before, "the starting table does not come back");
+    if (! whole)
+        return 0;
+
+    checkLevels (held);
+    engine.setMpEnvTableString (0, held);
+    qvfuzz::processBlocks (rig->processor, 1);
+    qvfuzz::check (engine.getMpEnvTableString (0) == held, "the saved table loads back to another table");
     return 0;
 }

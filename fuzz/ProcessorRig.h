@@ -36,6 +36,7 @@ public:
     void run (const uint8_t* data, size_t size, const std::function<void()>& load, const std::function<bool()>& saveAndReload)
     {
         const bool whole = isWholeCheck (data, size);
+        beginInput();
 
         if (whole)
             backToStart();
@@ -58,6 +59,12 @@ public:
         const auto savedAgain = processor.getStateAsXmlString();
         checkSame (savedAgain, saved, "the saved state loads back to another state");
     }
+
+    // Each input is a load of its own, as a host's loads are apart in time: the undo grouping timer,
+    // which this rig's message loop seldom lets run, would have begun a new undo step. Without, every
+    // restore's changes went into one step that the undo history never drops, and the process grew
+    // by some megabytes a second.
+    void beginInput() { processor.beginNewTransaction(); }
 
     void backToStart()
     {

@@ -99,11 +99,34 @@ void shiftWindowEntries (T* entries, bool toRight, int size)
     rotateRight (entries, size + 1, d);
 }
 
+// The names prefix + k of an attribute family, k = 1..16, made once: a name made from text searches the
+// framework's pool of names, and a page writes every one of them on each copy and save.
+using StepNames = std::array<juce::Identifier, numSteps>;
+
+inline StepNames stepNames (const juce::String& prefix)
+{
+    StepNames names;
+
+    for (int k = 0; k < numSteps; ++k)
+        names[(size_t) k] = prefix + juce::String (k + 1);
+
+    return names;
+}
+
 // An attribute family of a step panel's state tree: prefix + k for k = 1..16, and its default.
 struct StateKey
 {
+    StateKey (const juce::String& familyPrefix, float familyDefault)
+        : prefix (familyPrefix), defaultValue (familyDefault), names (stepNames (familyPrefix))
+    {
+    }
+
+    // Step k's name, k = 0..15.
+    const juce::Identifier& name (int k) const { return names[(size_t) k]; }
+
     juce::String prefix;
     float defaultValue;
+    StepNames names;
 };
 
 // A flat tree of that type with, for k = 1..16 in order, one attribute per family set to its value.

@@ -392,9 +392,8 @@ void QvStepGrid::writeState()
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const auto number = juce::String (k + 1);
-        stepwaveTree.setProperty (stepKey.prefix + number, (double) (float) valueSliders[k]->getValue(), nullptr);
-        stepwaveTree.setProperty (waveKey.prefix + number, valueSliders[k]->getTextValueSuffix(), nullptr);
+        stepwaveTree.setProperty (stepKey.name (k), (double) (float) valueSliders[k]->getValue(), nullptr);
+        stepwaveTree.setProperty (waveKey.name (k), valueSliders[k]->getTextValueSuffix(), nullptr);
     }
 }
 
@@ -413,11 +412,10 @@ void QvStepGrid::loadState (juce::ValueTree tree)
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const auto number = juce::String (k + 1);
-        const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (stepKey.prefix + number, (double) stepKey.defaultValue)), 0.0);
+        const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (stepKey.name (k), (double) stepKey.defaultValue)), 0.0);
         valueSliders[k]->setValue (value, juce::sendNotificationSync);
 
-        const auto text = tree.getProperty (waveKey.prefix + number, juce::String ((int) waveKey.defaultValue)).toString();
+        const auto text = tree.getProperty (waveKey.name (k), juce::String ((int) waveKey.defaultValue)).toString();
         const auto wave = juce::jlimit (0.0, (double) highestWave, QvStepColumns::finiteOr (TextNumbers::toDouble (text), 0.0));
         waveSliders[k]->setValue (wave, juce::sendNotificationAsync);
 

@@ -211,9 +211,8 @@ void QvStepLfo_StepRatePanel::writeState()
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const auto number = juce::String (k + 1);
-        rateTree.setProperty (mode1Key.prefix + number, rateMenus[(size_t) k].getSelectedId(), nullptr);
-        rateTree.setProperty (mode2Key.prefix + number, rateSliders[(size_t) k].getValue(), nullptr);
+        rateTree.setProperty (mode1Key.name (k), rateMenus[(size_t) k].getSelectedId(), nullptr);
+        rateTree.setProperty (mode2Key.name (k), rateSliders[(size_t) k].getValue(), nullptr);
     }
 }
 
@@ -232,10 +231,9 @@ void QvStepLfo_StepRatePanel::loadState (juce::ValueTree tree)
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const auto number = juce::String (k + 1);
-        const int id = QvStepColumns::intOf (tree.getProperty (mode1Key.prefix + number, (int) mode1Key.defaultValue));
+        const int id = QvStepColumns::intOf (tree.getProperty (mode1Key.name (k), (int) mode1Key.defaultValue));
         rateMenus[(size_t) k].setSelectedId (id, juce::sendNotificationSync);
-        const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (mode2Key.prefix + number, (double) mode2Key.defaultValue)),
+        const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (mode2Key.name (k), (double) mode2Key.defaultValue)),
                                                     (double) mode2Key.defaultValue);
         rateSliders[(size_t) k].setValue (value, juce::sendNotificationSync);
     }

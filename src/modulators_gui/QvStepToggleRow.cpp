@@ -7,7 +7,7 @@ using QvStepColumns::numSteps;
 }
 
 QvStepToggleRow::QvStepToggleRow (std::unique_ptr<juce::LookAndFeel> look, const Style& rowStyle)
-    : buttonLook (std::move (look)), style (rowStyle)
+    : buttonLook (std::move (look)), style (rowStyle), stateNames (QvStepColumns::stepNames (rowStyle.statePrefix))
 {
     rowTree = buildDefaultState();
 
@@ -144,7 +144,7 @@ void QvStepToggleRow::writeState()
 
     for (int k = 0; k < stepButtons.size(); ++k)
     {
-        rowTree.setProperty (style.statePrefix + juce::String (k + 1), stateValue (stepButtons[k]->getToggleState()), nullptr);
+        rowTree.setProperty (stateNames[(size_t) k], stateValue (stepButtons[k]->getToggleState()), nullptr);
     }
 }
 
@@ -163,7 +163,7 @@ void QvStepToggleRow::loadState (juce::ValueTree tree)
 
     for (int k = 0; k < numSteps; ++k)
     {
-        const bool on = QvStepColumns::boolOf (tree.getProperty (style.statePrefix + juce::String (k + 1), style.stateDefault));
+        const bool on = QvStepColumns::boolOf (tree.getProperty (stateNames[(size_t) k], style.stateDefault));
         stepButtons[k]->setToggleState (on, juce::sendNotification);
     }
 }

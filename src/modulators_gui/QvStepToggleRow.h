@@ -60,6 +60,7 @@ public:
     };
 
     const Style style;
+    const QvStepColumns::StepNames stateNames;   // statePrefix + k, k = 1..16
     bool rotateBuffer[64] {};
 
 protected:

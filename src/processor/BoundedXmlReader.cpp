@@ -1,6 +1,7 @@
 #include "BoundedXmlReader.h"
 
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
 
 namespace
@@ -70,6 +71,12 @@ public:
     }
 
     juce::String rootName;
+
+    // Whether the text holds the token anywhere.
+    bool holds (const char* token) const
+    {
+        return std::string_view (s, n).find (token) != std::string_view::npos;
+    }
 
 private:
     // Every byte sequence a well-formed UTF-8 character. The framework's parser steps over a character by
@@ -203,20 +210,68 @@ private:
     bool rootClosed = false;
 };
 
-// An element, or one below it, naming an attribute twice. The element's reader takes the first, a tree
-// made from it keeps both and reads the first, and the tree written out again keeps the last: what is
-// saved would load to something else.
-bool hasRepeatedAttribute (const juce::XmlElement& element)
+// An attribute the framework's trees read as bytes: named "base64:NAME", its value the byte count, a '.'
+// and the bytes in base64. The tree makes a block of the count declared, whatever follows it: a negative
+// count wrapped round to a size no allocation takes, and a large one took gigabytes and seconds. A count
+// that is not plain digits, or larger than the characters after it could fill, is refused. (A value
+// without a '.' stays text.)
+bool isUnsafeBinaryValue (const juce::String& name, const juce::String& value)
 {
-    std::unordered_set<juce::String> names;
-    names.reserve ((size_t) element.getNumAttributes());
+    if (! name.startsWith ("base64:"))
+        return false;
 
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (! names.insert (element.getAttributeName (i)).second)
-            return true;
+    const auto dot = value.indexOfChar ('.');
+
+    if (dot < 0)
+        return false;
+
+    const auto count = value.substring (0, dot);
+
+    if (dot == 0 || dot > 9 || ! count.containsOnly ("0123456789"))
+        return true;
+
+    return count.getLargeIntValue() > value.length() - dot - 1;
+}
+
+// An element, or one below it, naming an attribute twice, or holding bytes it cannot (above). The
+// element's reader takes the first of a name twice, a tree made from it keeps both and reads the first,
+// and the tree written out again keeps the last: what is saved would load to something else.
+//
+// mayHoldBytes: whether the text holds "base64:" anywhere (an attribute's name cannot be escaped, so
+// without it no attribute is read as bytes). Without, the attributes are read in one pass through a
+// set of named values (which would decode bytes); with, one by one, the element walking its list from
+// the start for each, which made a state's 616 attributes quadratic.
+bool hasUnsafeAttribute (const juce::XmlElement& element, bool mayHoldBytes)
+{
+    if (mayHoldBytes)
+    {
+        // Counted once: the element counts its attributes by walking their list.
+        const auto count = element.getNumAttributes();
+        std::unordered_set<juce::String> names;
+        names.reserve ((size_t) count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& name = element.getAttributeName (i);
+
+            if (! names.insert (name).second || (name.startsWith ("base64:") && isUnsafeBinaryValue (name, element.getAttributeValue (i))))
+                return true;
+        }
+    }
+    else
+    {
+        juce::NamedValueSet attributes;
+        attributes.setFromXmlAttributes (element);
+        std::unordered_set<const void*> names;   // names are pooled: one text, one address
+        names.reserve ((size_t) attributes.size());
+
+        for (int i = 0; i < attributes.size(); ++i)
+            if (! names.insert (attributes.getName (i).getCharPointer().getAddress()).second)
+                return true;
+    }
 
     for (auto* child : element.getChildIterator())
-        if (hasRepeatedAttribute (*child))
+        if (hasUnsafeAttribute (*child, mayHoldBytes))
             return true;
 
     return false;
@@ -225,7 +280,7 @@ bool hasRepeatedAttribute (const juce::XmlElement& element)
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, const XmlLimits& limits)
 {
-    const auto size = text.getNumBytesAsUTF8();
+    const auto size = std::strlen (text.toRawUTF8());   // the same count, without a step per character
 
     if (size > (size_t) limits.maxBytes)
         return {};
@@ -237,7 +292,7 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, con
 
     auto xml = juce::parseXML (text);
 
-    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasRepeatedAttribute (*xml))
+    if (xml == nullptr || xml->getTagName() != scanner.rootName || hasUnsafeAttribute (*xml, scanner.holds ("base64:")))
         return {};
 
     return xml;

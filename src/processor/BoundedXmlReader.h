@@ -13,6 +13,8 @@
 // - a '<' inside an attribute's value, which well-formed XML never holds.
 // - bytes that are not well-formed UTF-8 (the framework's parser then reads past the text's end).
 // - an element naming an attribute twice, which well-formed XML never does.
+// - an attribute "base64:NAME" whose value declares more bytes than it holds (or a count that is not
+//   plain digits): a tree made from the element would allocate what it declares.
 // Only whitespace and zero bytes may follow the root; a declaration and comments may stand before it.
 // Anything refused gives null, as does text the parser itself refuses. Every XML text from outside
 // goes through here; nothing else hands such text to the framework's parser.

@@ -3,6 +3,23 @@
 
 #include <thread>
 
+namespace
+{
+// The parameter state's node properties. Made once: an identifier made from text searches the pool of
+// names, and a restore reads and writes them for each of the 610 parameters.
+const juce::Identifier& idProperty()
+{
+    static const juce::Identifier id ("id");
+    return id;
+}
+
+const juce::Identifier& valueProperty()
+{
+    static const juce::Identifier id ("value");
+    return id;
+}
+} // namespace
+
 QvParamBase::QvParamBase()
 {
     randomizer.setSeedRandomly();
@@ -17,6 +34,7 @@ void QvParamBase::createParameters()
 {
     jassert (parameterState != nullptr && table != nullptr);
     paramIdList.clear();
+    paramIdentifiers.clear();
     parametersByIndex.clear();
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
@@ -30,6 +48,7 @@ void QvParamBase::createParameters()
 
         parameterState->addParameterListener (id, this);
         paramIdList.add (id);
+        paramIdentifiers.emplace_back (id);
         parametersByIndex.push_back (parameterState->getParameter (id));
 
         // paramsReady is still false, so this only reaches the engine: every receiver hears its default once.
@@ -65,7 +84,6 @@ float QvParamBase::getDefaultValue (int paramIndex) const
 
 void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
 {
-    const auto& id = paramIdList[paramIndex];
     auto* param = parameterAt (paramIndex);
 
     if (param == nullptr)
@@ -89,10 +107,13 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     const auto rangeEnd = rangeEndByIndex[paramIndex];
     const auto current = param->getValue() * rangeEnd;
 
-    if (! juce::approximatelyEqual ((float) node.getProperty ("value"), current))
-        node.setProperty ("value", current, nullptr);
+    if (! juce::approximatelyEqual ((float) node.getProperty (valueProperty()), current))
+        node.setProperty (valueProperty(), current, nullptr);
 
-    parameterState->getParameterAsValue (id) = normalisedValue * rangeEnd;
+    // The node is the parameter state's own for this parameter (what getParameterAsValue would write
+    // through): set directly, with the undo manager, without a search of the parameters by ID and a
+    // listener made and dropped for each set. A value it already holds changes nothing, as before.
+    node.setProperty (valueProperty(), normalisedValue * rangeEnd, &undoManager);
 }
 
 juce::ValueTree QvParamBase::parameterNode (int paramIndex)
@@ -105,8 +126,8 @@ juce::ValueTree QvParamBase::parameterNode (int paramIndex)
     auto& node = parameterNodes[(size_t) paramIndex];
     const auto& id = paramIdList[paramIndex];
 
-    if (node.getParent() != parameterState->state || node.getProperty ("id").toString() != id)
-        node = parameterState->state.getChildWithProperty ("id", id);
+    if (node.getParent() != parameterState->state || node.getProperty (idProperty()).toString() != id)
+        node = parameterState->state.getChildWithProperty (idProperty(), id);
 
     return node;
 }

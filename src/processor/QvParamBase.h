@@ -86,6 +86,7 @@ public:
     juce::UndoManager undoManager;
     std::unique_ptr<QvParamTable> table;
     juce::StringArray paramIdList;
+    std::vector<juce::Identifier> paramIdentifiers;   // paramIdList's IDs, made once for writing states
     bool paramsReady = false;
     juce::HashMap<int, float> rangeEndByIndex;
 

@@ -16,26 +16,34 @@ juce::XmlElement::TextFormat oneLine()
     return juce::XmlElement::TextFormat().singleLine().withoutHeader();
 }
 
-// The element's attributes by name, the first of each name as the element's own search finds it. A
-// state has some 616 attributes (a text from outside up to the reader's limit): searching the list
-// once for each of the 610 parameters would compare names hundreds of thousands of times.
-std::unordered_map<juce::String, juce::String> attributesOf (const juce::XmlElement& xml)
-{
-    const auto count = xml.getNumAttributes();
-    std::unordered_map<juce::String, juce::String> attributes;
-    attributes.reserve ((size_t) count);
+// The element's attribute values by name, the first of each name as the element's own search finds it,
+// keyed by the name's pooled text (one text, one address: a parameter's identifier finds its attribute
+// without comparing names). A state has some 616 attributes (a text from outside up to the reader's
+// limit): searching the list once for each of the 610 parameters would compare names hundreds of
+// thousands of times, and so would reading them by index, each walking the list from its start.
+using Attributes = std::unordered_map<const void*, juce::String>;
 
-    for (int i = 0; i < count; ++i)
-        attributes.emplace (xml.getAttributeName (i), xml.getAttributeValue (i));
+Attributes attributesOf (const juce::XmlElement& xml)
+{
+    // One pass over the element's list. An attribute named "base64:NAME" comes back as NAME holding
+    // bytes (which the reader has bounded): no parameter is named so, and it is left out.
+    juce::NamedValueSet values;
+    values.setFromXmlAttributes (xml);
+    Attributes attributes;
+    attributes.reserve ((size_t) values.size());
+
+    for (int i = 0; i < values.size(); ++i)
+        if (! values.getValueAt (i).isBinaryData())
+            attributes.emplace (values.getName (i).getCharPointer().getAddress(), values.getValueAt (i).toString());
 
     return attributes;
 }
 
 // Numbers from outside may be anything; a parameter takes only a finite value within 0..1. A missing
 // value reads as 0.
-float readNormalised (const std::unordered_map<juce::String, juce::String>& attributes, const juce::String& name)
+float readNormalised (const Attributes& attributes, const juce::Identifier& name)
 {
-    const auto found = attributes.find (name);
+    const auto found = attributes.find (name.getCharPointer().getAddress());
     const auto v = found != attributes.end() ? (float) TextNumbers::toDouble (found->second) : 0.0f;
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
@@ -50,7 +58,7 @@ void QvtarvexAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     xml.setAttribute ("moddepexp", modDepExp.load() ? 1 : 0);
 
     for (int i = 0; i < paramIdList.size(); ++i)
-        xml.setAttribute (paramIdList[i], (double) getParameterValue (i));
+        xml.setAttribute (paramIdentifiers[(size_t) i], (double) getParameterValue (i));
 
     // Both slots always get a child, so that a reader never takes MOD2's tree for MOD1's.
     for (int slot = 0; slot < 2; ++slot)
@@ -156,7 +164,7 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
     // The locks as they were before this load hold for the whole load.
     const bool keepInput = inLock.load();
     const bool keepOutput = outLock.load();
-    const auto resoModeId = paramIdList[resoModeIndex];
+    const auto& resoModeId = paramIdentifiers[(size_t) resoModeIndex];
     const auto attributes = attributesOf (*xml);
 
     setParameterValue (resoModeIndex, 0.0001f);
@@ -167,7 +175,7 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
         const bool lockedOutput = keepOutput && i >= firstOutputLockIndex && i <= lastOutputLockIndex;
 
         if (restoreLocked || ! (lockedInput || lockedOutput))
-            setParameterValue (i, readNormalised (attributes, paramIdList[i]));
+            setParameterValue (i, readNormalised (attributes, paramIdentifiers[(size_t) i]));
 
         setParameterValue (resoModeIndex, readNormalised (attributes, resoModeId));
         engine->setModDepExp (modDepExp.load());

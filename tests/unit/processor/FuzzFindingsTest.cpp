@@ -4,6 +4,7 @@
 #include "modulators_gui/QvMPE_EnvPointsControlField.h"
 #include "modulators_gui/QvModulePresetHandler.h"
 #include "modulators_gui/QvStepSEQ_Main.h"
+#include "processor/BoundedXmlReader.h"
 #include "processor/PluginSettingState.h"
 #include "processor/QvtarvexAudioProcessor.h"
 #include "processor/TextNumbers.h"
@@ -242,4 +243,52 @@ TEST (FuzzFindings, StepPresetNumbersWithExponentsBeyondAnIntReadAsTheirValues)
     }
 
     folder.deleteRecursively();
+}
+
+// An attribute named "base64:NAME" holds bytes for the framework's trees, their count before a '.': a tree
+// made from it allocated the count declared, so a negative count (wrapped to a size no allocation takes)
+// crashed and a count of 900 million took seconds and its memory. Found reading where a state's time
+// goes, then by the state text target. A count the value cannot fill is refused by every reader; bytes
+// as the framework writes them still read.
+TEST (FuzzFindings, ABinaryValueDeclaringMoreBytesThanItHoldsIsRefused)
+{
+    for (auto* name : { "negative-byte-count.xml", "huge-byte-count.xml" })
+    {
+        QvtarvexAudioProcessor p;
+        const auto before = p.getStateAsXmlString();
+        const auto text = finding ("state_text", name).loadFileAsString();
+        ASSERT_TRUE (text.contains ("base64:a=")) << name;
+        p.setStateFromXmlString (text);
+        EXPECT_EQ (p.getStateAsXmlString(), before) << name;
+    }
+
+    // Counts the value can fill read, as do values without a '.', which stay text.
+    for (auto* attribute : { "base64:a=\"3.AAAA\"", "base64:a=\"0.\"", "base64:a=\"no count\"" })
+    {
+        QvtarvexAudioProcessor p;
+        p.setStateFromXmlString ("<QVTARVEX svf_cf=\"0.9\"><parent " + juce::String (attribute) + "/><parent/></QVTARVEX>");
+        EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f) << attribute;
+    }
+
+    // Bytes on the state's own element are no parameter's value, even under a parameter's name; a name
+    // given twice is refused with bytes anywhere in the text as without.
+    {
+        QvtarvexAudioProcessor p;
+        p.setStateFromXmlString ("<QVTARVEX base64:svf_cf=\"3.AAAA\" svf_cf=\"0.9\" filt_dw=\"0.3\"><parent/><parent/></QVTARVEX>");
+        EXPECT_NEAR (value (p, "svf_cf"), 0.9f, 1e-6f);
+        p.setStateFromXmlString ("<QVTARVEX base64:svf_cf=\"3.AAAA\" filt_dw=\"0.3\"><parent/><parent/></QVTARVEX>");
+        EXPECT_NEAR (value (p, "filt_dw"), 0.3f, 1e-6f);
+        EXPECT_EQ (value (p, "svf_cf"), 0.0f);
+        EXPECT_EQ (parseStateXml ("<QVTARVEX base64:a=\"3.AAAA\"><parent b=\"1\" b=\"2\"/><parent/></QVTARVEX>"), nullptr);
+    }
+
+    // Counts with a sign, beyond nine digits, or more than what follows could fill are refused.
+    for (auto* count : { "+3.AAAA", " 3.AAAA", "1234567890.A", "5.AAAA", ".AAAA" })
+        EXPECT_EQ (parseStateXml ("<QVTARVEX><parent base64:a=\"" + juce::String (count) + "\"/><parent/></QVTARVEX>"), nullptr) << count;
+
+    // A module preset (the step sequencer's), as a file or pasted, is refused the same way.
+    const auto preset = finding ("stepseq_preset", "negative-byte-count.qvstpseq").loadFileAsString();
+    ASSERT_TRUE (preset.contains ("base64:steps=\"-1.AAAA\""));
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (preset), nullptr);
+    EXPECT_NE (QvModulePresetHandler::readPresetText (preset.replace ("base64:steps=\"-1.AAAA\"", "")), nullptr);
 }

@@ -19,15 +19,16 @@ bool isLight (const juce::Image& image, int x, int y, float level)
     return image.getPixelAt (x, y).getPerceivedBrightness() > level;
 }
 
-// A light disc at least 7 pixels across somewhere in the area (a line is thinner).
-bool hasDisc (const juce::Image& image, Rect area)
+// A light disc at least 7 pixels across somewhere in the area, at least `rows` of it showing (a line
+// is thinner than 4).
+bool hasDisc (const juce::Image& image, Rect area, int rows = 7)
 {
-    for (int y = area.getY(); y + 7 <= area.getBottom(); ++y)
+    for (int y = area.getY(); y + rows <= area.getBottom(); ++y)
         for (int x = area.getX(); x + 7 <= area.getRight(); ++x)
         {
             bool all = true;
 
-            for (int j = 0; j < 7 && all; ++j)
+            for (int j = 0; j < rows && all; ++j)
                 for (int i = 0; i < 7 && all; ++i)
                     all = isLight (image, x + i, y + j, 0.6f);
 
@@ -131,7 +132,8 @@ const PageCase pageCases[] = {
       [] (const juce::Image& image)
       {
           expectWaveButtonLit (image, 7);
-          EXPECT_TRUE (hasDisc (image, lfoDisplay)) << "the running dot";
+          // The held level is random: at either end of its range the display's edge cuts the dot in half.
+          EXPECT_TRUE (hasDisc (image, lfoDisplay, 5)) << "the running dot";
           EXPECT_GT (widestRow (image, lfoDisplay), 0.9f) << "the flat line at the held level";
       } },
     { "MOD1 EnvF", qvtest::Format::vst3, { "--set", "m1_typ=0.75", "--play", "2.5", "--signal", "noise" }, expectTraceRan },

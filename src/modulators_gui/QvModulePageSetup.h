@@ -31,40 +31,8 @@ void setUpNumberBox (juce::Component& page, juce::Slider& box, juce::LookAndFeel
 // left, stepped by the wheel. Colours and items are the caller's; the attachment comes after the items.
 void setUpFlatMenu (juce::Component& page, juce::ComboBox& menu, juce::LookAndFeel& look, const juce::String& name);
 
-// A menu that always has a look of its own (setUpFlatMenu gives it one). The framework's menu builds
-// its text label again whenever a parent is added or removed, for a look it might inherit, and at
-// every colour set; this one skips the first, which cannot change it, and setColours builds the label
-// once for several colours.
-class FixedLookMenu : public juce::ComboBox
-{
-public:
-    FixedLookMenu() = default;
-
-    void setColours (std::initializer_list<std::pair<int, juce::Colour>> colours)
-    {
-        {
-            const juce::ScopedValueSetter<bool> batch (settingColours, true);
-
-            for (const auto& [id, colour] : colours)
-                setColour (id, colour);
-        }
-
-        juce::ComboBox::colourChanged();
-    }
-
-    void parentHierarchyChanged() override {}
-
-    void colourChanged() override
-    {
-        if (! settingColours)
-            juce::ComboBox::colourChanged();
-    }
-
-private:
-    bool settingColours = false;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedLookMenu)
-};
+// The menus of the pages keep their look as the section panels' menus do.
+using FixedLookMenu = QvPanelSetUp::FixedLookMenu;
 
 // The dark pop-up list of the strips' menus: near-black rows, light text, grey highlight.
 void setDarkPopupColours (juce::LookAndFeel& menuLook);

@@ -118,7 +118,7 @@ void applyNumberBoxColours (juce::Slider& box, juce::Colour base)
     box.setColour (juce::Slider::textBoxTextColourId, base.brighter (0.2f));
 }
 
-void setupUnitMenu (QvTarvex_GuiCommon& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+void setupUnitMenu (QvTarvex_GuiCommon& owner, FixedLookMenu& menu, juce::LookAndFeel& look,
                     const juce::String& name, const juce::String& tooltip)
 {
     owner.addAndMakeVisible (menu);
@@ -134,11 +134,11 @@ void setupUnitMenu (QvTarvex_GuiCommon& owner, juce::ComboBox& menu, juce::LookA
     applyUnitMenuColours (menu, owner.baseColour);
 }
 
-void applyUnitMenuColours (juce::ComboBox& menu, juce::Colour base)
+void applyUnitMenuColours (FixedLookMenu& menu, juce::Colour base)
 {
-    menu.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00202020));
-    menu.setColour (juce::ComboBox::textColourId, base.brighter (0.2f));
-    menu.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff606060));
+    menu.setColours ({ { juce::ComboBox::backgroundColourId, juce::Colour (0x00202020) },
+                       { juce::ComboBox::textColourId, base.brighter (0.2f) },
+                       { juce::ComboBox::outlineColourId, juce::Colour (0xff606060) } });
 }
 
 void setPopupMenuColours (juce::LookAndFeel& menuLook, juce::Colour base)

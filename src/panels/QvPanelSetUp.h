@@ -47,9 +47,44 @@ void setupNumberBoxSlider (QvTarvex_GuiCommon& owner, juce::Slider& box, juce::L
 void applyNumberBoxColours (juce::Slider& box, juce::Colour base);
 
 // A flat menu of a unit panel; the items (and the attachment, after them) are the caller's.
-void setupUnitMenu (QvTarvex_GuiCommon& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+// A menu that always has a look of its own (setUpFlatMenu gives it one). The framework's menu builds
+// its text label again whenever a parent is added or removed, for a look it might inherit, and at
+// every colour set; this one skips the first, which cannot change it, and setColours builds the label
+// once for several colours.
+class FixedLookMenu : public juce::ComboBox
+{
+public:
+    FixedLookMenu() = default;
+
+    void setColours (std::initializer_list<std::pair<int, juce::Colour>> colours)
+    {
+        {
+            const juce::ScopedValueSetter<bool> batch (settingColours, true);
+
+            for (const auto& [id, colour] : colours)
+                setColour (id, colour);
+        }
+
+        juce::ComboBox::colourChanged();
+    }
+
+    void parentHierarchyChanged() override {}
+
+    void colourChanged() override
+    {
+        if (! settingColours)
+            juce::ComboBox::colourChanged();
+    }
+
+private:
+    bool settingColours = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedLookMenu)
+};
+
+void setupUnitMenu (QvTarvex_GuiCommon& owner, FixedLookMenu& menu, juce::LookAndFeel& look,
                     const juce::String& name = "Offset Range", const juce::String& tooltip = {});
-void applyUnitMenuColours (juce::ComboBox& menu, juce::Colour base);
+void applyUnitMenuColours (FixedLookMenu& menu, juce::Colour base);
 
 // The pop-up list colours of a flat-menu look, shared by every menu drawn with it.
 void setPopupMenuColours (juce::LookAndFeel& menuLook, juce::Colour base);

@@ -2,6 +2,7 @@
 
 #include "QvTarvex_Dual_FilterRoutingButton.h"
 #include "QvTarvex_FilterMode_Dual_UnitPanel.h"
+#include "QvPanelSetUp.h"
 #include "editor/QvCLAF_Tarvex_FlatMenu.h"
 #include "editor/QvTarvex_CLAF_BalSlider.h"
 
@@ -33,7 +34,7 @@ public:
     // 0 filter 1, 1 filter 2.
     juce::OwnedArray<QvTarvex_FilterMode_Dual_UnitPanel> unitPanels;
     QvTarvex_Dual_FilterRoutingButton routingSelector;
-    juce::ComboBox offsetRangeBox;
+    QvPanelSetUp::FixedLookMenu offsetRangeBox;
     juce::Slider balanceSlider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> offsetRangeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> balanceAttachment;

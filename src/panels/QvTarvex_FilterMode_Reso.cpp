@@ -42,7 +42,7 @@ const QvTarvex_KnobUnitWithModPanel::Row unitRows[] = {
 
 struct MenuRow
 {
-    juce::ComboBox Panel::*menu;
+    QvPanelSetUp::FixedLookMenu Panel::*menu;
     const char* name;
     const char* tooltip;
     const char* parameter;

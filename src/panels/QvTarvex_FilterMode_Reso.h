@@ -2,6 +2,7 @@
 
 #include "QvTarvex_FilterMode_Reso_ModeButton.h"
 #include "QvTarvex_KnobUnitWithModPanel.h"
+#include "QvPanelSetUp.h"
 #include "editor/QvCLAF_FlatButton.h"
 #include "editor/QvCLAF_PowerButton.h"
 #include "editor/QvCLAF_Tarvex_FlatMenu.h"
@@ -52,10 +53,10 @@ public:
     juce::OwnedArray<QvTarvex_KnobUnitWithModPanel> knobUnits;
     // "LFO", "EnvF", "Drive".
     std::array<juce::Label, 3> groupLabels;
-    juce::ComboBox lfoWaveBox;
+    QvPanelSetUp::FixedLookMenu lfoWaveBox;
     juce::Slider lfoRateBox, lfoPhaseBox;
     juce::TextButton lfoSyncButton;
-    juce::ComboBox lfoSyncRateBox;
+    QvPanelSetUp::FixedLookMenu lfoSyncRateBox;
     // Attack, release, gain.
     std::array<juce::Slider, 3> envFollowerBoxes;
     juce::Slider driveLevelBox;

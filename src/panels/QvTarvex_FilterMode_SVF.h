@@ -3,6 +3,7 @@
 #include "QvTarvex_KnobUnitWithModPanel.h"
 #include "QvTarvex_PrePostButton.h"
 #include "QvTarvex_SVF_FilterTypeButton.h"
+#include "QvPanelSetUp.h"
 #include "editor/QvCLAF_Tarvex_FlatMenu.h"
 #include "editor/QvTarvex_CLAF_NumbBoxSlider.h"
 #include "editor/QvTarvex_CLAF_SectionLabel.h"
@@ -33,7 +34,7 @@ public:
     juce::Label settingsLabel;
     QvTarvex_PrePostButton prePostSelector;
     juce::Slider cfSmoothBox;
-    juce::ComboBox offsetRangeBox;
+    QvPanelSetUp::FixedLookMenu offsetRangeBox;
     QvTarvex_SVF_FilterTypeButton typeSelector;
     // 0 cutoff, 1 filter output, 2 drive, 3 resonance, 4 offset.
     juce::OwnedArray<QvTarvex_KnobUnitWithModPanel> knobUnits;

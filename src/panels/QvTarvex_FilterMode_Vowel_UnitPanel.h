@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvTarvex_KnobUnitWithModPanel.h"
+#include "QvPanelSetUp.h"
 #include "editor/QvCLAF_PowerButton.h"
 #include "editor/QvCLAF_Tarvex_FlatMenu.h"
 #include "editor/QvTarvex_CLAF_NumbBoxSlider.h"
@@ -41,7 +42,7 @@ public:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     juce::TextButton powerButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    juce::ComboBox characterMenu;
+    QvPanelSetUp::FixedLookMenu characterMenu;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> characterAttachment;
     juce::Label titleLabel;
 

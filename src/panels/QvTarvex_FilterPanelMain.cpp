@@ -20,19 +20,11 @@ void addLine (juce::Path& path, float x1, float y1, float x2, float y2)
 } // namespace
 
 QvTarvex_FilterPanelMain::QvTarvex_FilterPanelMain (juce::AudioProcessorValueTreeState& state)
+    : parameterState (state)
 {
     addAndMakeVisible (selector);
     selector.setComponentID ("filt_mode");
     selector.attach (state);
-
-    modePanels.add (new QvTarvex_FilterMode_SVF (state));
-    modePanels.add (new QvTarvex_FilterMode_Reso (state));
-    modePanels.add (new QvTarvex_FilterMode_Xover (state));
-    modePanels.add (new QvTarvex_FilterMode_Dual (state));
-    modePanels.add (new QvTarvex_FilterMode_Vowel (state));
-
-    for (auto* panel : modePanels)
-        addAndMakeVisible (panel);
 
     levelPanPanel = std::make_unique<QvTarvex_LevelPanPanel> (state);
     addAndMakeVisible (*levelPanPanel);
@@ -60,12 +52,54 @@ QvTarvex_FilterPanelMain::~QvTarvex_FilterPanelMain()
     dryWetBox.setLookAndFeel (nullptr);
 }
 
+QvTarvex_GuiCommon* QvTarvex_FilterPanelMain::builtModePanel (int mode) const
+{
+    return juce::isPositiveAndBelow (mode, numModes) ? modePanels[(size_t) mode].get() : nullptr;
+}
+
+QvTarvex_GuiCommon& QvTarvex_FilterPanelMain::modePanel (int mode)
+{
+    jassert (juce::isPositiveAndBelow (mode, numModes));
+    auto& panel = modePanels[(size_t) juce::jlimit (0, numModes - 1, mode)];
+
+    if (panel != nullptr)
+        return *panel;
+
+    switch (mode)
+    {
+        case 1:  panel = std::make_unique<QvTarvex_FilterMode_Reso> (parameterState); break;
+        case 2:  panel = std::make_unique<QvTarvex_FilterMode_Xover> (parameterState); break;
+        case 3:  panel = std::make_unique<QvTarvex_FilterMode_Dual> (parameterState); break;
+        case 4:  panel = std::make_unique<QvTarvex_FilterMode_Vowel> (parameterState); break;
+        default: panel = std::make_unique<QvTarvex_FilterMode_SVF> (parameterState); break;
+    }
+
+    // Hidden until showShownMode shows it; placed and coloured as the ones built before it.
+    panel->setVisible (false);
+    panel->setEnabled (false);
+    addChildComponent (*panel);
+
+    if (! localArea.isEmpty())
+        panel->setBounds (modeArea);
+
+    if (coloursApplied)
+        panel->setBaseColour (baseColour);
+
+    return *panel;
+}
+
 void QvTarvex_FilterPanelMain::showShownMode()
 {
-    for (int i = 0; i < modePanels.size(); ++i)
+    if (juce::isPositiveAndBelow (shownMode, numModes))
+        modePanel (shownMode);
+
+    for (int i = 0; i < numModes; ++i)
     {
-        modePanels[i]->setVisible (i == shownMode);
-        modePanels[i]->setEnabled (i == shownMode);
+        if (auto* panel = builtModePanel (i))
+        {
+            panel->setVisible (i == shownMode);
+            panel->setEnabled (i == shownMode);
+        }
     }
 }
 
@@ -106,8 +140,9 @@ void QvTarvex_FilterPanelMain::resized()
     selector.setBounds (selectorArea);
     dryWetBox.setBounds (dryWetArea);
 
-    for (auto* panel : modePanels)
-        panel->setBounds (modeArea);
+    for (auto& panel : modePanels)
+        if (panel != nullptr)
+            panel->setBounds (modeArea);
 
     levelPanPanel->setBounds (levelPanArea);
     eqPanel->setBounds (eqArea);
@@ -154,8 +189,11 @@ void QvTarvex_FilterPanelMain::applyColours()
 {
     selector.setBaseColour (baseColour);
 
-    for (auto* panel : modePanels)
-        panel->setBaseColour (baseColour);
+    coloursApplied = true;
+
+    for (auto& panel : modePanels)
+        if (panel != nullptr)
+            panel->setBaseColour (baseColour);
 
     levelPanPanel->setBaseColour (baseColour);
     eqPanel->setBaseColour (baseColour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvFxLib_PopupSlider.h"
+#include "QvPanelSetUp.h"
 #include "editor/QvCLAF_FxButton.h"
 #include "editor/QvCLAF_FxMixSlider.h"
 #include "editor/QvCLAF_PowerButton.h"
@@ -65,7 +66,7 @@ public:
     std::array<QvFxLib_PopupSlider, numFxKnobs> knobs;
     juce::Slider mixSlider;
     std::array<juce::TextButton, numFxButtons> buttons;
-    juce::ComboBox typeMenu;
+    QvPanelSetUp::FixedLookMenu typeMenu;
 
     // As last computed by updateLayout.
     std::array<juce::Rectangle<int>, numFxKnobs> knobArea;

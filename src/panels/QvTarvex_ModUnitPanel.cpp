@@ -119,27 +119,33 @@ void QvTarvex_ModUnitPanel::resized()
 {
     updateLayout();
 
-    for (int i = 0; i < pages.size(); ++i)
-    {
-        if (auto* page = pages[i])
-        {
-            page->setVisible (i == selectedPage);
-            page->setEnabled (i == selectedPage);
-            removeChildComponent (page);
-        }
-    }
-
     // A panel its parent hides, or not yet given a size, makes no page: it makes the selected one when
     // it is shown with a size.
     const bool hiddenByParent = getParentComponent() != nullptr && ! isVisible();
     const bool mayMake = ! hiddenByParent && ! localArea.isEmpty();
     auto* page = mayMake ? getPage (selectedPage) : (isPageBuilt (selectedPage) ? pages[selectedPage] : nullptr);
 
+    // Only the selected page stays a child. One that already is stays where it is: taking it out and
+    // back in would tell its whole tree of a new parent, and every menu in it would build its text
+    // label again.
+    for (int i = 0; i < pages.size(); ++i)
+    {
+        if (auto* other = pages[i]; other != nullptr && other != page)
+        {
+            other->setVisible (false);
+            other->setEnabled (false);
+            removeChildComponent (other);
+        }
+    }
+
     if (page != nullptr)
     {
         page->setVisible (true);
         page->setEnabled (true);
-        addChildComponent (page);
+
+        if (page->getParentComponent() != this)
+            addChildComponent (page);
+
         page->toFront (true);
         page->setBounds (localArea);
     }

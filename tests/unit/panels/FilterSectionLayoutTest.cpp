@@ -69,8 +69,8 @@ TEST_F (WidgetRig, FilterSectionLayout)
         EXPECT_EQ (section.levelPanPanel->getBounds(), c.ampPan);
         EXPECT_EQ (section.eqPanel->getBounds(), c.eq);
 
-        for (auto* panel : section.modePanels)
-            EXPECT_EQ (panel->getBounds(), c.modes);
+        for (int m = 0; m < QvTarvex_FilterPanelMain::numModes; ++m)
+            EXPECT_EQ (section.modePanel (m).getBounds(), c.modes);
 
         const auto w = (float) c.width;
         EXPECT_EQ (verticalsOf (section.separators), (std::vector<float> { 0.692f * w, 0.692f * w + 0.108f * w,

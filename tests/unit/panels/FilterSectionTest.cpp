@@ -20,11 +20,17 @@ using qvtest::waitUntil;
 using Unit = QvTarvex_KnobUnitWithModPanel;
 
 // True when mode panel `mode` alone is visible and enabled.
+// True when mode panel `mode` alone is visible and enabled; a panel not built yet shows nothing.
 bool showsOnly (QvTarvex_FilterPanelMain& section, int mode)
 {
-    for (int i = 0; i < section.modePanels.size(); ++i)
-        if (section.modePanels[i]->isVisible() != (i == mode) || section.modePanels[i]->isEnabled() != (i == mode))
+    for (int i = 0; i < QvTarvex_FilterPanelMain::numModes; ++i)
+    {
+        auto* panel = section.builtModePanel (i);
+        const bool shown = panel != nullptr && panel->isVisible(), enabled = panel != nullptr && panel->isEnabled();
+
+        if (shown != (i == mode) || enabled != (i == mode))
             return false;
+    }
 
     return true;
 }
@@ -33,8 +39,9 @@ int numShownAndEnabled (QvTarvex_FilterPanelMain& section)
 {
     int n = 0;
 
-    for (auto* panel : section.modePanels)
-        n += (panel->isVisible() && panel->isEnabled()) ? 1 : 0;
+    for (int i = 0; i < QvTarvex_FilterPanelMain::numModes; ++i)
+        if (auto* panel = section.builtModePanel (i))
+            n += (panel->isVisible() && panel->isEnabled()) ? 1 : 0;
 
     return n;
 }
@@ -105,7 +112,7 @@ public:
     template <typename Panel>
     Panel& modePanel (int mode)
     {
-        return *dynamic_cast<Panel*> (section->modePanels[mode]);
+        return *dynamic_cast<Panel*> (&section->modePanel (mode));
     }
 
     std::unique_ptr<QvTarvex_FilterPanelMain> section;
@@ -116,11 +123,16 @@ TEST_F (FilterSectionRig, ShowsTheSelectedModesPanelOnly)
 {
     EXPECT_EQ (section->getTimerInterval(), 300);
     EXPECT_TRUE (showsOnly (*section, 0));
-    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_SVF*> (section->modePanels[0]), nullptr);
-    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Reso*> (section->modePanels[1]), nullptr);
-    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Xover*> (section->modePanels[2]), nullptr);
-    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Dual*> (section->modePanels[3]), nullptr);
-    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Vowel*> (section->modePanels[4]), nullptr);
+
+    // Opening builds the shown mode's panel only; the others are built when first shown or asked for.
+    for (int mode = 1; mode < QvTarvex_FilterPanelMain::numModes; ++mode)
+        EXPECT_EQ (section->builtModePanel (mode), nullptr) << mode;
+
+    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_SVF*> (&section->modePanel (0)), nullptr);
+    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Reso*> (&section->modePanel (1)), nullptr);
+    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Xover*> (&section->modePanel (2)), nullptr);
+    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Dual*> (&section->modePanel (3)), nullptr);
+    EXPECT_NE (dynamic_cast<QvTarvex_FilterMode_Vowel*> (&section->modePanel (4)), nullptr);
 
     // From a host's thread: never two panels at once, never none, until the new one shows.
     for (const int mode : { 3, 1, 4, 2, 0 })
@@ -143,6 +155,47 @@ TEST_F (FilterSectionRig, ShowsTheSelectedModesPanelOnly)
     setRaw ("filt_mode", 3.0f);
     QvTarvex_FilterPanelMain another (state());
     EXPECT_TRUE (showsOnly (another, 3));
+}
+
+TEST_F (FilterSectionRig, APanelBuiltOnItsFirstShowingLooksAsIfBuiltAtOpening)
+{
+    // Colours and place of the vowel panel built when the host switches to it, against one built with
+    // the section: every slider's and button's colours, and the panel's bounds.
+    const auto colour = juce::Colour (0xff30a070);
+    section->setBaseColour (colour);
+    ASSERT_EQ (section->builtModePanel (4), nullptr);
+    setRawFromHost ("filt_mode", 4.0f);
+    ASSERT_TRUE (waitUntil ([&] { return showsOnly (*section, 4); }, 3000));
+
+    QvTarvex_FilterPanelMain atOpening (state());
+    atOpening.setSize (section->getWidth(), section->getHeight());
+    atOpening.setBaseColour (colour);
+    ASSERT_NE (atOpening.builtModePanel (4), nullptr);
+
+    auto coloursOf = [] (juce::Component& panel)
+    {
+        std::vector<juce::uint32> colours;
+        std::vector<juce::Slider*> sliders;
+        std::vector<juce::Button*> buttons;
+        qvtest::collect (panel, sliders);
+        qvtest::collect (panel, buttons);
+
+        for (auto* slider : sliders)
+            for (auto id : { juce::Slider::rotarySliderFillColourId, juce::Slider::rotarySliderOutlineColourId, juce::Slider::thumbColourId })
+                colours.push_back (slider->findColour (id).getARGB());
+
+        for (auto* button : buttons)
+            for (auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId, juce::TextButton::textColourOnId })
+                colours.push_back (button->findColour (id).getARGB());
+
+        return colours;
+    };
+
+    auto& late = *section->builtModePanel (4);
+    auto& early = *atOpening.builtModePanel (4);
+    EXPECT_EQ (late.getBounds(), early.getBounds());
+    EXPECT_FALSE (coloursOf (late).empty());
+    EXPECT_EQ (coloursOf (late), coloursOf (early));
 }
 
 TEST_F (FilterSectionRig, SwitchesOnTheTickAfterAChangeAndNotForAChangeUndoneWithinIt)
@@ -189,8 +242,8 @@ TEST_F (WidgetRig, BuildingTheSectionWritesNoParameterAndNoUndoStep)
         qvtest::pumpMessages (100);
 
         EXPECT_TRUE (showsOnly (section, 3));
-        EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_SVF&> (*section.modePanels[0]).offsetRangeBox.getText(), "3 Oct");
-        EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_Reso&> (*section.modePanels[1]).lfoSyncRateBox.getText(), "16/1");
+        EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_SVF&> (section.modePanel (0)).offsetRangeBox.getText(), "3 Oct");
+        EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_Reso&> (section.modePanel (1)).lfoSyncRateBox.getText(), "16/1");
     }
 
     qvtest::pumpMessages (50);
@@ -205,6 +258,10 @@ TEST_F (FilterSectionRig, EveryKnobUnitBindsItsParameterAndItsTwoDepths)
     // table's next two rows (for the resonator's LFO and envelope-follower depths, "reso_lfodep_mod1"...).
     const QvParamTable table;
     std::vector<Unit*> units;
+
+    for (int mode = 0; mode < QvTarvex_FilterPanelMain::numModes; ++mode)
+        section->modePanel (mode);
+
     qvtest::collect (*section, units);
     EXPECT_EQ (units.size(), 43u);
 
@@ -224,8 +281,8 @@ TEST_F (FilterSectionRig, EveryKnobUnitBindsItsParameterAndItsTwoDepths)
         ASSERT_GE (row, 0) << id;
         int mode = -1;
 
-        for (int m = 0; m < section->modePanels.size(); ++m)
-            if (section->modePanels[m]->isParentOf (unit))
+        for (int m = 0; m < QvTarvex_FilterPanelMain::numModes; ++m)
+            if (section->modePanel (m).isParentOf (unit))
                 mode = m;
 
         bound.push_back ({ unit, id, table.paramIds[row + 1], table.paramIds[row + 2], mode });
@@ -302,7 +359,11 @@ TEST_F (FilterSectionRig, EveryOtherControlBindsItsParameterBothWays)
 
     const auto control = [&] (const Row& r) { return qvtest::findById<juce::Component> (*section, r.componentId != nullptr ? r.componentId : r.id); };
 
-    // Host to controls, all at once while the SVF panel shows.
+    // Host to controls, all at once while the SVF panel shows; every mode's panel is built, as after
+    // each has shown once, and the hidden ones keep following.
+    for (int mode = 0; mode < QvTarvex_FilterPanelMain::numModes; ++mode)
+        section->modePanel (mode);
+
     for (const auto& r : rows)
     {
         SCOPED_TRACE (r.id);

@@ -57,7 +57,7 @@ TEST (QvPanelSetUp, NumberBoxMenuAndLabels)
     EXPECT_EQ (box.findColour (juce::Slider::backgroundColourId).getARGB(), 0x00161616u);
     EXPECT_EQ (box.findColour (juce::Slider::textBoxTextColourId), panel.baseColour.brighter (0.2f));
 
-    juce::ComboBox menu;
+    QvPanelSetUp::FixedLookMenu menu;
     QvPanelSetUp::setupUnitMenu (panel, menu, panel.menuLook);
     EXPECT_EQ (menu.getName(), "Offset Range") << "the default name";
     EXPECT_EQ (menu.getTooltip(), "");
@@ -65,7 +65,7 @@ TEST (QvPanelSetUp, NumberBoxMenuAndLabels)
     EXPECT_EQ (menu.getJustificationType().getFlags(), juce::Justification::centredLeft);
     EXPECT_EQ (menu.findColour (juce::ComboBox::outlineColourId).getARGB(), 0xff606060u);
 
-    juce::ComboBox named;
+    QvPanelSetUp::FixedLookMenu named;
     QvPanelSetUp::setupUnitMenu (panel, named, panel.menuLook, "LFO Rate", "Rate  :  tip");
     EXPECT_EQ (named.getName(), "LFO Rate");
     EXPECT_EQ (named.getTooltip(), "Rate  :  tip");

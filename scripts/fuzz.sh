@@ -64,6 +64,31 @@ under_x()
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
+# The same for targets run side by side: the page targets paste through the clipboard, which all clients
+# of one server share, so two of them under one server read each other's text. The server picks a free
+# display itself (-displayfd), which stays safe when several start at once.
+under_own_x()
+{
+    local numberFile rc=0
+    numberFile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+    local server=$!
+
+    for _ in $(seq 200); do
+        [ -s "$numberFile" ] && break
+        sleep 0.05
+    done
+
+    local display
+    display="$(head -n 1 "$numberFile")"
+    rm -f "$numberFile"
+    [ -n "$display" ] || { kill "$server" 2>/dev/null; echo "fuzz.sh: Xvfb did not start" >&2; return 1; }
+    DISPLAY=":$display" "$@" || rc=$?
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null || true
+    return "$rc"
+}
+
 # One target: $1 name, $2 work folder, then libFuzzer's own arguments. The work folder gets the logs,
 # the corpus the run adds to, and the inputs of any finding. Besides its seeds the target reads the
 # inputs it once found harmful (tests/data/fuzz-findings/), so every run replays them.
@@ -128,8 +153,8 @@ case "$mode" in
         ;;
 
     --one)
-        # Internal: one target of a ci or campaign run, already under X.
-        run_target "$@"
+        # Internal: one target of a ci or campaign run, under an X server of its own.
+        under_own_x run_target "$@"
         ;;
 
     --run)
@@ -158,10 +183,10 @@ case "$mode" in
             [ -n "${QV_FUZZ_SECONDS:-}" ] && limit+=(-max_total_time="$QV_FUZZ_SECONDS")
         fi
 
-        # Each target in a shell of this script's own (--one), all under the one X server.
+        # Each target in a shell of this script's own (--one), each under an X server of its own.
         start=$SECONDS
         printf '%s\n' "${selected[@]}" \
-            | under_x xargs -P "$parallel" -I{} bash "$root/scripts/fuzz.sh" --one {} "$base/{}" "${limit[@]}"
+            | xargs -P "$parallel" -I{} bash "$root/scripts/fuzz.sh" --one {} "$base/{}" "${limit[@]}"
 
         echo "fuzzing: $((SECONDS - start)) s"
         failed=0

@@ -64,7 +64,6 @@ QvTarvex_GuiMain::QvTarvex_GuiMain (juce::AudioProcessorValueTreeState& paramete
 
     applyColours();
     setOpaque (true);
-    setBufferedToImage (true);
 }
 
 QvTarvex_GuiMain::~QvTarvex_GuiMain()

@@ -121,8 +121,8 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
     startTimer (openingHoldTimer, 2000);
     startTimer (meterTimer, 40);
 
-    // No cached image of the whole window: the main panel keeps its own, and a second one over it
-    // would only copy every change once more.
+    // No cached image of the whole window, here or in the main panel: each section keeps its own, and
+    // one over them all would be made, cleared and copied once more at every opening and every change.
     setOpaque (true);
 }
 

@@ -46,11 +46,10 @@ void setupNumberBoxSlider (QvTarvex_GuiCommon& owner, juce::Slider& box, juce::L
                            const juce::String& name, const juce::String& tooltip);
 void applyNumberBoxColours (juce::Slider& box, juce::Colour base);
 
-// A flat menu of a unit panel; the items (and the attachment, after them) are the caller's.
-// A menu that always has a look of its own (setUpFlatMenu gives it one). The framework's menu builds
-// its text label again whenever a parent is added or removed, for a look it might inherit, and at
-// every colour set; this one skips the first, which cannot change it, and setColours builds the label
-// once for several colours.
+// A menu that always has a look of its own (setupUnitMenu and the pages' setUpFlatMenu give it one).
+// The framework's menu builds its text label again whenever a parent is added or removed, for a look
+// it might inherit, and at every colour set; this one skips the first, which cannot change it, and
+// setColours builds the label once for several colours.
 class FixedLookMenu : public juce::ComboBox
 {
 public:
@@ -82,6 +81,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedLookMenu)
 };
 
+// A flat menu of a unit panel; the items (and the attachment, after them) are the caller's.
 void setupUnitMenu (QvTarvex_GuiCommon& owner, FixedLookMenu& menu, juce::LookAndFeel& look,
                     const juce::String& name = "Offset Range", const juce::String& tooltip = {});
 void applyUnitMenuColours (FixedLookMenu& menu, juce::Colour base);

@@ -19,7 +19,6 @@ using qvtest::WidgetRig;
 using qvtest::waitUntil;
 using Unit = QvTarvex_KnobUnitWithModPanel;
 
-// True when mode panel `mode` alone is visible and enabled.
 // True when mode panel `mode` alone is visible and enabled; a panel not built yet shows nothing.
 bool showsOnly (QvTarvex_FilterPanelMain& section, int mode)
 {

@@ -21,11 +21,20 @@ public:
         {
             if (s[i] != '<')
             {
-                // Outside the root only blank space; inside it, text.
+                // Outside the root only blank space; inside it, text, its '&' starting a reference.
                 if (depth == 0 && ! isBlank (s[i]))
                     return false;
 
-                ++i;
+                if (s[i] == '&')
+                {
+                    if (! reference())
+                        return false;
+                }
+                else
+                {
+                    ++i;
+                }
+
                 continue;
             }
 
@@ -125,22 +134,38 @@ private:
         return false;
     }
 
+    // The characters the framework's parser takes into a name (of those below 128; no name here needs more).
+    static bool isNameChar (char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    bool skipName()
+    {
+        const auto start = i;
+
+        while (i < n && isNameChar (s[i]))
+            ++i;
+
+        return i > start;
+    }
+
+    void skipBlanks()
+    {
+        while (i < n && isBlank (s[i]))
+            ++i;
+    }
+
+    // An opening tag read as the framework's parser reads one: a name, then attributes (a name, '=' and a
+    // quoted value) until '>' or "/>", blank space between. Anything else is refused: where the scan and
+    // the parser part, the parser takes text for markup, and a processing instruction followed by text
+    // sends it round in a loop for ever.
     bool openingTag()
     {
         const auto nameStart = ++i;
 
-        while (i < n && ! isBlank (s[i]) && s[i] != '/' && s[i] != '>')
-        {
-            // A name holds no markup or quotes: the framework's parser ends a name sooner than this
-            // scan does, and would read what follows as attributes and a processing instruction,
-            // which can send it round in a loop for ever.
-            if (std::strchr ("<\"'=&!?", s[i]) != nullptr)
-                return false;
-
-            ++i;
-        }
-
-        if (i == nameStart || depth + 1 > limits.maxDepth)
+        if (! skipName() || depth + 1 > limits.maxDepth)
             return false;
 
         if (depth == 0)
@@ -151,46 +176,107 @@ private:
             rootName = juce::String::fromUTF8 (s + nameStart, (int) (i - nameStart));
         }
 
-        for (int attributes = 0; i < n; ++i)
+        for (int attributes = 0;;)
         {
-            const auto c = s[i];
+            skipBlanks();
 
-            if (c == '"' || c == '\'')
+            if (i < n && s[i] == '>')
             {
-                const auto* close = static_cast<const char*> (std::memchr (s + i + 1, c, n - i - 1));
-
-                // No '<' in a value, as in any well-formed XML (the framework's writer escapes it): the
-                // framework's parser, put off its track by a malformed attribute before it, would take
-                // the value's text for markup, and a processing instruction followed by text sends it
-                // round in a loop for ever.
-                if (close == nullptr || std::memchr (s + i + 1, '<', (size_t) (close - (s + i + 1))) != nullptr)
-                    return false;
-
-                i = (size_t) (close - s);
-            }
-            else if (c == '=' && ++attributes > limits.maxAttributesPerElement)
-            {
-                return false;
-            }
-            else if (c == '<')
-            {
-                return false;
-            }
-            else if (c == '>')
-            {
-                const auto selfClosing = s[i - 1] == '/';
                 ++i;
-
-                if (! selfClosing)
-                    ++depth;
-                else if (depth == 0)
-                    rootClosed = true;
-
+                ++depth;
                 return true;
             }
+
+            if (startsWith ("/>"))
+            {
+                i += 2;
+                rootClosed = depth == 0;
+                return true;
+            }
+
+            if (! skipName() || ++attributes > limits.maxAttributesPerElement)
+                return false;
+
+            skipBlanks();
+
+            if (i >= n || s[i] != '=')
+                return false;
+
+            ++i;
+            skipBlanks();
+
+            if (i >= n || (s[i] != '"' && s[i] != '\''))
+                return false;
+
+            // No '<' in a value, as in any well-formed XML (the framework's writer escapes it).
+            for (const auto quote = s[i++];;)
+            {
+                if (i >= n || s[i] == '<')
+                    return false;
+
+                if (s[i] == quote)
+                {
+                    ++i;
+                    break;
+                }
+
+                if (s[i] == '&')
+                {
+                    if (! reference())
+                        return false;
+                }
+                else
+                {
+                    ++i;
+                }
+            }
+        }
+    }
+
+    // At a '&': one of the five named references or a character's number, closed by ';'. The framework's
+    // parser reads any other '&' up to the next ';', wherever that is, past quotes and markup.
+    bool reference()
+    {
+        auto j = i + 1;
+
+        if (j < n && s[j] == '#')
+        {
+            const auto hex = j + 1 < n && (s[j + 1] == 'x' || s[j + 1] == 'X');
+            j += hex ? 2 : 1;
+            const auto digitsStart = j;
+            juce::uint32 code = 0;
+
+            for (; j < n && j - digitsStart < 8; ++j)
+            {
+                const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) s[j]);
+
+                if (digit < 0 || (! hex && digit > 9))
+                    break;
+
+                code = code * (hex ? 16u : 10u) + (juce::uint32) digit;
+            }
+
+            if (j == digitsStart || code > 0x10ffff)
+                return false;
+        }
+        else
+        {
+            const auto nameStart = j;
+
+            while (j < n && isNameChar (s[j]))
+                ++j;
+
+            const auto name = juce::String (s + nameStart, j - nameStart);
+
+            if (! juce::StringArray { "amp", "quot", "apos", "lt", "gt" }.contains (name, true))
+                return false;
         }
 
-        return false;   // the text ended inside the tag
+        if (j >= n || s[j] != ';')
+            return false;
+
+        i = j + 1;
+        return true;
     }
 
     bool restIsBlank() const

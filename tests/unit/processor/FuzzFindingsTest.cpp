@@ -292,3 +292,50 @@ TEST (FuzzFindings, ABinaryValueDeclaringMoreBytesThanItHoldsIsRefused)
     EXPECT_EQ (QvModulePresetHandler::readPresetText (preset), nullptr);
     EXPECT_NE (QvModulePresetHandler::readPresetText (preset.replace ("base64:steps=\"-1.AAAA\"", "")), nullptr);
 }
+
+// The framework's parser reads a '&' up to the next ';' wherever it is, and ends a tag's attributes at the
+// first character it does not expect, while the scan before it read on (found by the envelope preset
+// target, a "&" running over the start of a comment, and by the step sequencer's, a reference where an
+// attribute's '=' belongs). The parser then took text for markup, met a processing instruction followed by
+// text and went round in a loop for ever. Tags and references are now read as the parser reads them.
+TEST (FuzzFindings, ATagOrReferenceTheParserReadsOtherwiseIsRefusedWithoutAHang)
+{
+    const auto envelope = finding ("mpenv_preset", "reference-over-a-comment.qvmpe").loadFileAsString();
+    const auto steps = finding ("stepseq_preset", "reference-in-an-attribute-name.qvstpseq").loadFileAsString();
+    ASSERT_TRUE (envelope.contains ("&<!--;") && steps.contains ("wf_step&apos;"));
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (envelope), nullptr);
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (steps), nullptr);
+
+    {
+        QvMPE_EnvPointsControlField field;
+        field.setBounds (0, 0, 650, 140);
+        const auto before = field.getState().createCopy();
+        field.loadPointsText (envelope);
+        EXPECT_TRUE (field.getState().isEquivalentTo (before));
+    }
+
+    const std::vector<std::pair<const char*, bool>> texts {
+        { "<a b=\"x &amp; &LT; &quot;&apos;&gt; &#65; &#x1F600;\">t &amp; &#10;</a>", true },
+        { "<a b = 'one'c=\"two\"\n   d=\"3\" ></a>", true },
+        { "<a>&#1114111;</a>", true },
+        { "<a>&#1114112;</a>", false },   // beyond the last character
+        { "<a>&#123456789;</a>", false },
+        { "<a>&#x;</a>", false },
+        { "<a>&#x1g;</a>", false },
+        { "<a>&nbsp;</a>", false },
+        { "<a>&amp</a>", false },
+        { "<a>a & b</a>", false },
+        { "<a b=\"&x;\"/>", false },
+        { "<a b=\"&#65\"/>", false },
+        { "<a b/>", false },
+        { "<a b=1/>", false },
+        { "<a b=\"1\" / >", false },
+        { "<a \"b\"=\"1\"/>", false },
+        { "<a b&amp;=\"1\"/>", false },
+        { "<a\xc3\xa9 b=\"1\"/>", false },   // a name the parser would end sooner
+        { "< a/>", false },
+    };
+
+    for (const auto& [text, taken] : texts)
+        EXPECT_EQ (parseBoundedXml (juce::String::fromUTF8 (text), { 1024, 8, 16 }) != nullptr, taken) << text;
+}

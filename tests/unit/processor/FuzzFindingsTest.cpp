@@ -298,13 +298,17 @@ TEST (FuzzFindings, ABinaryValueDeclaringMoreBytesThanItHoldsIsRefused)
 // target, a "&" running over the start of a comment, and by the step sequencer's, a reference where an
 // attribute's '=' belongs). The parser then took text for markup, met a processing instruction followed by
 // text and went round in a loop for ever. Tags and references are now read as the parser reads them.
+// Also found by the step sequencer's target: a character's number beyond the last character, which the
+// parser put into its text as bytes that later measured shorter than they are (a write past a block).
 TEST (FuzzFindings, ATagOrReferenceTheParserReadsOtherwiseIsRefusedWithoutAHang)
 {
     const auto envelope = finding ("mpenv_preset", "reference-over-a-comment.qvmpe").loadFileAsString();
     const auto steps = finding ("stepseq_preset", "reference-in-an-attribute-name.qvstpseq").loadFileAsString();
-    ASSERT_TRUE (envelope.contains ("&<!--;") && steps.contains ("wf_step&apos;"));
+    const auto number = finding ("stepseq_preset", "character-number-beyond-unicode.qvstpseq").loadFileAsString();
+    ASSERT_TRUE (envelope.contains ("&<!--;") && steps.contains ("wf_step&apos;") && number.contains ("&#x3300000000"));
     EXPECT_EQ (QvModulePresetHandler::readPresetText (envelope), nullptr);
     EXPECT_EQ (QvModulePresetHandler::readPresetText (steps), nullptr);
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (number), nullptr);
 
     {
         QvMPE_EnvPointsControlField field;
@@ -320,6 +324,7 @@ TEST (FuzzFindings, ATagOrReferenceTheParserReadsOtherwiseIsRefusedWithoutAHang)
         { "<a>&#1114111;</a>", true },
         { "<a>&#1114112;</a>", false },   // beyond the last character
         { "<a>&#123456789;</a>", false },
+        { "<a b=\"&#x33000000;\"/>", false },
         { "<a>&#x;</a>", false },
         { "<a>&#x1g;</a>", false },
         { "<a>&nbsp;</a>", false },

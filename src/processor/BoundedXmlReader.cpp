@@ -266,9 +266,20 @@ private:
             while (j < n && isNameChar (s[j]))
                 ++j;
 
-            const auto name = juce::String (s + nameStart, j - nameStart);
+            // The parser takes these in any case.
+            const auto isNamed = [&] (std::string_view name)
+            {
+                if (name.size() != j - nameStart)
+                    return false;
 
-            if (! juce::StringArray { "amp", "quot", "apos", "lt", "gt" }.contains (name, true))
+                for (size_t k = 0; k < name.size(); ++k)
+                    if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) s[nameStart + k]) != (juce::juce_wchar) name[k])
+                        return false;
+
+                return true;
+            };
+
+            if (! (isNamed ("amp") || isNamed ("quot") || isNamed ("apos") || isNamed ("lt") || isNamed ("gt")))
                 return false;
         }
 

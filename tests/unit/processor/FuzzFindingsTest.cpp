@@ -343,4 +343,15 @@ TEST (FuzzFindings, ATagOrReferenceTheParserReadsOtherwiseIsRefusedWithoutAHang)
 
     for (const auto& [text, taken] : texts)
         EXPECT_EQ (parseBoundedXml (juce::String::fromUTF8 (text), { 1024, 8, 16 }) != nullptr, taken) << text;
+
+    // The attribute count still holds in the stricter reading: 16 taken, 17 refused.
+    juce::String attributes;
+
+    for (int k = 0; k < 17; ++k)
+    {
+        EXPECT_NE (parseBoundedXml ("<a" + attributes + "/>", { 1024, 8, 16 }), nullptr) << k << " attributes";
+        attributes << " a" << k << "=\"" << k << "\"";
+    }
+
+    EXPECT_EQ (parseBoundedXml ("<a" + attributes + "/>", { 1024, 8, 16 }), nullptr);
 }

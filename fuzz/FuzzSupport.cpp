@@ -22,7 +22,44 @@ void removeScratch()
     if (scratch() != juce::File())
         scratch().deleteRecursively();
 }
+
+struct History
+{
+    std::vector<juce::MemoryBlock> inputs = std::vector<juce::MemoryBlock> (inputsRemembered);
+    size_t count = 0;
+};
+
+History& history()
+{
+    static History h;
+    return h;
+}
+
+void writeHistory()
+{
+    const auto* folderName = std::getenv ("QV_FUZZ_HISTORY");
+
+    if (folderName == nullptr || *folderName == 0)
+        return;
+
+    const juce::File folder (juce::String::fromUTF8 (folderName));
+    folder.createDirectory();
+    auto& h = history();
+    const auto first = h.count > inputsRemembered ? h.count - inputsRemembered : 0;
+
+    for (auto i = first; i < h.count; ++i)
+        folder.getChildFile ("history-" + juce::String ((int) (i - first)).paddedLeft ('0', 3))
+            .replaceWithData (h.inputs[i % inputsRemembered].getData(), h.inputs[i % inputsRemembered].getSize());
+
+    std::fprintf (stderr, "==qv-fuzz== the %d inputs before are in %s/history-*\n", (int) (h.count - first), folderName);
+}
 } // namespace
+
+void rememberInput (const uint8_t* data, size_t size)
+{
+    auto& h = history();
+    h.inputs[h.count++ % inputsRemembered].replaceAll (data, size);
+}
 
 void prepareScratch()
 {
@@ -54,6 +91,7 @@ void initialiseJuceOnThisThread()
 void fail (const juce::String& message)
 {
     std::fprintf (stderr, "\n==qv-fuzz== check failed: %s\n", message.toRawUTF8());
+    writeHistory();
     std::fflush (stderr);
     std::abort();
 }
@@ -242,6 +280,8 @@ void FormatHost::writeStateSeeds (const juce::String& extension)
 
 void FormatHost::run (const uint8_t* data, size_t size)
 {
+    rememberInput (data, size);
+
     if (! isWholeCheck (data, size))
     {
         load (data, size);

@@ -67,6 +67,7 @@ public:
     // it carries over to the next input.
     void run (const uint8_t* data, size_t size)
     {
+        rememberInput (data, size);
         const bool whole = isWholeCheck (data, size);
         const auto text = textOf (data, size);
         processorRig.beginInput();
@@ -149,7 +150,7 @@ protected:
 
         handOver();
         known = pageState();
-        check (known == startState, "the starting page does not come back");
+        checkSame (known, startState, "the starting page does not come back");
     }
 
     // What the page holds (pageState), read again only when it may have changed since last read.

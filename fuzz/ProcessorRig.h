@@ -35,6 +35,7 @@ public:
     // nothing is left to check.
     void run (const uint8_t* data, size_t size, const std::function<void()>& load, const std::function<bool()>& saveAndReload)
     {
+        rememberInput (data, size);
         const bool whole = isWholeCheck (data, size);
         beginInput();
 

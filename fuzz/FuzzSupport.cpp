@@ -51,7 +51,7 @@ void writeHistory()
         folder.getChildFile ("history-" + juce::String ((int) (i - first)).paddedLeft ('0', 3))
             .replaceWithData (h.inputs[i % inputsRemembered].getData(), h.inputs[i % inputsRemembered].getSize());
 
-    std::fprintf (stderr, "==qv-fuzz== the %d inputs before are in %s/history-*\n", (int) (h.count - first), folderName);
+    std::fprintf (stderr, "==qv-fuzz== the last %d inputs, this one last, are in %s/history-*\n", (int) (h.count - first), folderName);
 }
 } // namespace
 

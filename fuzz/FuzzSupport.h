@@ -20,9 +20,9 @@ const juce::File& scratchFolder();
 // plug-in's code directly (the format wrappers bring their own).
 void initialiseJuceOnThisThread();
 
-// Ends the run with the message. Where $QV_FUZZ_HISTORY names a folder, the inputs remembered before
-// it are written there first (history-000 the oldest), for a fault that only the inputs before the
-// failing one lead to: running the target on those files in order gives it again.
+// Ends the run with the message. Where $QV_FUZZ_HISTORY names a folder, the last inputs remembered are
+// written there first (history-000 the oldest, the failing one last), for a fault that only the inputs
+// before the failing one lead to: running the target on those files in order gives it again.
 [[noreturn]] void fail (const juce::String& message);
 
 // Remembers an input among the last inputsRemembered, for fail().

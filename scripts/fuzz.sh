@@ -107,7 +107,7 @@ run_target()
     [ -d "$found" ] && extra=("$found")
     local rc=0
     # shellcheck disable=SC2046
-    "$bin" $(fuzzer_args "$name") -detect_leaks=0 -artifact_prefix="$work/" "$@" \
+    QV_FUZZ_HISTORY="$work/history" "$bin" $(fuzzer_args "$name") -detect_leaks=0 -artifact_prefix="$work/" "$@" \
         "$work/corpus" "$seeds" "${extra[@]}" >"$work/log" 2>&1 || rc=$?
 
     if [ "$rc" = 0 ]; then

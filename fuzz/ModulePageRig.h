@@ -150,6 +150,13 @@ protected:
 
         handOver();
         known = pageState();
+
+        // The paste read the X server's clipboard, which another client of that server may have taken
+        // meanwhile: then the page was handed that client's text, and the page is not at fault.
+        if (! hasStateTree() && known != startState)
+            check (juce::SystemClipboard::getTextFromClipboard() == startText,
+                   "another program on this X server took the clipboard before the starting page was pasted");
+
         checkSame (known, startState, "the starting page does not come back");
     }
 

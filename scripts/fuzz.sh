@@ -66,12 +66,17 @@ under_x()
 
 # The same for targets run side by side: the page targets paste through the clipboard, which all clients
 # of one server share, so two of them under one server read each other's text. The server picks a free
-# display itself (-displayfd), which stays safe when several start at once.
+# display itself (-displayfd), which stays safe when several start at once. It admits only clients that
+# hold its cookie: a program started with no DISPLAY opens ":0", which may be one of these, and a copy
+# there replaced what a target was about to paste.
 under_own_x()
 {
-    local numberFile rc=0
+    local numberFile authFile cookie rc=0
     numberFile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+    authFile="$(mktemp)"
+    cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    xauth -q -f "$authFile" add :0 . "$cookie"
+    Xvfb -displayfd 3 -auth "$authFile" -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
     local server=$!
 
     for _ in $(seq 200); do
@@ -82,10 +87,13 @@ under_own_x()
     local display
     display="$(head -n 1 "$numberFile")"
     rm -f "$numberFile"
-    [ -n "$display" ] || { kill "$server" 2>/dev/null; echo "fuzz.sh: Xvfb did not start" >&2; return 1; }
-    DISPLAY=":$display" "$@" || rc=$?
+    [ -n "$display" ] || { kill "$server" 2>/dev/null; rm -f "$authFile"; echo "fuzz.sh: Xvfb did not start" >&2; return 1; }
+    # The server read every cookie of the file when it started; the client looks one up by display.
+    xauth -q -f "$authFile" add ":$display" . "$cookie"
+    DISPLAY=":$display" XAUTHORITY="$authFile" "$@" || rc=$?
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null || true
+    rm -f "$authFile"
     return "$rc"
 }
 

@@ -90,7 +90,18 @@ under_own_x()
     [ -n "$display" ] || { kill "$server" 2>/dev/null; rm -f "$authFile"; echo "fuzz.sh: Xvfb did not start" >&2; return 1; }
     # The server read every cookie of the file when it started; the client looks one up by display.
     xauth -q -f "$authFile" add ":$display" . "$cookie"
-    DISPLAY=":$display" XAUTHORITY="$authFile" "$@" || rc=$?
+
+    local with without
+    with="$(DISPLAY=":$display" XAUTHORITY="$authFile" "$dir/fuzz/qv_x_probe" 2>/dev/null)"
+    without="$(DISPLAY=":$display" XAUTHORITY=/dev/null "$dir/fuzz/qv_x_probe" 2>/dev/null)"
+
+    if [ "$with" = connected ] && [ "$without" = refused ]; then
+        DISPLAY=":$display" XAUTHORITY="$authFile" "$@" || rc=$?
+    else
+        echo "fuzz.sh: the X server on :$display must admit only its cookie's holder (with it: $with; without: $without)" >&2
+        rc=1
+    fi
+
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null || true
     rm -f "$authFile"

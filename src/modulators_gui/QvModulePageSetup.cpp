@@ -1,5 +1,8 @@
 #include "QvModulePageSetup.h"
 
+#include <cmath>
+#include <limits>
+
 namespace QvModulePageSetup
 {
 void setUpPageKnob (juce::Component& page, juce::Slider& knob, juce::LookAndFeel& look, const juce::String& name,
@@ -56,5 +59,18 @@ void setDarkPopupColours (juce::LookAndFeel& menuLook)
     menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xffdddddd));
     menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
     menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
+}
+void loadSliderValue (juce::Slider& slider, double value)
+{
+    const auto current = slider.getValue();
+
+    if (value != current && std::abs (value - current) < std::numeric_limits<double>::epsilon())
+    {
+        const auto farther = std::abs (value - slider.getMinimum()) > std::abs (value - slider.getMaximum()) ? slider.getMinimum()
+                                                                                                         : slider.getMaximum();
+        slider.setValue (farther, juce::dontSendNotification);
+    }
+
+    slider.setValue (value, juce::sendNotificationSync);
 }
 } // namespace QvModulePageSetup

@@ -163,9 +163,9 @@ void QvStepControlStrip::loadSharedState (const juce::ValueTree& tree)
 {
     using QvStepColumns::finiteOr;
     speedMenu.setSelectedId (speedMenu.getItemId (QvStepColumns::intOf (tree.getProperty ("spd", 6))), juce::sendNotificationSync);
-    startBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("start", 0)), 0.0), juce::sendNotificationSync);
-    sizeBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("size", 15)), 15.0), juce::sendNotificationSync);
-    swingBox.setValue (finiteOr (QvStepColumns::numberOf (tree.getProperty ("swing", 0)), 0.0), juce::sendNotificationSync);
+    QvModulePageSetup::loadSliderValue (startBox, finiteOr (QvStepColumns::numberOf (tree.getProperty ("start", 0)), 0.0));
+    QvModulePageSetup::loadSliderValue (sizeBox, finiteOr (QvStepColumns::numberOf (tree.getProperty ("size", 15)), 15.0));
+    QvModulePageSetup::loadSliderValue (swingBox, finiteOr (QvStepColumns::numberOf (tree.getProperty ("swing", 0)), 0.0));
 }
 
 juce::Rectangle<int> QvStepControlStrip::RowCursor::next (int gap, int width)

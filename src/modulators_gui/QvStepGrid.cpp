@@ -1,4 +1,5 @@
 #include "QvStepGrid.h"
+#include "QvModulePageSetup.h"
 #include "QvStepLfo_StepPanel.h"
 #include "QvStepLfo_WaveSelectPanel.h"
 #include "QvStepSEQ_StepPanel.h"
@@ -413,7 +414,7 @@ void QvStepGrid::loadState (juce::ValueTree tree)
     for (int k = 0; k < numSteps; ++k)
     {
         const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (stepKey.name (k), (double) stepKey.defaultValue)), 0.0);
-        valueSliders[k]->setValue (value, juce::sendNotificationSync);
+        QvModulePageSetup::loadSliderValue (*valueSliders[k], value);
 
         const auto text = tree.getProperty (waveKey.name (k), juce::String ((int) waveKey.defaultValue)).toString();
         const auto wave = juce::jlimit (0.0, (double) highestWave, QvStepColumns::finiteOr (TextNumbers::toDouble (text), 0.0));

@@ -235,6 +235,6 @@ void QvStepLfo_StepRatePanel::loadState (juce::ValueTree tree)
         rateMenus[(size_t) k].setSelectedId (id, juce::sendNotificationSync);
         const auto value = QvStepColumns::finiteOr (QvStepColumns::numberOf (tree.getProperty (mode2Key.name (k), (double) mode2Key.defaultValue)),
                                                     (double) mode2Key.defaultValue);
-        rateSliders[(size_t) k].setValue (value, juce::sendNotificationSync);
+        QvModulePageSetup::loadSliderValue (rateSliders[(size_t) k], value);
     }
 }

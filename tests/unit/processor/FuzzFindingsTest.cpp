@@ -3,6 +3,7 @@
 // AddressSanitizer and UndefinedBehaviorSanitizer on every run.
 #include "modulators_gui/QvMPE_EnvPointsControlField.h"
 #include "modulators_gui/QvModulePresetHandler.h"
+#include "modulators_gui/QvStepLfo_Main.h"
 #include "modulators_gui/QvStepSEQ_Main.h"
 #include "processor/BoundedXmlReader.h"
 #include "processor/PluginSettingState.h"
@@ -354,4 +355,70 @@ TEST (FuzzFindings, ATagOrReferenceTheParserReadsOtherwiseIsRefusedWithoutAHang)
     }
 
     EXPECT_EQ (parseBoundedXml ("<a" + attributes + "/>", { 1024, 8, 16 }), nullptr);
+}
+
+// A step preset holding values a hair from others (a step at 2e-18, a rate at 3e-17, the swing at 1e-20):
+// a slider keeps its value in the framework's Value, which took such a value and 0 as one and kept the
+// one it had, so the step LFO page never went back to a preset of zeros, nor did its parameters. Found
+// by the step LFO preset target, whose check of the starting page after such a preset failed once in
+// millions of inputs. The same holds when the near value came from the parameter (a host or a state).
+TEST (FuzzFindings, StepPresetValuesNearOthersLoadExactly)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qv-fuzz-finding", {});
+    ASSERT_TRUE (folder.createDirectory());
+    const auto preset = finding ("steplfo_preset", "values-near-others.qvstplfo");
+    ASSERT_TRUE (preset.loadFileAsString().contains ("wf_step7=\"2e-18\""));
+
+    {
+        QvtarvexAudioProcessor processor;
+        QvStepLfo_Main page;
+        page.attachToModulator (processor.getValueTreeState(), 0);
+        page.setBounds (0, 0, 1000, 600);
+        page.setPresetFolder (folder.getFullPathName());
+        qvtest::deliverPendingMessages();
+
+        // The starting page with the third rate at 0 too.
+        juce::String zeros;
+        page.createPresetText (zeros);
+        zeros = zeros.replace ("rate_mode2_step3=\"0.5\"", "rate_mode2_step3=\"0.0\"");
+        ASSERT_TRUE (zeros.contains ("rate_mode2_step3=\"0.0\""));
+        const auto file = folder.getChildFile ("preset.qvstplfo");
+        const auto load = [&] (const juce::String& text)
+        {
+            ASSERT_TRUE (file.replaceWithText (text));
+            page.currentPresetFile.clear();
+            page.buildPresetMenu();
+            ASSERT_EQ (page.presetFiles.size(), 1);
+            page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+            qvtest::deliverPendingMessages();
+            ASSERT_TRUE (page.currentPresetFile.isNotEmpty());
+        };
+
+        load (preset.loadFileAsString());
+        EXPECT_EQ (value (processor, "m1_slfo_vl7"), 2e-18f);
+        EXPECT_EQ (value (processor, "m1_slfo_swg"), 1e-20f);
+        EXPECT_EQ (value (processor, "m1_slfo_m2_r3"), 3e-17f);
+
+        load (zeros);
+        juce::String shown;
+        page.createPresetText (shown);
+        EXPECT_EQ (shown, zeros);
+
+        for (const auto* id : { "m1_slfo_vl7", "m1_slfo_swg", "m1_slfo_m2_r3" })
+            EXPECT_EQ (value (processor, id), 0.0f) << id;
+
+        // From the parameters: what a host or a restored state sets, a preset of zeros sets back.
+        for (const auto* id : { "m1_slfo_vl7", "m1_slfo_swg", "m1_slfo_m2_r3" })
+            processor.getValueTreeState().getParameter (id)->setValueNotifyingHost (4e-18f);
+
+        qvtest::deliverPendingMessages();
+        load (zeros);
+        page.createPresetText (shown);
+        EXPECT_EQ (shown, zeros);
+
+        for (const auto* id : { "m1_slfo_vl7", "m1_slfo_swg", "m1_slfo_m2_r3" })
+            EXPECT_EQ (value (processor, id), 0.0f) << id;
+    }
+
+    folder.deleteRecursively();
 }

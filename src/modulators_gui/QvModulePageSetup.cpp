@@ -60,6 +60,7 @@ void setDarkPopupColours (juce::LookAndFeel& menuLook)
     menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xff010101));
     menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff9f9f9f));
 }
+
 void loadSliderValue (juce::Slider& slider, double value)
 {
     const auto current = slider.getValue();

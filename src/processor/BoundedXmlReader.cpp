@@ -91,6 +91,10 @@ private:
     // Every byte sequence a well-formed UTF-8 character. The framework's parser steps over a character by
     // the length its first byte announces, but finds a character by reading only the bytes that follow
     // as its continuation: on a broken sequence the two part, and a step runs past the end of the text.
+    // The parser also decodes what well-formed UTF-8 forbids: a long form of a short character (a quote
+    // in three bytes ends a value for the parser, not for this scan), a surrogate, and a number beyond
+    // the last character, which the framework's writer then puts out as a reference this scan refuses,
+    // so that a page holding it could not load its own copy back.
     bool isValidUtf8() const
     {
         for (size_t j = 0; j < n;)
@@ -105,6 +109,13 @@ private:
             for (size_t k = 1; k <= extra; ++k)
                 if (((juce::uint8) s[j + k] & 0xc0) != 0x80)
                     return false;
+
+            // The second byte's range after the lead bytes whose forms are not all well-formed.
+            const auto second = extra > 1 ? (juce::uint8) s[j + 1] : (juce::uint8) 0x80;
+
+            if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f)
+                || (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second > 0x8f))
+                return false;
 
             j += extra + 1;
         }

@@ -14,7 +14,8 @@
 // - a tag that is not a name, then attributes (a name, '=' and a quoted value), then '>' or "/>", or a
 //   '&' that does not start a named reference (amp, quot, apos, lt, gt) or a character's number: where
 //   the parser's reading parts from this scan's, it takes text for markup and can loop for ever.
-// - bytes that are not well-formed UTF-8 (the framework's parser then reads past the text's end).
+// - bytes that are not well-formed UTF-8 (the framework's parser then reads past the text's end, or
+//   decodes a long form of '"' that this scan does not see).
 // - an element naming an attribute twice, which well-formed XML never does.
 // - an attribute "base64:NAME" whose value declares more bytes than it holds (or a count that is not
 //   plain digits): a tree made from the element would allocate what it declares.

@@ -422,3 +422,68 @@ TEST (FuzzFindings, StepPresetValuesNearOthersLoadExactly)
 
     folder.deleteRecursively();
 }
+
+// A character beyond the last one written as UTF-8 bytes in a pasted step sequencer preset (found by its
+// target): the framework's parser decoded it, the page kept it in an attribute it does not know, and its
+// writer put it out as a character's number, which every reader refuses, so the page's own "Copy to
+// Clipboard" text did not load back. Such bytes are refused as the number is, with the other forms
+// well-formed UTF-8 forbids: a long form of a short character (a quote in three bytes ends a value for
+// the parser) and a surrogate. Whatever is taken, the framework writes in a form that is taken again.
+TEST (FuzzFindings, Utf8FormsTheParserReadsOtherwiseAreRefused)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qv-fuzz-finding", {});
+    ASSERT_TRUE (folder.createDirectory());
+    const auto preset = finding ("stepseq_preset", "character-beyond-unicode-in-utf8.qvstpseq");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (preset.loadFileAsData (bytes));
+    const auto text = juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (bytes.getData())),
+                                    juce::CharPointer_UTF8 (static_cast<const char*> (bytes.getData()) + bytes.getSize()));
+    ASSERT_TRUE (text.contains ("wf_step0=\"" + juce::String::charToString ((juce::juce_wchar) 1231574) + "\""));
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (text), nullptr);
+    EXPECT_EQ (QvModulePresetHandler::readPresetText (text.replace (juce::String::charToString ((juce::juce_wchar) 1231574), "&#1231574;")), nullptr);
+    EXPECT_NE (QvModulePresetHandler::readPresetText (text.replace (juce::String::charToString ((juce::juce_wchar) 1231574), "x")), nullptr);
+
+    {
+        QvtarvexAudioProcessor processor;
+        QvStepSEQ_Main page;
+        page.attachToModulator (processor.getValueTreeState(), 0);
+        page.setBounds (0, 0, 1000, 600);
+        page.setPresetFolder (folder.getFullPathName());
+        qvtest::deliverPendingMessages();
+        juce::String before;
+        page.createPresetText (before);
+
+        ASSERT_TRUE (preset.copyFileTo (folder.getChildFile ("found.qvstpseq")));
+        page.buildPresetMenu();
+        ASSERT_EQ (page.presetFiles.size(), 1);
+        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+        qvtest::deliverPendingMessages();
+        juce::String after;
+        page.createPresetText (after);
+        EXPECT_TRUE (page.currentPresetFile.isEmpty());
+        EXPECT_EQ (after, before);
+    }
+
+    folder.deleteRecursively();
+
+    const std::vector<std::pair<const char*, bool>> texts {
+        { "<a b=\"\xf4\x8f\xbf\xbf\"/>", true },             // the last character
+        { "<a b=\"\xf4\x90\x80\x80\"/>", false },            // one beyond it
+        { "<a b=\"\xf0\x90\x80\x80 \xe0\xa0\x80 \xc2\x80\"/>", true },   // the first of four, three and two bytes
+        { "<a b=\"\xf0\x8f\xbf\xbf\"/>", false },            // long forms
+        { "<a b=\"\xe0\x9f\xbf\"/>", false },
+        { "<a b=\"x\xe0\x80\xa2 c=\"1\"/>", false },          // a quote in three bytes
+        { "<a b=\"\xed\x9f\xbf \xee\x80\x80\"/>", true },    // either side of the surrogates
+        { "<a b=\"\xed\xa0\x80\"/>", false },
+        { "<a b=\"\xed\xbf\xbf\"/>", false },
+    };
+
+    for (const auto& [raw, taken] : texts)
+    {
+        const auto xml = parseBoundedXml (juce::String (juce::CharPointer_UTF8 (raw)), { 1024, 8, 16 });
+        EXPECT_EQ (xml != nullptr, taken) << juce::String::toHexString (raw, (int) std::strlen (raw));
+
+        if (xml != nullptr)
+            EXPECT_NE (parseBoundedXml (xml->toString(), { 1024, 8, 16 }), nullptr) << xml->toString();
+    }
+}

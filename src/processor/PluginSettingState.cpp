@@ -14,8 +14,6 @@ constexpr juce::int64 maxSettingsBytes = 256 * 1024;
 constexpr int maxSettingsEntries = 1000;
 constexpr XmlLimits settingsXmlLimits { (int) maxSettingsBytes, 16, 64 };
 
-// Whether the framework may read the file: a missing file reads as empty; anything else must be a
-// regular file holding a properties document within the limits. The framework reads only what passed.
 // The text the framework's parser reads when it opens the file: UTF-16 after its byte-order mark
 // decoded, anything else as the raw bytes (after a UTF-8 byte-order mark), which the parser takes for
 // UTF-8 whatever they are; the bounded reader refuses them when they are not.
@@ -37,6 +35,20 @@ juce::String textAsTheFrameworkParsesIt (const juce::MemoryBlock& bytes)
     return juce::String (juce::CharPointer_UTF8 (data), juce::CharPointer_UTF8 (data + size));
 }
 
+// Whether the framework reads a value as XML when it saves the file: it parses every value, with its
+// own parser and no bound, and stores what parses as an element (a value's element is read back as
+// other text). Some texts keep that parser in a loop for ever, so such a value hung every later save.
+// The plug-in stores no XML (folders, numbers, a colour), as a value's text or as its element.
+bool readsAsXml (const juce::String& value)
+{
+    auto text = value.getCharPointer();
+    text.incrementToEndOfWhitespace();   // as the parser steps over blank space
+    return *text == '<';
+}
+
+// Whether the framework may read the file: a missing file reads as empty; anything else must be a
+// regular file holding a properties document within the limits, no value of it read as XML. The
+// framework reads only what passed.
 bool isReadableSettingsFile (const juce::File& file)
 {
     if (! file.exists())
@@ -49,7 +61,14 @@ bool isReadableSettingsFile (const juce::File& file)
 
     const auto xml = parseBoundedXml (textAsTheFrameworkParsesIt (bytes), settingsXmlLimits);
 
-    return xml != nullptr && xml->hasTagName ("PROPERTIES") && xml->getNumChildElements() <= maxSettingsEntries;
+    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES") || xml->getNumChildElements() > maxSettingsEntries)
+        return false;
+
+    for (auto* entry : xml->getChildWithTagNameIterator ("VALUE"))
+        if (entry->getNumChildElements() > 0 || readsAsXml (entry->getStringAttribute ("val")))
+            return false;
+
+    return true;
 }
 
 // The framework's typed getters read numbers with its own reader, which overflows on some texts; the

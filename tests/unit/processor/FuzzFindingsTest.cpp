@@ -487,3 +487,55 @@ TEST (FuzzFindings, Utf8FormsTheParserReadsOtherwiseAreRefused)
             EXPECT_NE (parseBoundedXml (xml->toString(), { 1024, 8, 16 }), nullptr) << xml->toString();
     }
 }
+
+// A settings value holding escaped markup (found by the settings file target: "&lt;bed2" as the colour).
+// The framework saves a value that its parser reads as XML as an element, which reads back as other
+// text ("<bed2/>"), and it parses every value on every save with that parser, unbounded: a value such as
+// "<P><V v"b<?x?>a"/>" kept it in a loop for ever, so the first save after any change (a new scale, the
+// window's size) hung the host. A file holding a value that reads as XML, or a value's element, is
+// refused as any malformed file is: every setting reads its default, and a save writes a clean file.
+TEST (FuzzFindings, ASettingsValueThatReadsAsXmlIsRefused)
+{
+    const auto file = PluginSettingState::getSettingsFile();
+    file.getParentDirectory().createDirectory();
+    const auto defaults = [] (const PluginSettingState& s)
+    {
+        return s.baseColourValue.toString() == "ff59bed2" && s.getWindowSize() == std::make_pair (838, 497)
+               && s.scaleFactor == 1.0f && s.cornerResizer;
+    };
+
+    for (auto* name : { "escaped-markup-in-a-value.ini", "value-the-framework-parses-for-ever.ini" })
+    {
+        ASSERT_TRUE (finding ("settings_file", name).copyFileTo (file));
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_TRUE (defaults (s)) << name;
+        s.setScaleFactor (1.5f);   // a save: the framework hung here on the second file
+
+        PluginSettingState again;
+        again.loadSettings();
+        EXPECT_EQ (again.scaleFactor, 1.5f) << name;
+        EXPECT_FALSE (file.loadFileAsString().contains ("&lt;")) << name;
+    }
+
+    const auto withColour = [&] (const juce::String& entry)
+    {
+        file.replaceWithText ("<PROPERTIES><VALUE name=\"window_width\" val=\"1257\"/>" + entry + "</PROPERTIES>");
+        PluginSettingState s;
+        s.loadSettings();
+        return s.getWindowSize() == std::make_pair (1257, 497);
+    };
+
+    const std::vector<std::pair<const char*, bool>> entries {
+        { "<VALUE name=\"basecolor\" val=\"ffd25959\"/>", true },
+        { "<VALUE name=\"presetLocation\" val=\"/home/user/a&lt;b&gt;\"/>", true },   // a folder may hold '<'
+        { "<VALUE name=\"other\" val=\"&lt;\"/>", false },
+        { "<VALUE name=\"basecolor\" val=\" &#10;&lt;a/&gt;\"/>", false },
+        { "<VALUE name=\"basecolor\"><bed2/></VALUE>", false },
+    };
+
+    for (const auto& [entry, taken] : entries)
+        EXPECT_EQ (withColour (entry), taken) << entry;
+
+    file.deleteFile();
+}

@@ -26,6 +26,26 @@ float value (QvtarvexAudioProcessor& p, const char* id)
 {
     return p.getValueTreeState().getParameter (id)->getValue();
 }
+
+// A step page on the first modulator, its presets in the folder.
+template <typename Page>
+void showPage (Page& page, QvtarvexAudioProcessor& processor, const juce::File& folder)
+{
+    page.attachToModulator (processor.getValueTreeState(), 0);
+    page.setBounds (0, 0, 1000, 600);
+    page.setPresetFolder (folder.getFullPathName());
+    qvtest::deliverPendingMessages();
+}
+
+// The folder's one preset picked from the page's menu.
+template <typename Page>
+void loadFromMenu (Page& page)
+{
+    page.buildPresetMenu();
+    ASSERT_EQ (page.presetFiles.size(), 1);
+    page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
+    qvtest::deliverPendingMessages();
+}
 } // namespace
 
 TEST (TextNumbers, ReadAsTheFrameworkReadsWithoutItsOverflows)
@@ -221,13 +241,8 @@ TEST (FuzzFindings, StepPresetNumbersWithExponentsBeyondAnIntReadAsTheirValues)
     {
         QvtarvexAudioProcessor processor;
         QvStepSEQ_Main page;
-        page.attachToModulator (processor.getValueTreeState(), 0);
-        page.setBounds (0, 0, 1000, 600);
-        page.setPresetFolder (folder.getFullPathName());
-        page.buildPresetMenu();
-        ASSERT_EQ (page.presetFiles.size(), 1);
-        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
-        qvtest::deliverPendingMessages();
+        showPage (page, processor, folder);
+        loadFromMenu (page);
 
         EXPECT_TRUE (page.currentPresetFile.endsWith ("found.qvstpseq"));
         EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl4")->getValue(), 0.0f);
@@ -236,9 +251,7 @@ TEST (FuzzFindings, StepPresetNumbersWithExponentsBeyondAnIntReadAsTheirValues)
         // An exponent the framework's reader wrapped round to 0 (it read 0.5e4294967296 as 0.5).
         folder.getChildFile ("found.qvstpseq")
             .replaceWithText (preset.loadFileAsString().replace ("wf_step5=\"0.123314768075943\"", "wf_step5=\"0.5e4294967296\""));
-        page.buildPresetMenu();
-        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
-        qvtest::deliverPendingMessages();
+        loadFromMenu (page);
         EXPECT_EQ (processor.getValueTreeState().getParameter ("m1_sseq_vl5")->getValue(), 0.0f);
         EXPECT_NEAR (processor.getValueTreeState().getParameter ("m1_sseq_vl3")->getValue(), 0.3352125585079193f, 1e-6f);
     }
@@ -372,10 +385,7 @@ TEST (FuzzFindings, StepPresetValuesNearOthersLoadExactly)
     {
         QvtarvexAudioProcessor processor;
         QvStepLfo_Main page;
-        page.attachToModulator (processor.getValueTreeState(), 0);
-        page.setBounds (0, 0, 1000, 600);
-        page.setPresetFolder (folder.getFullPathName());
-        qvtest::deliverPendingMessages();
+        showPage (page, processor, folder);
 
         // The starting page with the third rate at 0 too.
         juce::String zeros;
@@ -387,10 +397,7 @@ TEST (FuzzFindings, StepPresetValuesNearOthersLoadExactly)
         {
             ASSERT_TRUE (file.replaceWithText (text));
             page.currentPresetFile.clear();
-            page.buildPresetMenu();
-            ASSERT_EQ (page.presetFiles.size(), 1);
-            page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
-            qvtest::deliverPendingMessages();
+            loadFromMenu (page);
             ASSERT_TRUE (page.currentPresetFile.isNotEmpty());
         };
 
@@ -446,18 +453,12 @@ TEST (FuzzFindings, Utf8FormsTheParserReadsOtherwiseAreRefused)
     {
         QvtarvexAudioProcessor processor;
         QvStepSEQ_Main page;
-        page.attachToModulator (processor.getValueTreeState(), 0);
-        page.setBounds (0, 0, 1000, 600);
-        page.setPresetFolder (folder.getFullPathName());
-        qvtest::deliverPendingMessages();
+        showPage (page, processor, folder);
         juce::String before;
         page.createPresetText (before);
 
         ASSERT_TRUE (preset.copyFileTo (folder.getChildFile ("found.qvstpseq")));
-        page.buildPresetMenu();
-        ASSERT_EQ (page.presetFiles.size(), 1);
-        page.handlePresetCommand (QvModulePresetHandler::firstPresetItem, &page);
-        qvtest::deliverPendingMessages();
+        loadFromMenu (page);
         juce::String after;
         page.createPresetText (after);
         EXPECT_TRUE (page.currentPresetFile.isEmpty());

@@ -519,7 +519,7 @@ TEST (FuzzFindings, ASettingsValueThatReadsAsXmlIsRefused)
         EXPECT_FALSE (file.loadFileAsString().contains ("&lt;")) << name;
     }
 
-    const auto withColour = [&] (const juce::String& entry)
+    const auto takenWith = [&] (const juce::String& entry)
     {
         file.replaceWithText ("<PROPERTIES><VALUE name=\"window_width\" val=\"1257\"/>" + entry + "</PROPERTIES>");
         PluginSettingState s;
@@ -536,7 +536,7 @@ TEST (FuzzFindings, ASettingsValueThatReadsAsXmlIsRefused)
     };
 
     for (const auto& [entry, taken] : entries)
-        EXPECT_EQ (withColour (entry), taken) << entry;
+        EXPECT_EQ (takenWith (entry), taken) << entry;
 
     file.deleteFile();
 }

@@ -75,7 +75,9 @@ juce::Image shot (qvtest::Format format, const juce::StringArray& args, const ju
 }
 
 // The pages of the shown slot in the window at 100 %.
-const Rect lfoDisplay (116, 385, 389, 176);
+// The LFO display from its top row: a held level at the top of its range draws its line and the upper
+// half of the dot in rows 383 and 384.
+const Rect lfoDisplay (116, 383, 389, 178);
 const Rect followerPlot (146, 343, 596, 119);
 const Rect envelopeField (109, 339, 670, 170);
 const Rect envelopeBarStrip (98, 323, 692, 16);

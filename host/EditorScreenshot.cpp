@@ -1,6 +1,8 @@
 #include "EditorScreenshot.h"
+#include "EditorInput.h"
 #include "Render.h"
 #include "XlibCalls.h"
+#include "processor/QvParamTable.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -98,46 +100,6 @@ juce::Image captureWindow (Window window, juce::Point<int> mouse, HostedPlugin& 
     return result;
 }
 
-bool clickWindow (Window window, juce::Point<int> at, int button, HostedPlugin& plugin, juce::String& error)
-{
-    Xlib x;
-
-    if (! x.loaded() || x.fakeButtonEvent == nullptr)
-    {
-        error = "cannot load libX11 and libXtst";
-        return false;
-    }
-
-    auto* display = x.openDisplay (nullptr);
-
-    if (display == nullptr)
-    {
-        error = "cannot open the X display";
-        return false;
-    }
-
-    const auto previousHandler = x.setErrorHandler (countXError);
-    const auto errorsBefore = xErrorCount();
-
-    // The server delivers the press to whichever window lies under the pointer: the plug-in's own.
-    x.warpPointer (display, None, window, 0, 0, 0, 0, at.x, at.y);
-    x.sync (display, False);
-    plugin.pumpMessages (30);
-    x.fakeButtonEvent (display, (unsigned int) button, True, CurrentTime);
-    x.sync (display, False);
-    plugin.pumpMessages (30);
-    x.fakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
-    x.sync (display, False);
-    plugin.pumpMessages (30);
-
-    x.setErrorHandler (previousHandler);
-    x.closeDisplay (display);
-
-    if (xErrorCount() != errorsBefore)
-        error = "the X server refused the click";
-
-    return xErrorCount() == errorsBefore;
-}
 #endif
 } // namespace
 
@@ -224,15 +186,12 @@ juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Point<int> mouse, j
 
 bool clickEditorWindow (HostedPlugin& plugin, juce::Point<int> at, int button, juce::String& error)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    if (auto* window = plugin.getEditorWindow())
-        return clickWindow ((Window) (juce::pointer_sized_uint) window->getWindowHandle(), at, button, plugin, error);
+    EditorHand hand (plugin);
 
-    error = "the plug-in has no editor open";
-   #else
-    juce::ignoreUnused (plugin, at, button);
-    error = "clicks on the editor need X11";
-   #endif
+    if (hand.click (at, button))
+        return true;
+
+    error = hand.getError();
     return false;
 }
 
@@ -272,6 +231,34 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
         plugin.setParameter (index, juce::jlimit (0.0f, 1.0f, assignment.fromFirstOccurrenceOf ("=", false, false).getFloatValue()));
     }
 
+    std::vector<EditorAction> actions;
+    juce::String actionError;
+
+    if (! parseEditorActions (args, actions, actionError))
+    {
+        std::cerr << "qvhost: " << actionError << "\n";
+        return 1;
+    }
+
+    // What the plug-in tells the host from the opening on, under a heading for each step.
+    const auto watch = args.contains ("--watch");
+    plugin.takeHostEvents();
+
+    auto report = [&plugin, watch] (const juce::String& step)
+    {
+        const auto events = plugin.takeHostEvents();
+
+        if (! watch)
+            return;
+
+        static const QvParamTable table;
+        std::cout << step << ":" << std::endl;
+
+        for (const auto& event : events)
+            std::cout << "  " << describeHostEvent (event, event.index >= 0 ? table.paramIds[event.index] : juce::String())
+                      << std::endl;
+    };
+
     const auto bounds = plugin.openEditor();
 
     if (bounds.isEmpty())
@@ -282,6 +269,25 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
 
     const auto waitText = argumentAfter (args, "--wait");
     plugin.pumpMessages (waitText.isNotEmpty() ? waitText.getIntValue() : 800);
+    report ("open");
+
+    if (! actions.empty())
+    {
+        EditorHand hand (plugin);
+
+        for (const auto& action : actions)
+        {
+            if (! performEditorAction (hand, action))
+            {
+                std::cerr << "qvhost: " << action.describe() << ": " << hand.getError() << "\n";
+                plugin.closeEditor();
+                return 1;
+            }
+
+            hand.wait (200);
+            report (action.describe());
+        }
+    }
 
     if (const auto playText = argumentAfter (args, "--play"); playText.isNotEmpty())
     {
@@ -302,6 +308,8 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
     const auto image = captureEditorWindow (plugin, mouse, error);
 
     plugin.closeEditor();
+    plugin.pumpMessages (100);
+    report ("close");
     std::cout << "editor: " << bounds.getWidth() << " x " << bounds.getHeight() << std::endl;
 
     if (! image.isValid())

@@ -18,6 +18,23 @@ struct ParamInfo
     bool discrete = false;
 };
 
+// Something the plug-in told its host, as the host heard it: an edit (a value the plug-in set, which a
+// host records as automation), the begin or end of a gesture, or a notice that its saved state changed
+// apart from its parameters (VST3: the component handler's setDirty; VST2: audioMasterUpdateDisplay,
+// the one call a VST2 plug-in has for it).
+struct HostEvent
+{
+    enum class Kind { edit, gestureBegin, gestureEnd, stateChanged };
+
+    Kind kind = Kind::edit;
+    int index = -1;                 // the parameter's index; -1 for stateChanged
+    float value = 0.0f;             // an edit's normalised value
+    bool onMessageThread = false;   // came on the host's message thread, else on a thread of the plug-in's
+    bool inHostCall = false;        // came while the host was calling the plug-in on that thread (VST2: a
+                                    // state load or a host's set reported back as an edit)
+    juce::uint64 threadId = 0;
+};
+
 struct Transport
 {
     double bpm = 120.0;
@@ -85,11 +102,35 @@ public:
     // The window openEditor() put on the desktop, or null while no editor is open.
     virtual juce::Component* getEditorWindow() = 0;
 
+    // Every HostEvent since the plug-in was loaded or since the last call, oldest first; the record is
+    // then emptied. An edit's echo of the host's own set or state load is not one (VST3).
+    virtual std::vector<HostEvent> takeHostEvents() = 0;
+
     // Asks the open editor to draw at `scale` times its size, as a host does on a high-density
     // display (the VST3 content scale; for VST2 the vendor message hosts send for it). The window
     // follows the editor's new size. False when the plug-in does not take it.
     virtual bool setEditorScale (float scale) = 0;
 };
+
+// The host's record of HostEvents, filled on whatever thread the plug-in calls from.
+class HostEventLog
+{
+public:
+    void add (HostEvent event);
+    std::vector<HostEvent> take();
+
+private:
+    static constexpr size_t maxEvents = 100000;
+    juce::CriticalSection lock;
+    std::vector<HostEvent> events;
+};
+
+// True while the host itself is calling into the plug-in on this thread (a set, a state load): what the
+// plug-in reports meanwhile is marked HostEvent::inHostCall.
+bool& hostIsCallingPlugin();
+
+// "edit fx1_k1 0.5 message", "begin amp_level other 0x7f..", "state-changed message": one line for --watch.
+juce::String describeHostEvent (const HostEvent& event, const juce::String& parameterId);
 
 // The host's sleeping message loop behind runHostLoop: runs for `milliseconds`, calling `idle` (when
 // given) every `idleIntervalMs` on the message thread.

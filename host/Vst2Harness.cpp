@@ -79,7 +79,12 @@ public:
     }
 
     float getParameter (int index) override { return effect->getParameter (effect, index); }
-    void setParameter (int index, float v) override { effect->setParameter (effect, index, v); }
+
+    void setParameter (int index, float v) override
+    {
+        const juce::ScopedValueSetter<bool> calling (hostIsCallingPlugin(), true);
+        effect->setParameter (effect, index, v);
+    }
 
     juce::String getParameterText (int index) override
     {
@@ -157,6 +162,7 @@ public:
 
     void setState (const juce::MemoryBlock& state) override
     {
+        const juce::ScopedValueSetter<bool> calling (hostIsCallingPlugin(), true);
         dispatch (effSetChunk, 0, (VstIntPtr) state.getSize(), const_cast<void*> (state.getData()));
     }
 
@@ -222,6 +228,8 @@ public:
 
     juce::Component* getEditorWindow() override { return editorWindow.get(); }
 
+    std::vector<HostEvent> takeHostEvents() override { return events.take(); }
+
     bool setEditorScale (float scale) override
     {
         if (editorWindow == nullptr)
@@ -243,6 +251,10 @@ public:
 
         switch (opcode)
         {
+            case audioMasterAutomate:       events.add ({ HostEvent::Kind::edit, index, opt }); return 0;
+            case audioMasterBeginEdit:      events.add ({ HostEvent::Kind::gestureBegin, index }); return 0;
+            case audioMasterEndEdit:        events.add ({ HostEvent::Kind::gestureEnd, index }); return 0;
+            case audioMasterUpdateDisplay:  events.add ({ HostEvent::Kind::stateChanged }); return 0;
             case audioMasterVersion:         return 2400;
             case audioMasterGetSampleRate:   return (VstIntPtr) rate;
             case audioMasterGetBlockSize:    return blockSize;
@@ -325,6 +337,7 @@ private:
     static constexpr size_t maxRecordedCalls = 10000;
     juce::CriticalSection callLock;
     std::vector<Vst2HostCall> calls;
+    HostEventLog events;
 };
 
 VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)

@@ -57,18 +57,22 @@ juce::File makeStandInBundle (const juce::File& bundle)
 }
 #endif
 
-class Vst3Plugin final : public HostedPlugin
+class Vst3Plugin final : public HostedPlugin,
+                         private juce::AudioProcessorListener
 {
 public:
     Vst3Plugin (std::unique_ptr<juce::AudioPluginInstance> p, juce::File temporaryFolder)
         : instance (std::move (p)), temporaryFolderToDelete (std::move (temporaryFolder))
     {
         instance->setPlayHead (&playHead);
+        rememberParameterValues();
+        instance->addListener (this);
     }
 
     ~Vst3Plugin() override
     {
         closeEditor();
+        instance->removeListener (this);
         instance->releaseResources();
         instance.reset();
 
@@ -102,7 +106,13 @@ public:
     }
 
     float getParameter (int index) override { return instance->getParameters()[index]->getValue(); }
-    void setParameter (int index, float v) override { instance->getParameters()[index]->setValueNotifyingHost (v); }
+
+    void setParameter (int index, float v) override
+    {
+        const juce::ScopedValueSetter<bool> calling (hostIsCallingPlugin(), true);
+        instance->getParameters()[index]->setValueNotifyingHost (v);
+        rememberParameterValue (index);
+    }
     juce::String getParameterText (int index) override { return instance->getParameters()[index]->getCurrentValueAsText(); }
 
     int getNumPrograms() override { return instance->getNumPrograms(); }
@@ -184,7 +194,10 @@ public:
         xml.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
         juce::MemoryBlock wrapped;
         juce::AudioProcessor::copyXmlToBinary (xml, wrapped);
+
+        const juce::ScopedValueSetter<bool> calling (hostIsCallingPlugin(), true);
         instance->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+        rememberParameterValues();
     }
 
     void pumpMessages (int milliseconds) override
@@ -213,6 +226,8 @@ public:
     void closeEditor() override { editor.reset(); }
     juce::Component* getEditorWindow() override { return editor.get(); }
 
+    std::vector<HostEvent> takeHostEvents() override { return events.take(); }
+
     bool setEditorScale (float scale) override
     {
         if (editor == nullptr)
@@ -224,7 +239,57 @@ public:
     }
 
 private:
+    // The hosting classes announce a parameter's value to the host's listeners for the plug-in's edits
+    // and also for the host's own sets and whenever they read all values back from the plug-in (after
+    // it asks the host to, and after a state load); neither the host's own nor a value the host already
+    // holds is an edit.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        if (hostIsCallingPlugin() || ! juce::isPositiveAndBelow (index, (int) knownValues.size()))
+            return;
+
+        if (knownValues[(size_t) index].exchange (value) == value)
+            return;
+
+        events.add ({ HostEvent::Kind::edit, index, value });
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.add ({ HostEvent::Kind::gestureBegin, index });
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.add ({ HostEvent::Kind::gestureEnd, index });
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            events.add ({ HostEvent::Kind::stateChanged });
+    }
+
+    void rememberParameterValue (int index)
+    {
+        if (juce::isPositiveAndBelow (index, (int) knownValues.size()))
+            knownValues[(size_t) index] = instance->getParameters()[index]->getValue();
+    }
+
+    void rememberParameterValues()
+    {
+        const auto& parameters = instance->getParameters();
+
+        if (knownValues.size() != (size_t) parameters.size())
+            knownValues = std::vector<std::atomic<float>> ((size_t) parameters.size());
+
+        for (int i = 0; i < parameters.size(); ++i)
+            rememberParameterValue (i);
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::vector<std::atomic<float>> knownValues;
+    HostEventLog events;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::File temporaryFolderToDelete;
     FixedPlayHead playHead;
@@ -268,6 +333,47 @@ std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, double sampleR
     }
 
     return std::make_unique<Vst3Plugin> (std::move (instance), temporaryFolder);
+}
+
+bool& hostIsCallingPlugin()
+{
+    thread_local bool calling = false;
+    return calling;
+}
+
+void HostEventLog::add (HostEvent event)
+{
+    event.onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    event.inHostCall = event.inHostCall || hostIsCallingPlugin();
+    event.threadId = (juce::uint64) (juce::pointer_sized_uint) juce::Thread::getCurrentThreadId();
+
+    const juce::ScopedLock sl (lock);
+
+    if (events.size() < maxEvents)
+        events.push_back (event);
+}
+
+std::vector<HostEvent> HostEventLog::take()
+{
+    const juce::ScopedLock sl (lock);
+    return std::exchange (events, {});
+}
+
+juce::String describeHostEvent (const HostEvent& event, const juce::String& parameterId)
+{
+    const auto thread = event.onMessageThread ? juce::String ("message")
+                                              : "thread 0x" + juce::String::toHexString ((juce::int64) event.threadId);
+    const auto inCall = event.inHostCall ? juce::String (" (in the host's call)") : juce::String();
+
+    switch (event.kind)
+    {
+        case HostEvent::Kind::edit:         return "edit " + parameterId + " " + juce::String (event.value, 6) + " " + thread + inCall;
+        case HostEvent::Kind::gestureBegin: return "begin " + parameterId + " " + thread + inCall;
+        case HostEvent::Kind::gestureEnd:   return "end " + parameterId + " " + thread + inCall;
+        case HostEvent::Kind::stateChanged: return "state-changed " + thread + inCall;
+    }
+
+    return {};
 }
 
 void runSleepingMessageLoop (int milliseconds, int idleIntervalMs, const std::function<void()>& idle)

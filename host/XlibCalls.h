@@ -3,7 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 // The few Xlib calls the host tool makes of the X server itself (reading a window's pixels, moving the
-// pointer, pressing a button), loaded at run time as the framework loads Xlib, so that the tool links no X library.
+// pointer, pressing buttons and keys), loaded at run time as the framework loads Xlib, so that the tool
+// links no X library.
 #if JUCE_LINUX || JUCE_BSD
  #include <X11/Xlib.h>
  #include <X11/Xutil.h>
@@ -28,11 +29,17 @@ struct Xlib
         warpPointer = (decltype (warpPointer)) dlsym (library, "XWarpPointer");
         sync = (decltype (sync)) dlsym (library, "XSync");
         setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
+        stringToKeysym = (decltype (stringToKeysym)) dlsym (library, "XStringToKeysym");
+        keysymToKeycode = (decltype (keysymToKeycode)) dlsym (library, "XKeysymToKeycode");
 
         testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
 
         if (testLibrary != nullptr)
+        {
             fakeButtonEvent = (decltype (fakeButtonEvent)) dlsym (testLibrary, "XTestFakeButtonEvent");
+            fakeMotionEvent = (decltype (fakeMotionEvent)) dlsym (testLibrary, "XTestFakeMotionEvent");
+            fakeKeyEvent = (decltype (fakeKeyEvent)) dlsym (testLibrary, "XTestFakeKeyEvent");
+        }
     }
 
     ~Xlib()
@@ -59,10 +66,21 @@ struct Xlib
     int (*warpPointer) (Display*, Window, Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
     int (*sync) (Display*, Bool) = nullptr;
     XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+    KeySym (*stringToKeysym) (const char*) = nullptr;
+    KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
 
-    // The XTEST extension's client library, for button presses as the X server's own.
+    // The XTEST extension's client library, for button presses, pointer moves and keys as the X
+    // server's own: the server delivers them as it delivers a user's.
     void* testLibrary = nullptr;
     int (*fakeButtonEvent) (Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*fakeMotionEvent) (Display*, int, int, int, unsigned long) = nullptr;
+    int (*fakeKeyEvent) (Display*, unsigned int, Bool, unsigned long) = nullptr;
+
+    bool hasInput() const
+    {
+        return loaded() && fakeButtonEvent != nullptr && fakeMotionEvent != nullptr && fakeKeyEvent != nullptr
+            && stringToKeysym != nullptr && keysymToKeycode != nullptr;
+    }
 
     JUCE_DECLARE_NON_COPYABLE (Xlib)
 };

@@ -72,8 +72,11 @@ public:
     ~Vst3Plugin() override
     {
         closeEditor();
-        instance->removeListener (this);
         instance->releaseResources();
+
+        // The listener stays registered until the instance has gone: the plug-in may still report an
+        // edit from a thread of its own, and the framework reads its listener list's size unlocked, so
+        // removing ourselves here would race with that report.
         instance.reset();
 
         if (temporaryFolderToDelete != juce::File())

@@ -31,8 +31,8 @@ void QvTarvex_GuiCommon::addKnob (juce::Slider& knob, juce::LookAndFeel* look, j
     knob.setTooltip (tooltip);
     knob.setLookAndFeel (look);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    // 252 degrees of travel with the gap centred at the bottom.
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    // 252 degrees of travel with the gap centred at the bottom; a drag or wheel turn past an end stays there.
+    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     knob.setRange (0.0, 1.0, 0.0);
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
     knob.setColour (juce::Slider::textBoxOutlineColourId, colour0);

@@ -109,7 +109,7 @@ TEST (QvTarvex_GuiCommon, AddKnobSetsUpARotaryKnob)
     const auto rotary = knob.getRotaryParameters();
     EXPECT_FLOAT_EQ (rotary.startAngleRadians, 4.0840702f);
     EXPECT_FLOAT_EQ (rotary.endAngleRadians, 8.4823008f);
-    EXPECT_FALSE (rotary.stopAtEnd);
+    EXPECT_TRUE (rotary.stopAtEnd);
 
     EXPECT_EQ (knob.getMinimum(), 0.0);
     EXPECT_EQ (knob.getMaximum(), 1.0);

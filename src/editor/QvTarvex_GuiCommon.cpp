@@ -1,7 +1,11 @@
 #include "QvTarvex_GuiCommon.h"
 
-double QvTarvex_GuiCommon::SnapSlider_Center::snapValue (double attemptedValue, juce::Slider::DragMode)
+double QvTarvex_GuiCommon::SnapSlider_Center::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 {
+    // A wheel step is smaller than the band: snapping it would hold the knob at the centre.
+    if (dragMode == notDragging)
+        return attemptedValue;
+
     // The band ends are single-precision constants compared in double, as stored presets were made.
     constexpr float bandLow = 0.47f;
     constexpr float bandHigh = 0.53f;

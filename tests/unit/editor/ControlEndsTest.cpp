@@ -1,6 +1,7 @@
 // Every knob, slider and number box of the real editor, found by walking its component tree in each
 // view that shows it, driven as a hand drives it: a drag or a wheel turn past either end leaves it at
-// that end. Each check reads the parameters right after the event.
+// that end, and the wheel moves a centre-snapping knob off its centre either way while a drag still
+// snaps. Each check reads the parameters right after the event.
 #include "EditorViews.h"
 
 namespace
@@ -10,8 +11,10 @@ using qvtest::pumpMessages;
 using qvtest::forEachSlider;
 using qvtest::pathOf;
 
-// One notch of the wheel as the X11 peer reports it.
+// One notch of the wheel as the X11 peer reports it, and the share of a slider's range the framework
+// moves it by for one notch (0.15 of the range per unit of wheel delta): 0.029.
 constexpr float wheelNotch = 50.0f / 256.0f;
+constexpr double wheelStep = 0.15 * wheelNotch;
 
 juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position, juce::Point<float> downAt, juce::ModifierKeys mods,
                           bool dragged, juce::Time time)
@@ -91,6 +94,28 @@ struct Snapshot
 
     std::vector<float> values;
 };
+
+// The one parameter a slider writes, found by moving it; null when it writes none.
+juce::RangedAudioParameter* parameterOf (juce::AudioProcessor& p, juce::Slider& s)
+{
+    const auto was = s.getValue();
+    const Snapshot before (p);
+    s.setValue (was > 0.5 * (s.getMinimum() + s.getMaximum()) ? s.getMinimum() : s.getMaximum(), juce::sendNotificationSync);
+    juce::RangedAudioParameter* found = nullptr;
+
+    for (size_t i = 0; i < before.values.size(); ++i)
+        if (p.getParameters()[(int) i]->getValue() != before.values[i])
+            found = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[(int) i]);
+
+    s.setValue (was, juce::sendNotificationSync);
+    return found;
+}
+
+bool snapsAtCentre (juce::Slider& s)
+{
+    const auto centre = 0.5 * (s.getMinimum() + s.getMaximum());
+    return s.snapValue (centre + 0.0004 * (s.getMaximum() - s.getMinimum()), juce::Slider::absoluteDrag) == centre;
+}
 } // namespace
 
 TEST_F (EditorRig, EveryControlStopsAtItsEnds)
@@ -127,4 +152,69 @@ TEST_F (EditorRig, EveryControlStopsAtItsEnds)
             }
         }
     });
+}
+
+TEST_F (EditorRig, TheWheelLeavesTheCentreWhereADragSnapsToIt)
+{
+    auto& e = openEditor();
+    auto& p = *processor;
+    int snapping = 0;
+
+    forEachSlider (*this, e, [&] (juce::Slider& s)
+    {
+        if (! snapsAtCentre (s))
+            return;
+
+        SCOPED_TRACE (pathOf (s));
+        ++snapping;
+        auto* param = parameterOf (p, s);
+        ASSERT_NE (param, nullptr);
+
+        const auto lo = s.getMinimum(), span = s.getMaximum() - s.getMinimum();
+        const auto centre = lo + 0.5 * span;
+        const auto at = [&] (double proportion) { return lo + proportion * span; };
+        const auto normalised = [&] (double value) { return param->convertTo0to1 ((float) value); };
+
+        struct WheelCase
+        {
+            double from;
+            float notches;
+        };
+
+        // From the centre either way, and from just beside it back across it: each step lands where it
+        // points, never back in the centre.
+        for (const auto& c : { WheelCase { 0.5, 1.0f }, WheelCase { 0.5, -1.0f }, WheelCase { 0.51, -1.0f },
+                               WheelCase { 0.49, 1.0f } })
+        {
+            SCOPED_TRACE ("wheel " + juce::String (c.notches) + " from " + juce::String (c.from));
+            s.setValue (at (c.from), juce::sendNotificationSync);
+            const auto before = s.getValue();
+            wheel (s, c.notches);
+            const auto expected = before + (double) c.notches * wheelStep * span;
+            EXPECT_NEAR (s.getValue(), expected, 1.0e-6 * span);
+            EXPECT_NEAR (param->getValue(), normalised (expected), 1.0e-5);
+            EXPECT_NE (param->getValue(), normalised (centre));
+        }
+
+        // Five steps up from the centre: five changes the host sees.
+        s.setValue (centre, juce::sendNotificationSync);
+
+        for (int i = 1; i <= 5; ++i)
+        {
+            wheel (s, 1.0f);
+            EXPECT_NEAR (param->getValue(), normalised (centre + i * wheelStep * span), 1.0e-5) << "step " << i;
+        }
+
+        // A drag that ends a hair below the centre snaps onto it.
+        s.setValue (at (0.49), juce::sendNotificationSync);
+        const auto pixels = 0.0098f * (float) s.getMouseDragSensitivity();
+        drag (s, pixels, [&]
+              {
+                  EXPECT_EQ (s.getValue(), centre);
+                  EXPECT_EQ (param->getValue(), normalised (centre));
+              });
+    });
+
+    // Pan, the input and output levels, the equaliser's knobs, the modulation depths, the follower's gain.
+    EXPECT_GT (snapping, 20);
 }

@@ -123,7 +123,8 @@ TEST (QvTarvex_GuiCommon, AddKnobSetsUpARotaryKnob)
     knob.setLookAndFeel (nullptr);
 }
 
-TEST (SnapSlider_Center, SnapsStrictlyInsideTheSinglePrecisionBand)
+// A drag snaps; a wheel step (reported as no drag) is taken as it comes.
+TEST (SnapSlider_Center, DragsSnapStrictlyInsideTheSinglePrecisionBand)
 {
     struct Case
     {
@@ -146,8 +147,9 @@ TEST (SnapSlider_Center, SnapsStrictlyInsideTheSinglePrecisionBand)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::notDragging), c.expected) << c.attempted;
         EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::absoluteDrag), c.expected) << c.attempted;
+        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::velocityDrag), c.expected) << c.attempted;
+        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::notDragging), c.attempted) << c.attempted;
     }
 }
 } // namespace

@@ -184,7 +184,8 @@ juce::Font QvCLAF_Tarvex_Main::getPopupMenuFont()
 void QvCLAF_Tarvex_Main::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                                     int& idealWidth, int& idealHeight)
 {
-    QvMenuDrawing::idealItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    QvMenuDrawing::idealItemSize (getPopupMenuFont(), &popupItemFont, text, isSeparator, standardMenuItemHeight, idealWidth,
+                                  idealHeight);
 }
 
 void QvCLAF_Tarvex_Main::drawComboBox (juce::Graphics& g, int width, int height, bool,

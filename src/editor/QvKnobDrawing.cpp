@@ -1,6 +1,7 @@
 #include "QvKnobDrawing.h"
 #include "QvCLAF_Base.h"
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -105,6 +106,46 @@ void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float arm
     path.startNewSubPath (x + w, y + h - L);
     path.lineTo (x + w, y + h);
     path.lineTo (x + w - L, y + h);
+}
+
+void NumberBoxText::draw (juce::Graphics& g, const juce::Slider& slider, juce::Rectangle<int> box, float edgeThickness,
+                          juce::Font font, TextOf textOf)
+{
+    const auto name = slider.getName();
+    const auto key = name + "|" + juce::String (slider.getMinimum()) + "|" + juce::String (slider.getMaximum());
+    auto widest = widestTexts.find (key);
+
+    if (widest == widestTexts.end())
+    {
+        // Digits are one width in the interface's faces, so a few hundred values meet every length.
+        constexpr int samples = 256;
+        juce::String text;
+        auto width = -1.0f;
+
+        for (int i = 0; i <= samples; ++i)
+        {
+            const auto candidate = textOf (name, slider.getMinimum() + (slider.getMaximum() - slider.getMinimum()) * i / samples);
+            const auto w = font.getStringWidthFloat (candidate);
+
+            if (w > width)
+            {
+                width = w;
+                text = candidate;
+            }
+        }
+
+        widest = widestTexts.emplace (key, text).first;
+    }
+
+    // The brackets' stroke is centred on the box's edge, so 0.9 of this lies inside it.
+    const auto room = box.reduced ((int) std::ceil (1.8f * edgeThickness), 0);
+    const auto widestWidth = font.getStringWidthFloat (widest->second);
+
+    if (widestWidth > (float) room.getWidth())
+        font.setHeight (font.getHeight() * (float) room.getWidth() / widestWidth);
+
+    g.setFont (font);
+    g.drawFittedText (textOf (name, slider.getValue()), room, juce::Justification::centred, 1, 0.3f);
 }
 
 void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <vector>
 
 // Drawing pieces shared by the knob and slider looks. Angles are radians clockwise from twelve o'clock.
@@ -9,6 +10,23 @@
 // Replaces the path by four open corner brackets around the rectangle, each arm armLength long on
 // both sides of its corner, in the order top-left, bottom-left, top-right, bottom-right.
 void setCornerBrackets (juce::Path& path, juce::Rectangle<float> area, float armLength);
+
+// The text of a number box (a slider drawn as a box with corner brackets, or a frame, at its edges):
+// centred in the box less its brackets at their thickest (under the mouse, 1.8 times edgeThickness) and
+// as much clear space again, in the font given or, where the widest text the box shows over its range
+// would not fit there, in that font made just small enough, so that the size stays put while the value
+// changes. The widest text is found once per box name and range. Message thread only.
+class NumberBoxText
+{
+public:
+    using TextOf = juce::String (*) (const juce::String& name, double value);
+
+    void draw (juce::Graphics& g, const juce::Slider& slider, juce::Rectangle<int> box, float edgeThickness,
+               juce::Font font, TextOf textOf);
+
+private:
+    std::map<juce::String, juce::String> widestTexts;
+};
 
 // The corner brackets of the normal and bipolar knobs: arms w * fraction long.
 void drawKnobCornerFrame (juce::Path& path, juce::Rectangle<float> area, float fraction);

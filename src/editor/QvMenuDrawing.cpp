@@ -86,8 +86,8 @@ void drawItem (juce::LookAndFeel& look, juce::Graphics& g, const juce::Rectangle
     }
 }
 
-void idealItemSize (juce::Font popupFont, const juce::String& text, bool isSeparator,
-                    int standardItemHeight, int& idealWidth, int& idealHeight)
+void idealItemSize (juce::Font popupFont, juce::Font (*itemFont) (int itemHeight), const juce::String& text,
+                    bool isSeparator, int standardItemHeight, int& idealWidth, int& idealHeight)
 {
     if (isSeparator)
     {
@@ -96,19 +96,8 @@ void idealItemSize (juce::Font popupFont, const juce::String& text, bool isSepar
         return;
     }
 
-    if (standardItemHeight > 0)
-    {
-        idealHeight = standardItemHeight;
-
-        if (popupFont.getHeight() > (float) standardItemHeight / 1.2f)
-            popupFont.setHeight ((float) standardItemHeight / 1.2f);
-    }
-    else
-    {
-        idealHeight = juce::roundToInt (popupFont.getHeight() * 1.3f);
-    }
-
-    idealWidth = (int) std::ceil (popupFont.getStringWidthFloat (text)) + 2 * idealHeight;
+    idealHeight = standardItemHeight > 0 ? standardItemHeight : juce::roundToInt (popupFont.getHeight() * 1.3f);
+    idealWidth = (int) std::ceil (itemFont (idealHeight).getStringWidthFloat (text)) + 2 * idealHeight;
 }
 
 void drawComboBox (juce::Graphics& g, int width, int height,

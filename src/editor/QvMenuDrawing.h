@@ -17,8 +17,10 @@ void drawItem (juce::LookAndFeel& look, juce::Graphics& g, const juce::Rectangle
                const juce::Drawable* icon, const juce::Colour* textColour,
                juce::Font itemFont, float rowToFontRatio);
 
-void idealItemSize (juce::Font popupFont, const juce::String& text, bool isSeparator,
-                    int standardItemHeight, int& idealWidth, int& idealHeight);
+// The size of a menu row: the standard item height (without one, 1.3 times the look's popup font) and a
+// width that holds the text in the font drawItem draws it with at that height, itemFont (height).
+void idealItemSize (juce::Font popupFont, juce::Font (*itemFont) (int itemHeight), const juce::String& text,
+                    bool isSeparator, int standardItemHeight, int& idealWidth, int& idealHeight);
 
 // Background, outline and the up/down arrow pair of a combo box, the arrows in the box's colour of
 // arrowColourId; the pressed state is not shown.

@@ -85,8 +85,9 @@ void QvTarvex_CLAF_NumbBoxSlider::drawRotarySlider (juce::Graphics& g, int, int,
     const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
 
     g.setColour (textColour);
-    g.setFont (g.getCurrentFont().withPointHeight (textHeightShare (name) * (float) slider.getHeight()));
-    g.drawFittedText (valueText (name, slider.getValue()), box, juce::Justification::centred, 1, 0.3f);
+    const auto font = g.getCurrentFont().withPointHeight (textHeightShare (name) * (float) slider.getHeight());
+    // The smoothing box's edge is its one-pixel frame.
+    text.draw (g, slider, box, isSmoothBox ? 1.0f : bracketThickness, font, &valueText);
 
     if (isSmoothBox)
     {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "QvCLAF_Base.h"
+#include "QvKnobDrawing.h"
 
 // Turns a rotary slider without text box into a number box: a filled box with corner brackets and a
-// text made from the slider's name and value (percentages, step numbers, rates in Hz); the user drags
-// to change it. A box named "Smth" is black with a frame only under the mouse.
+// text made from the slider's name and value (percentages, step numbers, rates in Hz), sized so that the
+// box's widest text keeps clear of the brackets; the user drags to change it. A box named "Smth" is black with a frame only under the mouse.
 class QvTarvex_CLAF_NumbBoxSlider : public QvCLAF_Base
 {
 public:
@@ -26,6 +27,7 @@ private:
     juce::Rectangle<int> box;
     juce::Path bracketPath;
     float bracketThickness = 0.0f;
+    NumberBoxText text;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvTarvex_CLAF_NumbBoxSlider)
 };

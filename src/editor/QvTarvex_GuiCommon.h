@@ -21,7 +21,8 @@ class QvTarvex_GuiCommon : public juce::Component,
                            public QvTarvex_CommonColor
 {
 public:
-    // A knob with a detent at its centre: values strictly inside the band snap to 0.5.
+    // A knob with a detent at its centre: a drag that ends strictly inside the band snaps to 0.5; a
+    // wheel step (or typed text, which the framework reports alike) is taken as it comes.
     class SnapSlider_Center : public juce::Slider
     {
     public:

@@ -15,7 +15,8 @@ void setUpPageKnob (juce::Component& page, juce::Slider& knob, juce::LookAndFeel
     knob.setTooltip (tooltip);
     knob.setLookAndFeel (&look);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    // A drag or wheel turn past an end stays there (the phase too: its knob and readout have two ends).
+    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     knob.setOpaque (true);
     knob.setBufferedToImage (true);
     pageKnobColours (knob, baseColour);
@@ -36,7 +37,7 @@ void setUpNumberBox (juce::Component& page, juce::Slider& box, juce::LookAndFeel
     box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     box.setLookAndFeel (&look);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00161616));
     box.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xffaaaaaa));

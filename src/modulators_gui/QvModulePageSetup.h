@@ -8,8 +8,8 @@
 namespace QvModulePageSetup
 {
 // A rotary knob of the LFO and envelope-follower pages: a visible child of the page with its name,
-// tooltip and look, dragged up-down or sideways over 1.3 pi to 2.7 pi, no text box, opaque and
-// buffered to an image, in the colours of pageKnobColours.
+// tooltip and look, dragged up-down or sideways over 1.3 pi to 2.7 pi and stopping at both ends, no
+// text box, opaque and buffered to an image, in the colours of pageKnobColours.
 void setUpPageKnob (juce::Component& page, juce::Slider& knob, juce::LookAndFeel& look, const juce::String& name,
                     const juce::String& tooltip, juce::Colour baseColour);
 

@@ -37,7 +37,8 @@ juce::Font QvModule_CLAF_FlatMenu::getPopupMenuFont()
 void QvModule_CLAF_FlatMenu::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
                                                         int standardMenuItemHeight, int& idealWidth, int& idealHeight)
 {
-    QvMenuDrawing::idealItemSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    QvMenuDrawing::idealItemSize (getPopupMenuFont(), &popupItemFont, text, isSeparator, standardMenuItemHeight, idealWidth,
+                                  idealHeight);
 }
 
 void QvModule_CLAF_FlatMenu::drawComboBox (juce::Graphics& g, int width, int height, bool,

@@ -54,9 +54,9 @@ void QvModule_CLAF_NumbBoxSlider::drawRotarySlider (juce::Graphics& g, int, int,
     const auto name = slider.getName();
     const auto pointShare = name == "stepratemode2" ? 0.6f : 0.65f;
 
-    g.setFont (pointHeightFont ("Robot Bold", (float) (int) (pointShare * (float) sh)));
     g.setColour (slider.findColour (juce::Slider::textBoxTextColourId));
-    g.drawFittedText (valueText (name, slider.getValue()), bounds, juce::Justification::centred, 1, 0.3f);
+    const auto font = pointHeightFont ("Robot Bold", (float) (int) (pointShare * (float) sh));
+    text.draw (g, slider, bounds, bracketThickness, font, &valueText);
 
     g.setColour (slider.findColour (juce::Slider::textBoxOutlineColourId).withAlpha (lit ? 1.0f : 0.4f));
     g.strokePath (bracketPath, juce::PathStrokeType ((lit ? 1.8f : 1.0f) * bracketThickness,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editor/QvCLAF_Base.h"
+#include "editor/QvKnobDrawing.h"
 
 // Rotary sliders of the modulator pages shown as number boxes (start, size, swing, step-rate
-// multiplier, loop speed): a filled box, a text made from the slider's name and value, and corner
-// brackets that strengthen under the mouse. The user drags to change the value.
+// multiplier, loop speed): a filled box, corner brackets that strengthen under the mouse, and a text
+// made from the slider's name and value, sized so that the box's widest text keeps clear of the
+// brackets. The user drags to change the value.
 class QvModule_CLAF_NumbBoxSlider : public QvCLAF_Base
 {
 public:
@@ -21,6 +23,7 @@ private:
     juce::Rectangle<int> bounds;
     juce::Path bracketPath;
     float bracketThickness = 1.0f;
+    NumberBoxText text;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvModule_CLAF_NumbBoxSlider)
 };

@@ -29,7 +29,7 @@ QvStepLfo_StepRatePanel::QvStepLfo_StepRatePanel()
         slider.setLookAndFeel (&sliderLook);
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+        slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
         slider.setMouseCursor (juce::MouseCursor::NoCursor);
         slider.setVelocityBasedMode (true);
         slider.setVelocityModeParameters (1.0, 1, 0.015, true);

@@ -1,7 +1,11 @@
 #include "qvModulator_GuiCommon.h"
 
-double qvModulator_GuiCommon::CenterSnapSlider::snapValue (double attemptedValue, juce::Slider::DragMode)
+double qvModulator_GuiCommon::CenterSnapSlider::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 {
+    // A wheel step is smaller than the band: snapping it would hold the knob at the centre.
+    if (dragMode == notDragging)
+        return attemptedValue;
+
     // The band ends are single-precision constants compared in double, as stored settings were made.
     constexpr float bandLow = 0.48f;
     constexpr float bandHigh = 0.52f;

@@ -35,7 +35,8 @@ class qvModulator_GuiCommon : public juce::Component,
                               public QvTarvex_CommonColor
 {
 public:
-    // A knob with a centre detent: values strictly inside the band snap to 0.5.
+    // A knob with a centre detent: a drag that ends strictly inside the band snaps to 0.5; a wheel step
+    // (or typed text, which the framework reports alike) is taken as it comes.
     class CenterSnapSlider : public juce::Slider
     {
     public:

@@ -6,10 +6,11 @@ namespace QvPanelSetUp
 {
 namespace
 {
-// 252 degrees of travel with the gap centred at the bottom, as every main knob turns.
+// 252 degrees of travel with the gap centred at the bottom, as every main knob turns; a drag or wheel
+// turn past an end stays there.
 void setKnobArc (juce::Slider& slider)
 {
-    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
 }
 } // namespace
 

@@ -25,7 +25,7 @@ QvTarvex_FilterMode_Xover_XFreqPanel::QvTarvex_FilterMode_Xover_XFreqPanel()
         const auto id = "xfreq" + juce::String ((int) i + 1);
         addKnob (knob, &knobLook, id, tooltips[i]);
         // A quarter turn either side of twelve o'clock.
-        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.5f, juce::MathConstants<float>::pi * 2.5f, false);
+        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.5f, juce::MathConstants<float>::pi * 2.5f, true);
         knob.addListener (this);
         knob.setComponentID (id);
     }

@@ -26,7 +26,7 @@ QvTarvex_ModKnobPanel::QvTarvex_ModKnobPanel (bool sideBySideKnobs)
         knob.setLookAndFeel (&look);
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         // A wider sweep than the main knobs: the gap at the bottom is a tenth of a turn.
-        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.05f, juce::MathConstants<float>::pi * 2.95f, false);
+        knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.05f, juce::MathConstants<float>::pi * 2.95f, true);
         knob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
         knob.setVelocityModeParameters (1.0, 1, 0.028, true);
         applyDepthColours (knob, baseColour);

@@ -38,6 +38,21 @@ inline juce::Image paintToImage (juce::Component& c, float scale = 1.0f)
     return image;
 }
 
+// Writes the picture into the folder QV_PAGE_PNG_DIR names, for review by eye; without it, nothing.
+inline void keepForReview (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 // A window on the desktop holding the components under test, so that they can be hovered and pressed.
 class DesktopRig
 {

@@ -31,19 +31,7 @@ std::vector<Row> rowsOf (const juce::PopupMenu& menu)
     return rows;
 }
 
-// The desktop window of the pop-up menu now showing.
-juce::Component* menuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-    {
-        if (auto* c = desktop.getComponent (i); c != nullptr && juce::String (typeid (*c).name()).contains ("MenuWindow"))
-            return c;
-    }
-
-    return nullptr;
-}
+using qvtest::menuWindow;
 } // namespace
 
 TEST_F (EditorRig, MainMenuItemsInOrder)

@@ -27,27 +27,18 @@ TEST (QvMenuLooks, ItemSizes)
     QvCLAF_Tarvex_Main main;
     QvCLAF_Tarvex_FlatMenu flat;
 
-    struct Case
-    {
-        int standard;
-        int height;
-        float fontHeight; // of the font the width is measured in
-    };
+    const std::pair<juce::LookAndFeel*, juce::Font (*) (int)> looks[] = { { &main, &QvCLAF_Tarvex_Main::popupItemFont },
+                                                                         { &flat, &QvCLAF_Tarvex_FlatMenu::popupItemFont } };
 
-    // Without a standard height an item is round (17 * 1.3) = 22 high; with one, the font shrinks to
-    // a 1.2th of it when larger.
-    const Case cases[] = { { 0, 22, 17.0f }, { 30, 30, 17.0f }, { 18, 18, 15.0f }, { 12, 12, 10.0f } };
-
-    for (auto* look : { (juce::LookAndFeel*) &main, (juce::LookAndFeel*) &flat })
-        for (const auto& c : cases)
+    // Without a standard height an item is round (17 * 1.3) = 22 high. The width holds the text in the
+    // font the item is drawn with at its height, and twice the height for the tick column and margins.
+    for (const auto& [look, itemFont] : looks)
+        for (const auto& [standard, height] : { std::pair { 0, 22 }, { 30, 30 }, { 18, 18 }, { 12, 12 } })
         {
             int w = 0, h = 0;
-            look->getIdealPopupMenuItemSize ("Save as...", false, c.standard, w, h);
-            EXPECT_EQ (h, c.height) << c.standard;
-
-            juce::Font font (17.0f);
-            font.setHeight (c.fontHeight);
-            EXPECT_EQ (w, (int) std::ceil (font.getStringWidthFloat ("Save as...")) + 2 * c.height) << c.standard;
+            look->getIdealPopupMenuItemSize ("Save as...", false, standard, w, h);
+            EXPECT_EQ (h, height) << standard;
+            EXPECT_EQ (w, (int) std::ceil (itemFont (height).getStringWidthFloat ("Save as...")) + 2 * height) << standard;
         }
 
     EXPECT_EQ (main.getPopupMenuFont().getHeight(), 17.0f);

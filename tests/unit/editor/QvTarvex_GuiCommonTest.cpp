@@ -109,7 +109,7 @@ TEST (QvTarvex_GuiCommon, AddKnobSetsUpARotaryKnob)
     const auto rotary = knob.getRotaryParameters();
     EXPECT_FLOAT_EQ (rotary.startAngleRadians, 4.0840702f);
     EXPECT_FLOAT_EQ (rotary.endAngleRadians, 8.4823008f);
-    EXPECT_FALSE (rotary.stopAtEnd);
+    EXPECT_TRUE (rotary.stopAtEnd);
 
     EXPECT_EQ (knob.getMinimum(), 0.0);
     EXPECT_EQ (knob.getMaximum(), 1.0);
@@ -123,7 +123,8 @@ TEST (QvTarvex_GuiCommon, AddKnobSetsUpARotaryKnob)
     knob.setLookAndFeel (nullptr);
 }
 
-TEST (SnapSlider_Center, SnapsStrictlyInsideTheSinglePrecisionBand)
+// A drag snaps; a wheel step (reported as no drag) is taken as it comes.
+TEST (SnapSlider_Center, DragsSnapStrictlyInsideTheSinglePrecisionBand)
 {
     struct Case
     {
@@ -146,8 +147,9 @@ TEST (SnapSlider_Center, SnapsStrictlyInsideTheSinglePrecisionBand)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::notDragging), c.expected) << c.attempted;
         EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::absoluteDrag), c.expected) << c.attempted;
+        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::velocityDrag), c.expected) << c.attempted;
+        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::notDragging), c.attempted) << c.attempted;
     }
 }
 } // namespace

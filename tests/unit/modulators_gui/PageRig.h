@@ -75,16 +75,8 @@ public:
     // Writes a picture for review by eye when QV_PAGE_PNG_DIR names a folder.
     static void keepPicture (juce::Component& c, const juce::String& name)
     {
-        const auto folder = juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {});
-
-        if (folder.isEmpty())
-            return;
-
-        const auto file = juce::File (folder).getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (paintToImage (c, 2.0f), out);
+        if (juce::SystemStats::getEnvironmentVariable ("QV_PAGE_PNG_DIR", {}).isNotEmpty())
+            keepForReview (paintToImage (c, 2.0f), name);
     }
 
     ScopedMainLook look;

@@ -90,7 +90,10 @@ TEST (qvModulator_GuiCommon, CenterSnapSliderSnapsStrictlyInsideTheSinglePrecisi
     qvModulator_GuiCommon::CenterSnapSlider slider;
 
     for (const auto& c : cases)
+    {
         EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::absoluteDrag), c.expected) << c.attempted;
+        EXPECT_EQ (slider.snapValue (c.attempted, juce::Slider::notDragging), c.attempted) << c.attempted;
+    }
 }
 
 TEST (qvModulator_GuiCommon, DestroyingAPanelWithAPendingUpdateAndARunningTimerIsQuiet)

@@ -36,7 +36,7 @@ TEST (QvPanelSetUp, EffectKnob)
     EXPECT_EQ (knob.getValue(), 0.5);
     EXPECT_FLOAT_EQ (knob.getRotaryParameters().startAngleRadians, 4.0840702f);
     EXPECT_FLOAT_EQ (knob.getRotaryParameters().endAngleRadians, 8.4823008f);
-    EXPECT_FALSE (knob.getRotaryParameters().stopAtEnd);
+    EXPECT_TRUE (knob.getRotaryParameters().stopAtEnd);
     EXPECT_EQ (knob.findColour (juce::Slider::thumbColourId), base.brighter (0.35f));
     EXPECT_EQ (knob.findColour (juce::Slider::trackColourId), base.brighter (0.2f));
     EXPECT_EQ (knob.findColour (juce::Slider::textBoxOutlineColourId).getARGB(), 0x3859bed2u);

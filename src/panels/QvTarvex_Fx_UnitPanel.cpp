@@ -53,7 +53,7 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
     mixSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     mixSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     mixSlider.setRange (0.0, 1.0, 0.01);
-    mixSlider.setValue (0.5, juce::sendNotificationAsync);
+    mixSlider.setValue (0.5, juce::dontSendNotification);   // no notice: see QvPanelSetUp::setupFxKnob
     mixSlider.setDoubleClickReturnValue (true, 0.5);
     mixSlider.setComponentID ("fxmix");
     mixSlider.setTooltip ("Mix/DryWet  :  set the mix(dry/wet) value");

@@ -78,6 +78,18 @@ inline void showOnDesktop (juce::Component& window)
     pumpMessages (50);
 }
 
+// The desktop window of the pop-up menu now showing, or null.
+inline juce::Component* menuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != nullptr && juce::String (typeid (*c).name()).contains ("MenuWindow"))
+            return c;
+
+    return nullptr;
+}
+
 inline void closeAllPopups()
 {
     juce::PopupMenu::dismissAllActiveMenus();

@@ -1,12 +1,17 @@
-// The editor in a user's hands, as far as the state goes: opening it changes no parameter and no effect
-// slot's memory.
+// The editor in a user's hands, as far as the state goes: opening it changes no parameter and no
+// effect slot's memory, every parameter operation gives the same result with it open or closed and is
+// one undo step, and a type picked in an effect panel brings back that type's controls in the same
+// undo step.
 #include "EditorRig.h"
+#include "editor/QvPresetArchive.h"
+#include "unit/panels/WidgetRig.h"
 
 #include <thread>
 
 namespace
 {
 using qvtest::EditorRig;
+using qvtest::menuWindow;
 using qvtest::pumpMessages;
 using Editor = QvtarvexAudioProcessorEditor;
 
@@ -125,7 +130,6 @@ public:
     // hold of the effect panels ends after half a second.
     void settle() { pumpMessages (800); }
 };
-
 } // namespace
 
 TEST_F (EditorStateRig, OpeningLeavesTheEffectMemoriesAndValuesAsLoaded)
@@ -154,3 +158,197 @@ TEST_F (EditorStateRig, OpeningLeavesTheEffectMemoriesAndValuesAsLoaded)
         EXPECT_TRUE (memories == effectMemories (*processor));
     }
 }
+
+TEST_F (EditorStateRig, OperationsGiveTheSameResultWithTheEditorOpenOrClosed)
+{
+    const auto preset = scratch.getChildFile ("presets").getChildFile ("other.zip");
+    qvtest::writeZip (preset, { { "other.qvpreset", randomState (31) } });
+    const auto pasted = randomState (32);
+
+    using Run = std::function<void (EditorStateRig&)>;
+
+    // Each operation through the editor when one is open, else through the processor as a host
+    // without the editor's window reaches it.
+    const auto section = [] (const char* button, int index, bool reset) -> Run
+    {
+        return [=] (EditorStateRig& rig)
+        {
+            if (rig.editor != nullptr)
+                rig.click (button);
+            else
+                rig.processor->randomizeSection (reset, index);
+        };
+    };
+
+    const auto undo = [] (EditorStateRig& rig) { rig.editor != nullptr ? rig.click ("undo") : rig.processor->undo(); };
+    const auto redo = [] (EditorStateRig& rig) { rig.editor != nullptr ? rig.click ("redo") : rig.processor->redo(); };
+
+    struct Case
+    {
+        const char* name;
+        Run before;   // run and settled first
+        Run operation;
+        int undoChange, redoChange;
+    };
+
+    const Case cases[] = {
+        { "randomize FX1", {}, section ("rnd_fx1", QvParamBase::fx1Section, false), 1, 0 },
+        { "randomize FX2", {}, section ("rnd_fx2", QvParamBase::fx2Section, false), 1, 0 },
+        { "clear FX1", {}, section ("clr_fx1", QvParamBase::fx1Section, true), 1, 0 },
+        { "randomize filter", {}, section ("rnd_filt", QvParamBase::filterSection, false), 1, 0 },
+        { "randomize MOD2", {}, section ("rnd_mod2", QvParamBase::mod2Section, false), 1, 0 },
+        { "initialise all", {}, [] (EditorStateRig& rig)
+          {
+              rig.editor != nullptr ? rig.editor->handleMenuCommand (Editor::initialiseAllCommand) : rig.processor->initialiseAllParameters();
+          }, 1, 0 },
+        { "paste", {}, [pasted] (EditorStateRig& rig)
+          {
+              juce::SystemClipboard::copyTextToClipboard (pasted);
+
+              if (rig.editor != nullptr)
+                  rig.editor->handleMenuCommand (Editor::pasteCommand);
+              else
+                  rig.processor->setStateFromXmlString (pasted);
+          }, 1, 0 },
+        { "preset load", {}, [preset] (EditorStateRig& rig)
+          {
+              if (rig.editor != nullptr)
+                  rig.editor->loadPresetFile (preset);
+              else
+                  rig.processor->setStateFromXml (QvPresetArchive::read (preset).xml.get());
+          }, 1, 0 },
+        { "undo", section ("rnd_fx1", QvParamBase::fx1Section, false), undo, -1, 1 },
+        { "redo", [=] (EditorStateRig& rig) { section ("rnd_fx1", QvParamBase::fx1Section, false) (rig); rig.settle(); undo (rig); }, redo, 1, -1 },
+    };
+
+    const auto state = randomState (30);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<float> results[2];
+
+        for (const bool withEditor : { false, true })
+        {
+            SCOPED_TRACE (withEditor ? "editor open" : "editor closed");
+            start (state, withEditor);
+
+            if (c.before)
+            {
+                processor->randomizer.setSeed (17);
+                c.before (*this);
+                settle();
+            }
+
+            const auto undoBefore = undoSteps(), redoBefore = redoSteps();
+            processor->randomizer.setSeed (23);
+            c.operation (*this);
+            settle();
+            results[withEditor ? 1 : 0] = allValues();
+            EXPECT_EQ (undoSteps() - undoBefore, c.undoChange);
+            EXPECT_EQ (redoSteps() - redoBefore, c.redoChange);
+        }
+
+        EXPECT_TRUE (results[0] == results[1]) << differing (results[0], results[1]).joinIntoString ("\n");
+    }
+}
+
+TEST_F (EditorStateRig, ATypePickedInThePanelBringsBackItsControlsInTheSameUndoStep)
+{
+    // FX1 runs the reverb with settings made while it ran the delay: its memory of the delay differs.
+    start (randomState (40), true);
+    auto& panel = *editor->mainPanel->fxSection->unitPanels[0];
+    auto& menu = panel.typeMenu;
+    qvtest::showOnDesktop (*editor);
+
+    const auto raw = [this] (const juce::String& id) { return processor->getValueTreeState().getRawParameterValue (id)->load(); };
+    const auto setRaw = [this] (const juce::String& id, float v)
+    {
+        auto* p = processor->getValueTreeState().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    };
+
+    setRaw ("fx1_typ", (float) fxSimpleDelay);
+    setRaw ("fx1_k2", 0.25f);
+    setRaw ("fx1_b1", 1.0f);
+    setRaw ("fx1_mix", 0.75f);
+    setRaw ("fx1_typ", (float) fxReverb);
+    setRaw ("fx1_k2", 0.6f);
+    setRaw ("fx1_b1", 0.0f);
+    setRaw ("fx1_mix", 0.3f);
+    settle();
+    const auto& delay = processor->getFxSlotUnit (0)->getParamValues (fxSimpleDelay);
+    ASSERT_EQ (delay.get (FxTypeParamValues::k2), 0.25f);
+
+    // A type change through the parameter (a host's automation, and so every operation) only relabels.
+    setRaw ("fx1_typ", (float) fxSimpleDelay);
+    settle();
+    EXPECT_EQ (panel.knobs[0].getName(), "Time");
+    EXPECT_FLOAT_EQ (raw ("fx1_k2"), 0.6f);
+    EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.3f);
+    EXPECT_EQ (raw ("fx1_b1"), 0.0f);
+    setRaw ("fx1_typ", (float) fxReverb);
+    settle();
+
+    // The user's pick in the list: the delay's controls come back with it, one undo step for both.
+    const auto reverbValues = allValues();
+    processor->undoManager.clearUndoHistory();
+    menu.showPopup();
+    ASSERT_TRUE (qvtest::waitUntil ([] { return menuWindow() != nullptr; }));
+
+    // The list opens on the reverb (item 12): eleven up is the simple delay.
+    for (int i = 0; i < fxReverb - fxSimpleDelay; ++i)
+        menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+
+    menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr && raw ("fx1_typ") == (float) fxSimpleDelay; }));
+    EXPECT_FLOAT_EQ (raw ("fx1_k2"), 0.25f);
+    EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.75f);
+    EXPECT_EQ (raw ("fx1_b1"), 1.0f);
+    EXPECT_TRUE (panel.buttons[0].getToggleState());
+    settle();
+    EXPECT_EQ (undoSteps(), 1);
+
+    click ("undo");
+    settle();
+    EXPECT_TRUE (differing (reverbValues, allValues()).isEmpty()) << differing (reverbValues, allValues()).joinIntoString ("\n");
+    EXPECT_EQ (redoSteps(), 1);
+    click ("redo");
+    settle();
+    EXPECT_EQ (raw ("fx1_typ"), (float) fxSimpleDelay);
+    EXPECT_FLOAT_EQ (raw ("fx1_k2"), 0.25f);
+    EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.75f);
+
+    // The wheel and the arrow keys pick as the list does: one step up, to the reverb's neighbour and back.
+    struct Step
+    {
+        const char* name;
+        std::function<void()> move;
+        int type;
+    };
+
+    const auto wheel = [&menu] (float deltaY)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        const auto centre = menu.getLocalBounds().getCentre().toFloat();
+        menu.mouseWheelMove (qvtest::mouseEventOn (menu, centre, centre, {}, false), details);
+    };
+
+    setRaw ("fx1_mix", 0.55f);   // the delay's mix, kept in its memory
+    const Step steps[] = {
+        { "wheel down", [&] { wheel (-0.25f); }, fxSimpleDelay + 1 },
+        { "key up", [&] { menu.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }, fxSimpleDelay },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.name);
+        s.move();
+        EXPECT_EQ (raw ("fx1_typ"), (float) s.type);
+        EXPECT_FLOAT_EQ (raw ("fx1_mix"), processor->getFxSlotUnit (0)->getParamValues (s.type).get (FxTypeParamValues::mix));
+    }
+
+    EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.55f);
+}
+

@@ -6,6 +6,7 @@
 namespace
 {
 using qvtest::EditorRig;
+using qvtest::menuWindow;
 using qvtest::pumpMessages;
 using Editor = QvtarvexAudioProcessorEditor;
 
@@ -29,20 +30,6 @@ std::vector<Row> rowsOf (const juce::PopupMenu& menu)
     }
 
     return rows;
-}
-
-// The desktop window of the pop-up menu now showing.
-juce::Component* menuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-    {
-        if (auto* c = desktop.getComponent (i); c != nullptr && juce::String (typeid (*c).name()).contains ("MenuWindow"))
-            return c;
-    }
-
-    return nullptr;
 }
 } // namespace
 

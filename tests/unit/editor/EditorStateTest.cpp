@@ -1,9 +1,11 @@
 // The editor in a user's hands, as far as the state goes: opening it changes no parameter and no
 // effect slot's memory, every parameter operation gives the same result with it open or closed and is
-// one undo step, and a type picked in an effect panel brings back that type's controls in the same
-// undo step.
+// one undo step, a type picked in an effect panel brings back that type's controls in the same undo
+// step, and every change of saved state outside the parameters reaches the host as such.
 #include "EditorRig.h"
 #include "editor/QvPresetArchive.h"
+#include "modulators_gui/QvMPE_MainPanel.h"
+#include "unit/modulators_gui/MouseEvents.h"
 #include "unit/panels/WidgetRig.h"
 
 #include <thread>
@@ -352,3 +354,107 @@ TEST_F (EditorStateRig, ATypePickedInThePanelBringsBackItsControlsInTheSameUndoS
     EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.55f);
 }
 
+namespace
+{
+// What the host hears of changes outside the parameters.
+struct StateNotices : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+
+    int count = 0;
+};
+} // namespace
+
+TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
+{
+    // MOD1 shows its envelope page.
+    const auto withEnvelope = [] (int seed)
+    {
+        auto xml = juce::parseXML (randomState (seed));
+        xml->setAttribute ("m1_typ", 1.0);
+        xml->setAttribute ("mod_modunit", 0.0);
+        return xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    };
+
+    const auto hostLoad = [this, &withEnvelope] (int seed)
+    {
+        QvtarvexAudioProcessor other;
+        other.setStateFromXmlString (withEnvelope (seed));
+        juce::MemoryBlock chunk;
+        other.getStateInformation (chunk);
+        processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    };
+
+    makeProcessor();
+    processor->setStateFromXmlString (withEnvelope (50));
+    pumpMessages (150);
+    StateNotices heard;
+    processor->addListener (&heard);
+
+    // Neither a host's load nor an opening, nor the editor's copies of its pages after them.
+    hostLoad (51);
+    auto& e = openEditor();
+    pumpMessages (2300);
+    ASSERT_TRUE (e.mainPanel->hasBuiltEnvelopePage (0));
+    hostLoad (52);
+    pumpMessages (2300);
+    EXPECT_EQ (heard.count, 0);
+
+    // The exponential-depth switch, each click.
+    auto& toggle = e.mainPanel->menuBar->modDepExpToggle;
+    toggle.triggerClick();
+    qvtest::deliverPendingMessages();
+    EXPECT_EQ (heard.count, 1);
+    toggle.triggerClick();
+    qvtest::deliverPendingMessages();
+    EXPECT_EQ (heard.count, 2);
+
+    // A drawing, a point added and dragged: once, when the editor copies it into the state.
+    auto& page = dynamic_cast<QvMPE_MainPanel&> (*e.mainPanel->modSection->unitPanels[0]->getPage (4));
+    auto& field = page.envPanel.pointsField;
+    const auto at = [&field] (float x, float y) { return juce::Point<float> (x * (float) field.getWidth(), y * (float) field.getHeight()); };
+    qvtest::click (field, at (0.5f, 0.2f), qvtest::rightButton);
+    field.mouseDown (qvtest::mouseEventAt (field, at (0.5f, 0.2f), qvtest::leftButton));
+
+    for (int step = 1; step <= 10; ++step)
+        field.mouseDrag (qvtest::mouseEventAt (field, at (0.5f + 0.01f * (float) step, 0.2f + 0.02f * (float) step), qvtest::leftButton, at (0.5f, 0.2f)));
+
+    field.mouseUp (qvtest::mouseEventAt (field, at (0.6f, 0.4f), {}, at (0.5f, 0.2f)));
+    pumpMessages (2300);
+    EXPECT_EQ (heard.count, 3);
+
+    // The randomizer's command on the page renames the page's preset and redraws it: once.
+    processor->mpEnvRequestValue = 0;
+    pumpMessages (2300);
+    EXPECT_EQ (heard.count, 4);
+
+    // Saving under a new name, initialising (a second time changes nothing outside the parameters),
+    // pasting and loading a preset.
+    e.chooseSaveFile = [this] (const juce::File&) { return scratch.getChildFile ("saved.zip"); };
+    e.handleMenuCommand (Editor::saveAsCommand);
+    pumpMessages (50);
+    EXPECT_EQ (processor->getPresetName(), "saved");
+    EXPECT_EQ (heard.count, 5);
+    e.handleMenuCommand (Editor::initialiseAllCommand);
+    EXPECT_EQ (heard.count, 6);
+    e.handleMenuCommand (Editor::initialiseAllCommand);
+    EXPECT_EQ (heard.count, 6);
+    juce::SystemClipboard::copyTextToClipboard (withEnvelope (53));
+    e.handleMenuCommand (Editor::pasteCommand);
+    EXPECT_EQ (heard.count, 7);
+    ASSERT_TRUE (e.loadPresetFile (scratch.getChildFile ("saved.zip")));
+    EXPECT_EQ (heard.count, 8);
+
+    // Nothing more while nothing changes, nor at the closing.
+    pumpMessages (2300);
+    closeEditor();
+    pumpMessages (50);
+    EXPECT_EQ (heard.count, 8);
+    processor->removeListener (&heard);
+}

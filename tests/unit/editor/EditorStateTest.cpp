@@ -308,6 +308,7 @@ TEST_F (EditorStateRig, ATypePickedInThePanelBringsBackItsControlsInTheSameUndoS
     EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.75f);
     EXPECT_EQ (raw ("fx1_b1"), 1.0f);
     EXPECT_TRUE (panel.buttons[0].getToggleState());
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return undoSteps() == 1; }, 3000));
     settle();
     EXPECT_EQ (undoSteps(), 1);
 
@@ -426,11 +427,13 @@ TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
         field.mouseDrag (qvtest::mouseEventAt (field, at (0.5f + 0.01f * (float) step, 0.2f + 0.02f * (float) step), qvtest::leftButton, at (0.5f, 0.2f)));
 
     field.mouseUp (qvtest::mouseEventAt (field, at (0.6f, 0.4f), {}, at (0.5f, 0.2f)));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 3; }, 6000));
     pumpMessages (2300);
     EXPECT_EQ (heard.count, 3);
 
     // The randomizer's command on the page renames the page's preset and redraws it: once.
     processor->mpEnvRequestValue = 0;
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 4; }, 6000));
     pumpMessages (2300);
     EXPECT_EQ (heard.count, 4);
 

@@ -257,6 +257,11 @@ void QvTarvex_GuiMain::setModSlotTree (int slot, const juce::ValueTree& tree)
         modSection->setModSlotTree (slot, tree);
 }
 
+bool QvTarvex_GuiMain::takeModSlotTreeChange (int slot)
+{
+    return modSection != nullptr && modSection->takeModSlotTreeChange (slot);
+}
+
 juce::ValueTree QvTarvex_GuiMain::getModSlotTree (int slot)
 {
     return modSection != nullptr ? modSection->getModSlotTree (slot) : fallbackTree;

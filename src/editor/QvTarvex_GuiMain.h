@@ -56,6 +56,9 @@ public:
     void runMpEnvCommand (int slot, int command);
     void setModSlotTree (int slot, const juce::ValueTree& tree);
     juce::ValueTree getModSlotTree (int slot);
+    // True when the user changed the slot's envelope page since it received its tree or since the
+    // last call (QvTarvex_ModUnitPanel::takeEnvelopeChange).
+    bool takeModSlotTreeChange (int slot);
     void setMpEnvUnit (int slot, QvMod_MPEnv* unit);
     void bindLfoDisplay (juce::Value value, int slot);
     void bindModUnitValue (juce::Value value, int slot, int page);

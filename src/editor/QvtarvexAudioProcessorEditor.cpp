@@ -367,9 +367,32 @@ void QvtarvexAudioProcessorEditor::handPageTreesToProcessor()
     // Only a page's own tree goes back: a fallback would erase the stored envelope, and a tree from
     // before a restore the pages have not yet received would undo the restore. A page never made holds
     // only the tree it was handed, and is not made for this.
+    bool userChange = false;
+
     for (int slot = 0; slot < 2; ++slot)
-        if (mainPanel->hasBuiltEnvelopePage (slot))
-            audioProcessor.setModSlotTreeUnlessRestored (mainPanel->getModSlotTree (slot), slot, restoreCountSeen);
+    {
+        if (! mainPanel->hasBuiltEnvelopePage (slot))
+            continue;
+
+        const auto changed = mainPanel->takeModSlotTreeChange (slot);
+
+        if (audioProcessor.setModSlotTreeUnlessRestored (mainPanel->getModSlotTree (slot), slot, restoreCountSeen) && changed)
+            userChange = true;
+    }
+
+    // Once per copy, however many edits of a drawing it carries; what a page made of a tree it received
+    // (an opening, a restore) is no edit.
+    if (userChange)
+        audioProcessor.tellHostStateChanged();
+}
+
+void QvtarvexAudioProcessorEditor::runTellingHost (const std::function<void()>& command)
+{
+    const auto before = audioProcessor.getNonParameterState();
+    command();
+
+    if (audioProcessor.getNonParameterState() != before)
+        audioProcessor.tellHostStateChanged();
 }
 
 void QvtarvexAudioProcessorEditor::stateRestored()

@@ -113,6 +113,9 @@ private:
     void stateRestored();
     void holdEffectPanels();
     void handPageTreesToProcessor();
+    // Runs a command of the user's and tells the host when it changed the saved state outside the
+    // parameters (whose own changes the host hears anyway).
+    void runTellingHost (const std::function<void()>& command);
     void runSectionOperation (int section, bool reset);
     void showMainMenu (juce::Button* button);
     void showPresetMenu (juce::Button* button);

@@ -175,13 +175,16 @@ bool QvtarvexAudioProcessorEditor::loadPresetFile (const juce::File& file)
     bool accepted = false;
 
     // A file the state reader refuses changes nothing, and never becomes the file "Save" writes to.
-    if (archive.xml != nullptr && audioProcessor.setStateFromXml (archive.xml.get()))
-    {
-        accepted = true;
-        audioProcessor.setLastPresetFolder (file.getFullPathName());
-        ownPresetFile = file;
-        stateRestored();
-    }
+    runTellingHost ([&]
+                    {
+                        if (archive.xml != nullptr && audioProcessor.setStateFromXml (archive.xml.get()))
+                        {
+                            accepted = true;
+                            audioProcessor.setLastPresetFolder (file.getFullPathName());
+                            ownPresetFile = file;
+                            stateRestored();
+                        }
+                    });
 
     releasePresetCommand();
     startTimer (modDepExpTimer, 100);
@@ -312,14 +315,25 @@ void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juc
 {
     const auto previousName = audioProcessor.getPresetName();
     const auto previousPath = audioProcessor.getLastPresetFolder();
+    bool written = false;
 
-    // The state written carries the name and path it is saved under.
-    if (becomesCurrent)
-        audioProcessor.setLastPresetFolder (zip.getFullPathName());
+    runTellingHost ([&]
+                    {
+                        // The state written carries the name and path it is saved under.
+                        if (becomesCurrent)
+                            audioProcessor.setLastPresetFolder (zip.getFullPathName());
 
-    audioProcessor.setPresetName (presetName);
+                        audioProcessor.setPresetName (presetName);
+                        written = QvPresetArchive::write (zip, entryName, *audioProcessor.createStateXml());
 
-    if (QvPresetArchive::write (zip, entryName, *audioProcessor.createStateXml()))
+                        if (! written)
+                        {
+                            audioProcessor.setPresetName (previousName);
+                            audioProcessor.setLastPresetFolder (previousPath);
+                        }
+                    });
+
+    if (written)
     {
         ownPresetFile = zip;
 
@@ -328,8 +342,6 @@ void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juc
     }
     else
     {
-        audioProcessor.setPresetName (previousName);
-        audioProcessor.setLastPresetFolder (previousPath);
         showMessage (juce::MessageBoxIconType::WarningIcon, "The preset could not be saved to\n" + zip.getFullPathName());
     }
 
@@ -345,9 +357,14 @@ void QvtarvexAudioProcessorEditor::finishSave()
 void QvtarvexAudioProcessorEditor::initialiseAll()
 {
     stopTimer (treeCopyTimer);
-    audioProcessor.initialiseAllParameters();
-    audioProcessor.setPresetName ("init*");
-    audioProcessor.setLastPresetFolder ({});
+
+    runTellingHost ([this]
+                    {
+                        audioProcessor.initialiseAllParameters();
+                        audioProcessor.setPresetName ("init*");
+                        audioProcessor.setLastPresetFolder ({});
+                    });
+
     holdEffectPanels();
     startTimer (treeCopyTimer, 2000);
 }
@@ -363,7 +380,7 @@ void QvtarvexAudioProcessorEditor::pasteFromClipboard()
 {
     // Read through the processor's bounded state reader; an accepted state reaches the pages and panels
     // through the processor's restore notice.
-    audioProcessor.setStateFromXmlString (juce::SystemClipboard::getTextFromClipboard());
+    runTellingHost ([this] { audioProcessor.setStateFromXmlString (juce::SystemClipboard::getTextFromClipboard()); });
 }
 
 void QvtarvexAudioProcessorEditor::openPresetFolder()

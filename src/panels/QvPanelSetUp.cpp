@@ -88,7 +88,10 @@ void setupFxKnob (QvTarvex_GuiCommon& owner, juce::Slider& knob, juce::LookAndFe
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setKnobArc (knob);
     knob.setRange (0.0, 1.0, 0.01);
-    knob.setValue (0.5, juce::sendNotificationAsync);
+    // No notice: the attachment made later brings the parameter's value, and a notice still on its
+    // way would then write 0.5 as the user's edit (as it did when a wrapper built the editor on a
+    // thread other than the message thread, where the attachment's first update comes later).
+    knob.setValue (0.5, juce::dontSendNotification);
 
     const auto base = owner.baseColour;
     knob.setColour (juce::Slider::thumbColourId, base.brighter (0.35f));

@@ -37,7 +37,7 @@ void applyPowerButtonColours (juce::TextButton& button, const QvTarvex_CommonCol
 // the thumb a little.
 void applyMainKnobColours (juce::Slider& knob, juce::Colour base, float thumbDarkening = 0.0f);
 
-// An effect-unit knob: rotary, no text box, 0..1 in steps of 0.01, starting at 0.5.
+// An effect-unit knob: rotary, no text box, 0..1 in steps of 0.01, starting at 0.5 without a notice.
 void setupFxKnob (QvTarvex_GuiCommon& owner, juce::Slider& knob, juce::LookAndFeel& look);
 
 // A number box: a rotary slider without text box that the number-box look draws as a box whose text

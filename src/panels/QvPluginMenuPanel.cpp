@@ -202,8 +202,11 @@ void QvPluginMenuPanel::toggleClicked()
 
     const bool on = modDepExpToggle.getToggleState();
     auto& processor = editor->audioProcessor;
-    processor.modDepExp = on;
 
-    if (processor.engine != nullptr)
-        processor.engine->setModDepExp (on);
+    if (processor.modDepExp.load() == on)
+        return;
+
+    // The flag is saved but is no parameter: only this notice lets the host know the project changed.
+    processor.setModDepExp (on);
+    processor.tellHostStateChanged();
 }

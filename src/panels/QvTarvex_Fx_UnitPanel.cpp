@@ -53,7 +53,7 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
     mixSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     mixSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     mixSlider.setRange (0.0, 1.0, 0.01);
-    mixSlider.setValue (0.5, juce::sendNotificationAsync);
+    mixSlider.setValue (0.5, juce::dontSendNotification);   // no notice: see QvPanelSetUp::setupFxKnob
     mixSlider.setDoubleClickReturnValue (true, 0.5);
     mixSlider.setComponentID ("fxmix");
     mixSlider.setTooltip ("Mix/DryWet  :  set the mix(dry/wet) value");
@@ -75,6 +75,7 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
 
     QvPanelSetUp::setupUnitMenu (*this, typeMenu, menuLook, "Track Output Note", "FX Type  :  selects the fx type");
     typeMenu.addListener (this);
+    typeMenu.onUserPick = [this] (int itemId) { restoreTypeControls (itemId - 1); };
     typeMenu.setComponentID ("fxmenu");
     typeMenu.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff161616));
     typeMenu.setColour (juce::ComboBox::textColourId, base.brighter (0.2f));
@@ -208,37 +209,42 @@ void QvTarvex_Fx_UnitPanel::comboBoxChanged (juce::ComboBox* box)
 
 void QvTarvex_Fx_UnitPanel::handleAsyncUpdate()
 {
-    if (fxSlot == nullptr || ! isValidType (currentType))
+    if (! isValidType (currentType))
         return;
 
     const auto type = currentType;
-    const auto& record = fxSlot->getParamValues (type);
-    constexpr FxTypeParamValues::Field knobFields[] = { FxTypeParamValues::k1, FxTypeParamValues::k2,
-                                                        FxTypeParamValues::k3, FxTypeParamValues::k4 };
-    constexpr FxTypeParamValues::Field buttonFields[] = { FxTypeParamValues::b1, FxTypeParamValues::b2,
-                                                          FxTypeParamValues::b3, FxTypeParamValues::b4 };
 
     for (int i = 0; i < numFxKnobs; ++i)
     {
-        auto& knob = knobs[(size_t) i];
-        auto& button = buttons[(size_t) i];
-
-        if (! holdRestore)
-        {
-            knob.setValue (record.get (knobFields[i]), juce::sendNotificationAsync);
-            button.setToggleState (record.get (buttonFields[i]) > 0.0f, juce::sendNotificationSync);
-        }
-
         applyPopupRule (i, type);
 
         if (hasBubble (typeInfo->knobLabel[(size_t) type][(size_t) i]))
-            knob.syncText = button.getToggleState();
+            knobs[(size_t) i].syncText = buttons[(size_t) i].getToggleState();
     }
 
-    if (! holdRestore)
-        mixSlider.setValue (record.get (FxTypeParamValues::mix), juce::sendNotificationAsync);
-
     mixSlider.setName (typeInfo->mixLabel[(size_t) type]);
+}
+
+void QvTarvex_Fx_UnitPanel::restoreTypeControls (int type)
+{
+    if (holdRestore || fxSlot == nullptr || ! isValidType (type))
+        return;
+
+    // Read whole first: each write below lands in the record of the type now selected, this one.
+    const auto& record = fxSlot->getParamValues (type);
+    std::array<float, FxTypeParamValues::numFields> values {};
+
+    for (size_t f = 0; f < values.size(); ++f)
+        values[f] = record.get ((FxTypeParamValues::Field) f);
+
+    // Through the controls with a synchronous notice: their attachments write the parameters now.
+    for (int i = 0; i < numFxKnobs; ++i)
+    {
+        knobs[(size_t) i].setValue (values[(size_t) (FxTypeParamValues::k1 + i)], juce::sendNotificationSync);
+        buttons[(size_t) i].setToggleState (values[(size_t) (FxTypeParamValues::b1 + i)] > 0.0f, juce::sendNotificationSync);
+    }
+
+    mixSlider.setValue (values[FxTypeParamValues::mix], juce::sendNotificationSync);
 }
 
 void QvTarvex_Fx_UnitPanel::buttonClicked (juce::Button* button)

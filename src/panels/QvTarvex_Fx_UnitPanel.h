@@ -2,6 +2,7 @@
 
 #include "QvFxLib_PopupSlider.h"
 #include "QvPanelSetUp.h"
+#include "QvUserPickMenu.h"
 #include "editor/QvCLAF_FxButton.h"
 #include "editor/QvCLAF_FxMixSlider.h"
 #include "editor/QvCLAF_PowerButton.h"
@@ -17,15 +18,19 @@ class QvFxLib_FxSlotUnit;
 // The controls of one effect slot (slot 0 FX1, 1 FX2): the type menu, four knobs, four switches, the
 // dry/wet slider and the power switch, bound to "fx1_..." or "fx2_...". The knobs and switches mean
 // something else for every effect type, so whenever the type changes the panel relabels them from the
-// shared type table, disables what the type does not use (caption or kind "---"), picks each knob's
-// bubble text (delay times, note lengths, vowels, modes) and, unless holdRestore is set, puts back the
-// knob, switch and mix settings the slot last had for that type: the slot keeps them per type, the
-// panel reads them through the slot pointer the editor hands it. The restore writes the parameters as
-// any edit does; while a preset is being applied the editor sets holdRestore, so the preset's values
-// stay. The power switch enables or disables everything but itself.
+// shared type table, disables what the type does not use (caption or kind "---") and picks each knob's
+// bubble text (delay times, note lengths, vowels, modes). When the user picks a type in the menu (its
+// list, wheel or arrow keys) the panel also puts back, unless holdRestore is set, the knob, switch and
+// mix settings the slot last had for that type: the slot keeps them per type, the panel reads them
+// through the slot pointer the editor hands it. A type that changes through its parameter (automation,
+// undo and redo, a load or paste, a randomize or clear) only relabels, so that every operation gives
+// the same result with the editor open or closed. The restore writes the parameters as any edit does,
+// at once after the pick, so that both reach the parameter state's history together and one undo step
+// takes both back; the editor sets holdRestore in its first two seconds and while a preset is being
+// applied. The power switch enables or disables everything but itself.
 //
 // The type menu reports a change twice: its selected-id Value relabels (asynchronously), and its
-// listener call schedules the restore (an asynchronous update). Message thread only; the slot's
+// listener call schedules the popup rules (an asynchronous update). Message thread only; the slot's
 // records are atomic floats written by whichever thread changes the slot's parameters.
 class QvTarvex_Fx_UnitPanel : public QvTarvex_GuiCommon
 {
@@ -66,7 +71,7 @@ public:
     std::array<QvFxLib_PopupSlider, numFxKnobs> knobs;
     juce::Slider mixSlider;
     std::array<juce::TextButton, numFxButtons> buttons;
-    QvPanelSetUp::FixedLookMenu typeMenu;
+    QvUserPickMenu typeMenu;
 
     // As last computed by updateLayout.
     std::array<juce::Rectangle<int>, numFxKnobs> knobArea;
@@ -75,6 +80,7 @@ public:
 
 private:
     void applyPopupRule (int knob, int type);
+    void restoreTypeControls (int type);
     static bool isValidType (int type) noexcept { return juce::isPositiveAndBelow (type, (int) numFxTypes); }
 
     int currentType = 0;

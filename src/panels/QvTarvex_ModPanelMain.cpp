@@ -231,6 +231,12 @@ juce::ValueTree QvTarvex_ModPanelMain::getModSlotTree (int index)
     return fallbackTree;
 }
 
+bool QvTarvex_ModPanelMain::takeModSlotTreeChange (int index)
+{
+    auto* panel = getUnitPanel (index);
+    return panel != nullptr && panel->takeEnvelopeChange();
+}
+
 void QvTarvex_ModPanelMain::setModSlotTree (int index, const juce::ValueTree& tree)
 {
     if (auto* panel = getUnitPanel (index))

@@ -59,6 +59,7 @@ public:
     void setModPresetFolder (int kind, const juce::String& folder);
     void runMpEnvCommand (int index, int command);
     juce::ValueTree getModSlotTree (int index);
+    bool takeModSlotTreeChange (int index);
     void setModSlotTree (int index, const juce::ValueTree& tree);
     void setMpEnvUnit (int index, QvMod_MPEnv* unit);
     void bindLfoDisplay (juce::Value value, int index);

@@ -75,6 +75,8 @@ qvModulator_GuiCommon* QvTarvex_ModUnitPanel::makePageNow (int index)
 
         if (envelopeTreeSet)
             page->setState (envelopeTree);
+
+        envelopeReported = page->getState().createCopy();
     }
 
     for (int kind = 0; kind < (int) folderHanded.size(); ++kind)
@@ -236,7 +238,24 @@ void QvTarvex_ModUnitPanel::setEnvelopeTree (const juce::ValueTree& tree)
     envelopeTreeSet = true;
 
     if (isPageBuilt (envelopePage))
+    {
         pages[envelopePage]->setState (tree);
+        envelopeReported = pages[envelopePage]->getState().createCopy();
+    }
+}
+
+bool QvTarvex_ModUnitPanel::takeEnvelopeChange()
+{
+    if (! isPageBuilt (envelopePage))
+        return false;
+
+    const auto& tree = pages[envelopePage]->getState();
+
+    if (tree.isEquivalentTo (envelopeReported))
+        return false;
+
+    envelopeReported = tree.createCopy();
+    return true;
 }
 
 void QvTarvex_ModUnitPanel::setEnvelopeUnit (QvMod_MPEnv* unit)

@@ -47,6 +47,10 @@ public:
     void runEnvelopeCommand (int command);
     juce::ValueTree getEnvelopeTree();
     void setEnvelopeTree (const juce::ValueTree& tree);
+    // True when the envelope page's tree differs from what the page made of the tree it last received
+    // or from what this last reported: the user changed it since. The tree held is then the one
+    // reported. False while the page is not made.
+    bool takeEnvelopeChange();
     void setEnvelopeUnit (QvMod_MPEnv* unit);
 
     void bindOutputValue (juce::Value value);
@@ -94,6 +98,7 @@ private:
     bool envelopeUnitSet = false;
     juce::ValueTree envelopeTree;
     bool envelopeTreeSet = false;
+    juce::ValueTree envelopeReported;   // the envelope page's tree as received or last reported
     std::array<bool, 3> folderHanded {};
     bool coloursApplied = false;
 

@@ -113,7 +113,9 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     // The node is the parameter state's own for this parameter (what getParameterAsValue would write
     // through): set directly, with the undo manager, without a search of the parameters by ID and a
     // listener made and dropped for each set. A value it already holds changes nothing, as before.
-    node.setProperty (valueProperty(), normalisedValue * rangeEnd, &undoManager);
+    // The value written is the one the parameter keeps (a stepped one its nearest step): the parameter
+    // state would otherwise write that step into the tree on its timer, a second undo step.
+    node.setProperty (valueProperty(), param->convertFrom0to1 (normalisedValue), &undoManager);
 }
 
 juce::ValueTree QvParamBase::parameterNode (int paramIndex)

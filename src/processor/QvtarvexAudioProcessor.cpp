@@ -328,6 +328,12 @@ void QvtarvexAudioProcessor::setModDepExp (bool on)
     engine->setModDepExp (on);
 }
 
+void QvtarvexAudioProcessor::tellHostStateChanged()
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    updateHostDisplay (ChangeDetails {}.withNonParameterStateChanged (true));
+}
+
 juce::AudioProcessorEditor* QvtarvexAudioProcessor::createEditor()
 {
     return new QvtarvexAudioProcessorEditor (*this);

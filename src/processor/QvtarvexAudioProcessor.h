@@ -69,6 +69,13 @@ public:
     bool setModSlotTreeUnlessRestored (const juce::ValueTree& tree, int slot, int restoreCountSeen);
     juce::ChangeBroadcaster stateRestored;
     void setModDepExp (bool on);
+
+    // Tells the host that the state it saves changed outside the parameters (the exponential-depth
+    // switch, the preset name or folder, an envelope page), so that it marks the project as changed:
+    // the user's own changes only, never a restore. Message thread.
+    void tellHostStateChanged();
+    // The saved state outside the parameters as one text, to compare before and after a command.
+    juce::String getNonParameterState() const;
     void requestCaptureBlock() { captureRequested.store (true, std::memory_order_release); }
     bool isCaptureBlockReady() const { return ! captureRequested.load (std::memory_order_acquire); }
     const float* getCaptureChannel (int channel) const { return guiCaptureBuffer.getReadPointer (channel); }

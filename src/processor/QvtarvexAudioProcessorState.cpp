@@ -72,6 +72,17 @@ void QvtarvexAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     xml.setAttribute ("mpenv_table2", engine->getMpEnvTableString (1));
 }
 
+juce::String QvtarvexAudioProcessor::getNonParameterState() const
+{
+    juce::String text;
+    text << getPresetName() << '\n' << getLastPresetFolder() << '\n' << (modDepExp.load() ? 1 : 0) << '\n';
+
+    for (int slot = 0; slot < 2; ++slot)
+        text << getModSlotTree (slot).toXmlString (oneLine()) << '\n' << engine->getMpEnvTableString (slot) << '\n';
+
+    return text;
+}
+
 std::unique_ptr<juce::XmlElement> QvtarvexAudioProcessor::createStateXml()
 {
     auto xml = std::make_unique<juce::XmlElement> (stateTag);

@@ -6,6 +6,7 @@
 namespace
 {
 using qvtest::EditorRig;
+using qvtest::menuWindow;
 using qvtest::pumpMessages;
 using Editor = QvtarvexAudioProcessorEditor;
 
@@ -30,8 +31,6 @@ std::vector<Row> rowsOf (const juce::PopupMenu& menu)
 
     return rows;
 }
-
-using qvtest::menuWindow;
 } // namespace
 
 TEST_F (EditorRig, MainMenuItemsInOrder)

@@ -302,15 +302,16 @@ TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)
         EXPECT_EQ (unit->getFxSlot(), p.getFxSlotUnit (unit->slotIndex)) << "the editor hands the panels their slots";
     }
 
-    // Once released, a type change brings back what the slot remembers of the type.
+    // Once released, the user's pick of a type brings back what the slot remembers of the type.
     e.stopTimer (Editor::openingHoldTimer);
     e.mainPanel->setFxPanelsHold (false);
 
     for (auto* unit : e.mainPanel->fxSection->unitPanels)
         EXPECT_FALSE (unit->holdRestore);
 
-    setRawParam ("fx1_typ", 0.0f);
-    setRawParam ("fx1_typ", 11.0f);
+    auto& typeMenu = e.mainPanel->fxSection->unitPanels[0]->typeMenu;
+    typeMenu.choose (1);
+    typeMenu.choose (12);
     EXPECT_TRUE (qvtest::waitUntil ([&] { return rawParam ("fx1_k2") == reverb.get (FxTypeParamValues::k2)
                                                  && rawParam ("fx1_mix") == reverb.get (FxTypeParamValues::mix); }));
 

@@ -27,10 +27,10 @@ public:
         WidgetRig::TearDown();
     }
 
-    // Chooses a type in the menu as the user does and lets the relabel and the restore run.
+    // Chooses a type in the menu as the user's pick from its list does and lets the relabel run.
     void chooseType (int type)
     {
-        panel->typeMenu.setSelectedId (type + 1);
+        panel->typeMenu.choose (type + 1);
         qvtest::waitUntil ([&] { return raw ("fx1_typ") == (float) type; });
         qvtest::deliverPendingMessages();
     }
@@ -142,10 +142,12 @@ TEST_F (FxPanelRig, ATypeChangeRelabelsAndBringsBackTheSlotsSettings)
     EXPECT_EQ (raw ("fx1_b1"), 1.0f);
     EXPECT_TRUE (panel->buttons[0].getToggleState());
 
-    // A host's type change does the same.
+    // A host's type change only relabels: the controls stay as they are.
     setRawFromHost ("fx1_typ", (float) fxFormant);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_k1") == 0.7f; }));
-    EXPECT_EQ (panel->knobs[0].getName(), "Vowel");
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[0].getName() == "Vowel"; }));
+    qvtest::deliverPendingMessages();
+    EXPECT_FLOAT_EQ (raw ("fx1_k1"), 0.2f);
+    EXPECT_EQ (raw ("fx1_b1"), 1.0f);
 }
 
 TEST_F (FxPanelRig, HoldKeepsTheIncomingValues)

@@ -1,5 +1,7 @@
 #include "TooltipComponent.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 TooltipComponent::TooltipComponent()
     : juce::Label ("tooltip", {})
 {
@@ -22,9 +24,22 @@ juce::String TooltipComponent::getTipFor (juce::Component* component)
     return {};
 }
 
+void TooltipComponent::followPointer (juce::Component* under)
+{
+    if (under == nullptr)
+        pointerIsOurs = false;
+    else if (under->getTopLevelComponent() == getTopLevelComponent())
+        pointerIsOurs = true;
+    else if (under->findParentComponentOfClass<juce::AudioProcessorEditor>() != nullptr)
+        pointerIsOurs = false;
+
+    // Otherwise a pop-up's window: it belongs to the editor the pointer came from, where it was opened.
+}
+
 void TooltipComponent::timerCallback()
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     auto* under = source.isTouch() ? nullptr : source.getComponentUnderMouse();
-    setText (getTipFor (under), juce::dontSendNotification);
+    followPointer (under);
+    setText (pointerIsOurs ? getTipFor (under) : juce::String(), juce::dontSendNotification);
 }

@@ -25,7 +25,7 @@ struct NumberBoxRow
 };
 
 const NumberBoxRow numberBoxRows[] = {
-    { &QvTarvex_FilterMode_Dual_UnitPanel::resoKnob, "Reso", "Reso  :  sets the resonance at th cutoff frequency", "reso" },
+    { &QvTarvex_FilterMode_Dual_UnitPanel::resoKnob, "Reso", "Reso  :  sets the resonance at the cutoff frequency", "reso" },
     { &QvTarvex_FilterMode_Dual_UnitPanel::driveBox, "Drive", "Drive  :  sets the drive level", "drive" },
     { &QvTarvex_FilterMode_Dual_UnitPanel::smoothBox, "Dual Smth", "Smooth  :  sets the smoothess of the cutoff changes", "smth" },
 };

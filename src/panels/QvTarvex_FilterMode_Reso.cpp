@@ -34,7 +34,7 @@ const ControlRow numberBoxRows[] = {
 };
 
 const QvTarvex_KnobUnitWithModPanel::Row unitRows[] = {
-    { "Reso", "Reso  :  sets the resonance at th cutoff frequency", false, "reso", nullptr },
+    { "Reso", "Reso  :  sets the resonance at the cutoff frequency", false, "reso", nullptr },
     { "Spread", "Spread  :  sets the cutoff frequency of the bandpass filter unit2", false, "sprd", nullptr },
     { "LFO", "LFO  :  sets the level of modulation from the lfo to bandpass cutoff freq", false, "lfo_dep", nullptr },
     { "EnvF", "EnvF  :  sets the level of modulation from the envelope follower to bandpass cutoff freq", true, "envf_dep", nullptr },

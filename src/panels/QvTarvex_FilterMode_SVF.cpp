@@ -12,7 +12,7 @@ const QvTarvex_KnobUnitWithModPanel::Row unitRows[] = {
     { "Cutoff", "Cutoff :  sets the cutoff frequency of the filter", false, "cf", nullptr },
     { "SVF_MODE", "Filter output :  sets the filter output", false, "mode", nullptr },
     { "Drive", "Drive  :  sets the drive level", false, "drive", nullptr },
-    { "Reso", "Reso  :  sets the resonance at th cutoff frequency", false, "reso", nullptr },
+    { "Reso", "Reso  :  sets the resonance at the cutoff frequency", false, "reso", nullptr },
     { "Offset", "Offset  :  sets the frequency offset between left and right", true, "offset", nullptr },
 };
 

@@ -24,7 +24,7 @@ QvTarvex_FilterMode_Vowel_UnitPanel::QvTarvex_FilterMode_Vowel_UnitPanel (juce::
 
     QvTarvex_KnobUnitWithModPanel::addUnits (*this, knobUnits, state, prefix, unitRows, this);
 
-    addKnob (resoKnob, &knobLook, "Reso", "Reso  :  sets the resonance at th cutoff frequency");
+    addKnob (resoKnob, &knobLook, "Reso", "Reso  :  sets the resonance at the cutoff frequency");
     attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, prefix + "reso", resoKnob));
 
     QvPanelSetUp::setupNumberBoxSlider (*this, smoothBox, numberBoxLook, "Percent", "Smooth  :  sets the smoothess of the cutoff changes");

@@ -28,6 +28,19 @@ struct PinProperties
     char reserved[48];
 };
 
+// The same record as the free headers lay it out, with nothing after the short label, and guard bytes
+// right behind it, as a host built on those headers has its next variable there.
+struct GuardedPinProperties
+{
+    char label[64];
+    int flags;
+    int arrangementType;
+    char shortLabel[8];
+    unsigned char guard[16];
+};
+
+static_assert (offsetof (GuardedPinProperties, guard) == 80, "the guard follows the record without padding");
+
 std::unique_ptr<qvhost::HostedPlugin> loadVst2 (double rate = 44100.0, int block = 512)
 {
     return loadPlugin (Format::vst2, rate, block);
@@ -147,6 +160,46 @@ TEST (Vst2Interface, PinsAreActiveStereoSpeakers)
             // The left channel of a stereo pair carries the stereo flag.
             EXPECT_EQ (pin.flags, pinIsActive | pinUseSpeaker | (channel == 0 ? pinIsStereo : 0));
             EXPECT_EQ (pin.arrangementType, speakerArrStereo);
+        }
+    }
+}
+
+TEST (Vst2Interface, PinLabelsStayInTheirFields)
+{
+    auto p = loadVst2();
+    ASSERT_NE (p, nullptr);
+    constexpr unsigned char guardByte = 0xa5, unwritten = 0x5a;
+
+    for (const auto opcode : { effGetInputProperties, effGetOutputProperties })
+    {
+        const auto pins = opcode == effGetInputProperties ? p->getNumInputs() : p->getNumOutputs();
+        ASSERT_EQ (pins, 2);
+
+        // Every pin, and one past the last, which the plug-in refuses.
+        for (int channel = 0; channel <= pins; ++channel)
+        {
+            SCOPED_TRACE (juce::String (opcode) + " channel " + juce::String (channel));
+            GuardedPinProperties pin;
+            std::memset (&pin, unwritten, sizeof (pin));
+            std::memset (pin.guard, guardByte, sizeof (pin.guard));
+
+            EXPECT_EQ (qvhost::vst2Dispatch (*p, opcode, channel, 0, &pin), channel < pins ? 1 : 0);
+
+            for (const auto byte : pin.guard)
+                ASSERT_EQ (byte, guardByte) << "written past the record";
+
+            if (channel == pins)
+                continue;
+
+            // Each label ends inside its own field; the short one is the start of the long one.
+            const auto* labelEnd = std::find (std::begin (pin.label), std::end (pin.label), '\0');
+            const auto* shortEnd = std::find (std::begin (pin.shortLabel), std::end (pin.shortLabel), '\0');
+            ASSERT_NE (labelEnd, std::end (pin.label));
+            ASSERT_NE (shortEnd, std::end (pin.shortLabel));
+
+            const juce::String label (pin.label), shortLabel (pin.shortLabel);
+            EXPECT_EQ (label, juce::String (opcode == effGetInputProperties ? "Input " : "Output ") + (channel == 0 ? "L" : "R"));
+            EXPECT_TRUE (shortLabel.isNotEmpty() && label.startsWith (shortLabel)) << shortLabel;
         }
     }
 }

@@ -197,3 +197,69 @@ TEST_F (EditorRig, TheStripShowsTheTooltipUnderTheMouse)
 
     e.mainPanel->filterSection->removeChildComponent (&knob);
 }
+
+TEST_F (EditorRig, EachStripShowsOnlyItsOwnEditorAndThePopupsReachedFromIt)
+{
+    // Two instances' editors in one process share the one mouse; the second lies over the lower part of
+    // the first, whose menu bar stays uncovered.
+    auto& first = openEditor();
+    qvtest::showOnDesktop (first);
+    QvtarvexAudioProcessor otherProcessor;
+    std::unique_ptr<QvtarvexAudioProcessorEditor> other (dynamic_cast<QvtarvexAudioProcessorEditor*> (otherProcessor.createEditor()));
+    ASSERT_NE (other, nullptr);
+    qvtest::showOnDesktop (*other);
+    other->setTopLeftPosition (0, 313);
+
+    // A pop-up window of its own, as a menu or a call-out box is, over the right of the first editor.
+    juce::Component popup;
+    juce::Slider popupKnob;
+    popupKnob.setTooltip ("Popup  :  turns");
+    popup.addAndMakeVisible (popupKnob);
+    popup.setBounds (1000, 100, 60, 60);
+    popupKnob.setBounds (popup.getLocalBounds());
+    popup.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    popup.setVisible (true);
+    pumpMessages (50);
+
+    const juce::String colourTip = "Color Selector  :  sets the base color of the user interface";
+    auto& firstStrip = first.tooltipStrip;
+    auto& otherStrip = other->tooltipStrip;
+
+    struct Step
+    {
+        juce::Component& target;
+        const char* what;
+        juce::String firstShows, otherShows;
+    };
+
+    const Step steps[] = {
+        { first.mainPanel->colourButton, "the first editor's button", colourTip, {} },
+        { popupKnob, "the pop-up, reached from the first editor", "Popup  :  turns", {} },
+        { other->mainPanel->colourButton, "the second editor's button", {}, colourTip },
+        { popupKnob, "the pop-up, reached from the second editor", {}, "Popup  :  turns" },
+        { *first.mainPanel->filterSection, "the first editor's filter section", {}, {} },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        moveMouseTo (step.target, { 5, 5 });
+        auto& shows = step.firstShows.isNotEmpty() ? firstStrip : otherStrip;
+        EXPECT_GE (millisecondsUntil (shows, [&] (const juce::String& t) { return t == (&shows == &firstStrip ? step.firstShows : step.otherShows); }), 0);
+
+        // Two more ticks of both strips.
+        pumpMessages (2 * TooltipComponent::tickMilliseconds + 20);
+        EXPECT_EQ (firstStrip.getText(), step.firstShows);
+        EXPECT_EQ (otherStrip.getText(), step.otherShows);
+    }
+
+    // Over no window at all, neither shows anything.
+    moveMouseTo (first.mainPanel->colourButton, { 5, 5 });
+    EXPECT_GE (millisecondsUntil (firstStrip, [&] (const juce::String& t) { return t == colourTip; }), 0);
+    juce::Desktop::setMousePosition ({ 1250, 1000 });
+    EXPECT_GE (millisecondsUntil (firstStrip, [] (const juce::String& t) { return t.isEmpty(); }), 0);
+    EXPECT_TRUE (otherStrip.getText().isEmpty());
+
+    popup.removeFromDesktop();
+    other.reset();
+}

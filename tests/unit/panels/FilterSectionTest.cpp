@@ -512,6 +512,29 @@ TEST_F (FilterSectionRig, MenusListTheirItems)
     }
 }
 
+TEST_F (FilterSectionRig, EveryResonanceKnobTellsWhatItSets)
+{
+    for (int mode = 0; mode < QvTarvex_FilterPanelMain::numModes; ++mode)
+        section->modePanel (mode);
+
+    std::vector<juce::SettableTooltipClient*> clients;
+    qvtest::collect (*section, clients);
+    int resonanceKnobs = 0;
+
+    for (auto* client : clients)
+    {
+        if (client->getTooltip().startsWith ("Reso  :"))
+        {
+            ++resonanceKnobs;
+            EXPECT_EQ (client->getTooltip(), "Reso  :  sets the resonance at the cutoff frequency")
+                << dynamic_cast<juce::Component*> (client)->getParentComponent()->getComponentID();
+        }
+    }
+
+    // The state-variable mode, the resonator, the dual-filter mode's two units and the vowel mode's three.
+    EXPECT_EQ (resonanceKnobs, 7);
+}
+
 TEST_F (FilterSectionRig, CentreDetentsOfTheEqualiserPanAndDepthKnobs)
 {
     struct Case

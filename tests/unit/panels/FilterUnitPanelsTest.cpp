@@ -101,7 +101,7 @@ TEST_F (WidgetRig, VowelUnitBindsItsControls)
     EXPECT_EQ (panel.characterMenu.getName(), "Offset Range");
     EXPECT_EQ (panel.characterMenu.getTooltip(), "Character  :  changes the sound character");
     EXPECT_EQ (panel.smoothBox.getName(), "Percent");
-    EXPECT_EQ (panel.resoKnob.getTooltip(), "Reso  :  sets the resonance at th cutoff frequency");
+    EXPECT_EQ (panel.resoKnob.getTooltip(), "Reso  :  sets the resonance at the cutoff frequency");
 
     panel.characterMenu.setSelectedId (3);
     EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("vowel_v2_char") == 2.0f; }));

@@ -66,6 +66,17 @@ public:
     float getTargetValue() const noexcept { return target; }
     bool isSmoothing() const noexcept { return done < steps; }
 
+    // Takes the course of 1 - the other ramp, where it stands on it: a slot's dry mix after a unit that
+    // moved only the wet one (the delays mix their dry signal at full level).
+    void followComplementOf (const FxShapedRamp& other) noexcept
+    {
+        current = 1.0f - other.current;
+        target = 1.0f - other.target;
+        start = 1.0f - other.start;
+        steps = other.steps;
+        done = other.done;
+    }
+
     // Multiplies the block by the ramp: per sample while it moves, the same value for every channel,
     // otherwise by its target.
     void applyTo (const juce::dsp::AudioBlock<float>& block) noexcept

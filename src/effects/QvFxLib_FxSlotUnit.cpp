@@ -13,7 +13,7 @@ int memorySamples (double rate, double seconds) noexcept
     return seconds > 0.0 ? (int) (rate * seconds) + 1 : 0;
 }
 
-// The type-change fade counts blocks: a block beyond 512 samples takes the steps of 512-sample blocks
+// The fade after prepare counts blocks: a block beyond 512 samples takes the steps of 512-sample blocks
 // (BlockRamp.h). It scales the block twice, before and after the unit, each time moving sample by sample
 // from the value that side reached in the last block (applied) to the ramp's next step.
 void applyFadeStep (juce::SmoothedValue<float>& ramp, float& applied, const juce::dsp::AudioBlock<float>& block, int steps) noexcept
@@ -29,6 +29,25 @@ void applyFadeStep (juce::SmoothedValue<float>& ramp, float& applied, const juce
     span.multiply (block);
     applied = span.end;
 }
+
+void copyInto (juce::AudioBuffer<float>& dest, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    for (int ch = 0; ch < (int) block.getNumChannels(); ++ch)
+        dest.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), numSamples);
+}
+
+void resetFilters (FxFilterPair& tone, FxFilterPair& shelf, FxFilterBank& bank) noexcept
+{
+    for (auto* filters : { &tone, &shelf })
+        for (auto& filter : *filters)
+            filter.reset();
+
+    for (auto& filter : bank)
+        filter.reset();
+}
+
+// The unit-control bits of a set of pending controls (the knobs and buttons).
+constexpr juce::uint32 unitControlBits = ((1u << QvFxLib_FxSlotUnit::numControls) - 1u) & ~((1u << QvFxLib_FxSlotUnit::k1) - 1u);
 } // namespace
 
 QvFxLib_FxSlotUnit::QvFxLib_FxSlotUnit (int index) : slotIndex (index)
@@ -43,13 +62,16 @@ void QvFxLib_FxSlotUnit::initialise()
 {
     buildParameterIds();
 
-    for (auto* gain : { &unitGainA, &unitGainB })
-        gain->setRampDurationSeconds (0.01);
+    for (auto& l : lanes)
+    {
+        for (auto* gain : { &l.unitGainA, &l.unitGainB })
+            gain->setRampDurationSeconds (0.01);
 
-    for (auto* ramp : { &wetMix, &dryMix })
-        ramp->reset (22);
+        for (auto* ramp : { &l.wetMix, &l.dryMix })
+            ramp->reset (22);
+    }
 
-    currentType = 0;
+    currentType = wantedType = 0;
 }
 
 void QvFxLib_FxSlotUnit::buildParameterIds()
@@ -90,11 +112,14 @@ void QvFxLib_FxSlotUnit::bindSharedMemory()
         secondsB = juce::jmax (secondsB, needs.secondsB);
     }
 
-    // Each unit's view starts at the first sample of the memory; the views overlap, as only one unit
-    // runs at a time. The memory is as long as the longest view.
+    // The first memory holds one line per lane, each as long as the longest view, so the two units of a
+    // crossfade (two delays among them) never write into each other's line. Only the reverse delay uses
+    // the second memory, and a crossfade never runs a type against itself: one line is enough there.
+    const auto laneSamplesA = juce::jmax (1, memorySamples (fs, secondsA));
+
     for (auto* memory : { &delayMemoryA, &delayMemoryB })
     {
-        const auto samples = juce::jmax (1, memorySamples (fs, memory == &delayMemoryA ? secondsA : secondsB));
+        const auto samples = memory == &delayMemoryA ? 2 * laneSamplesA : juce::jmax (1, memorySamples (fs, secondsB));
 
         if (memory->getNumSamples() != samples || memory->getNumChannels() != channels)
         {
@@ -103,30 +128,37 @@ void QvFxLib_FxSlotUnit::bindSharedMemory()
         }
     }
 
+    for (size_t l = 0; l < lanes.size(); ++l)
+        for (int ch = 0; ch < 2; ++ch)
+            lanes[l].memoryA[(size_t) ch] = ch < channels ? delayMemoryA.getWritePointer (ch) + (int) l * laneSamplesA : nullptr;
+
     for (auto& unit : units)
+        bindToLane (*unit, 0);
+}
+
+void QvFxLib_FxSlotUnit::bindToLane (qvFx_FxUnitBase& unit, int laneIndex) noexcept
+{
+    const auto needs = unit.getMemoryNeeds();
+
+    if (needs.secondsA <= 0.0 && needs.secondsB <= 0.0)
+        return;
+
+    FxSharedMemory memory;
+    memory.numChannels = delayMemoryA.getNumChannels();
+
+    if (needs.secondsA > 0.0)
     {
-        const auto needs = unit->getMemoryNeeds();
-
-        if (needs.secondsA <= 0.0 && needs.secondsB <= 0.0)
-            continue;
-
-        FxSharedMemory memory;
-        memory.numChannels = channels;
-
-        if (needs.secondsA > 0.0)
-        {
-            memory.lineA = delayMemoryA.getArrayOfWritePointers();
-            memory.samplesA = memorySamples (fs, needs.secondsA);
-        }
-
-        if (needs.secondsB > 0.0)
-        {
-            memory.lineB = delayMemoryB.getArrayOfWritePointers();
-            memory.samplesB = memorySamples (fs, needs.secondsB);
-        }
-
-        unit->useSharedMemory (memory);
+        memory.lineA = lanes[(size_t) laneIndex].memoryA.data();
+        memory.samplesA = memorySamples (spec.sampleRate, needs.secondsA);
     }
+
+    if (needs.secondsB > 0.0)
+    {
+        memory.lineB = delayMemoryB.getArrayOfWritePointers();
+        memory.samplesB = memorySamples (spec.sampleRate, needs.secondsB);
+    }
+
+    unit.useSharedMemory (memory);
 }
 
 void QvFxLib_FxSlotUnit::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -140,39 +172,57 @@ void QvFxLib_FxSlotUnit::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto maxBlock = spec.maximumBlockSize > 0 ? (int) spec.maximumBlockSize : 1024;
 
     bindSharedMemory();
-    dryBuffer.setSize (2, maxBlock);
+    outgoingAudio.setSize (2, maxBlock);
     powerFadeInput.setSize (2, maxBlock);
 
-    for (auto* gain : { &unitGainA, &unitGainB })
+    for (auto& l : lanes)
     {
-        gain->prepare ({ fs, (juce::uint32) maxBlock, spec.numChannels });
-        gain->setRampDurationSeconds (0.01);
-        gain->reset();
+        l.dryBuffer.setSize (2, maxBlock);
+
+        for (auto* gain : { &l.unitGainA, &l.unitGainB })
+        {
+            gain->prepare ({ fs, (juce::uint32) maxBlock, spec.numChannels });
+            gain->setRampDurationSeconds (0.01);
+            gain->reset();
+        }
+
+        l.wetMix.reset (stepsFor (fs, 0.005));
+        l.dryMix.reset (stepsFor (fs, 0.005));
+
+        // Starting coefficients only: every unit sets those it uses before it runs them.
+        l.toneFilterPair[0].setFirstOrderHighPass (fs, 60.0f);
+        l.toneFilterPair[1].setFirstOrderLowPass (fs, 16000.0f);
+        l.shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, 1.0f);
+        l.shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, 1.0f);
+
+        for (size_t i = 0; i < l.filterBank.size(); ++i)
+        {
+            if (i < 2)
+                l.filterBank[i].setFirstOrderHighPass (fs, 30.0f);
+            else
+                l.filterBank[i].setFirstOrderLowPass (fs, 16000.0f);
+        }
     }
 
-    wetMix.reset (stepsFor (fs, 0.005));
-    dryMix.reset (stepsFor (fs, 0.005));
     typeFade.reset (stepsFor (fs, 0.001));
     onOffRamp.reset (stepsFor (fs, 0.0003));
-
-    // Starting coefficients only: every unit sets those it uses before it runs them.
-    toneFilterPair[0].setFirstOrderHighPass (fs, 60.0f);
-    toneFilterPair[1].setFirstOrderLowPass (fs, 16000.0f);
-    shelfPair[0].setLowShelf (fs, 800.0f, 0.71f, 1.0f);
-    shelfPair[1].setHighShelf (fs, 660.0f, 0.71f, 1.0f);
-
-    for (size_t i = 0; i < filterBank.size(); ++i)
-    {
-        if (i < 2)
-            filterBank[i].setFirstOrderHighPass (fs, 30.0f);
-        else
-            filterBank[i].setFirstOrderLowPass (fs, 16000.0f);
-    }
 
     for (auto& unit : units)
     {
         unit->prepare (spec);
         unit->clearDelayMemory();
+    }
+
+    // A crossfade under way ends: the units start again on the first lane, the last type asked for
+    // among them.
+    lane = 0;
+    outgoingType = -1;
+
+    if (wantedType != currentType)
+    {
+        currentType = wantedType;
+        typeChangePending = true;
+        forwardedControls = 0;
     }
 
     reset();
@@ -182,27 +232,11 @@ void QvFxLib_FxSlotUnit::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void QvFxLib_FxSlotUnit::reset()
 {
-    for (auto* filters : { &toneFilterPair, &shelfPair })
-        for (auto& filter : *filters)
-            filter.reset();
-
-    for (auto& filter : filterBank)
-        filter.reset();
-
-    dryBuffer.clear();
-}
-
-void QvFxLib_FxSlotUnit::clearSharedState (int numSamples) noexcept
-{
-    for (auto* filters : { &toneFilterPair, &shelfPair })
-        for (auto& filter : *filters)
-            filter.reset();
-
-    for (auto& filter : filterBank)
-        filter.reset();
-
-    for (int ch = 0; ch < dryBuffer.getNumChannels(); ++ch)
-        dryBuffer.clear (ch, 0, juce::jmin (numSamples, dryBuffer.getNumSamples()));
+    for (auto& l : lanes)
+    {
+        resetFilters (l.toneFilterPair, l.shelfPair, l.filterBank);
+        l.dryBuffer.clear();
+    }
 }
 
 int QvFxLib_FxSlotUnit::typeFromValue (float value) noexcept
@@ -235,7 +269,7 @@ void QvFxLib_FxSlotUnit::setParameter (int localIndex, float value) noexcept
 
 void QvFxLib_FxSlotUnit::startTypeFade() noexcept
 {
-    // The new type fades in from silence on both sides of the unit.
+    // After prepare the unit fades in from silence on both sides.
     typeFade.setCurrentAndTargetValue (0.0f);
     typeFade.setTargetValue (1.0f);
     fadeBefore = fadeAfter = 0.0f;
@@ -259,7 +293,7 @@ void QvFxLib_FxSlotUnit::applyPendingControls() noexcept
 {
     const auto pending = pendingControls.exchange (0, std::memory_order_acquire);
 
-    if (pending == 0)
+    if (pending == 0 && heldControls == 0)
         return;
 
     receivedControls |= pending;
@@ -272,30 +306,34 @@ void QvFxLib_FxSlotUnit::applyPendingControls() noexcept
         resetWhenOff = true;
     }
 
-    // A state load sends every value again; only a different type fades and resets.
+    // The type takes effect at the start of the block (takeWantedType); a state load sends every value
+    // again, and only a different type changes anything.
     if (has (type))
-    {
-        const auto newType = typeFromValue (controls[type].load (std::memory_order_relaxed));
-
-        if (newType != currentType)
-        {
-            startTypeFade();
-            typeChangePending = true;
-            currentType = newType;
-            forwardedControls = 0;
-        }
-    }
+        wantedType = typeFromValue (controls[type].load (std::memory_order_relaxed));
 
     if (has (mix))
     {
         const auto value = controls[mix].load (std::memory_order_relaxed);
-        wetMix.setTargetValue (value);
-        dryMix.setTargetValue (1.0f - value);
+
+        for (auto& l : lanes)
+        {
+            l.wetMix.setTargetValue (value);
+            l.dryMix.setTargetValue (1.0f - value);
+        }
     }
 
+    // Knobs and buttons belong to the type asked for: while it waits for a crossfade to end they wait
+    // with it (it hears them all when it starts), and reach the current unit if it is asked for again.
+    heldControls |= pending & unitControlBits;
+
+    if (wantedType != currentType)
+        return;
+
     for (auto control : { b1, b2, b3, b4, k1, k2, k3, k4 })
-        if (has (control))
+        if ((heldControls & (1u << control)) != 0)
             forwardControl (control);
+
+    heldControls = 0;
 }
 
 void QvFxLib_FxSlotUnit::sendControlsTo (qvFx_FxUnitBase& unit) noexcept
@@ -310,6 +348,8 @@ void QvFxLib_FxSlotUnit::sendControlsTo (qvFx_FxUnitBase& unit) noexcept
         forwardedControls |= 1u << index;
         unit.setParameter ((int) index, forwardedValues[index]);
     }
+
+    heldControls = 0;
 }
 
 void QvFxLib_FxSlotUnit::followTempo() noexcept
@@ -342,9 +382,110 @@ void QvFxLib_FxSlotUnit::clearDelayBuffers() noexcept
 
     units[(size_t) currentType]->clearDelayMemory();
 
+    if (outgoingType >= 0)
+        units[(size_t) outgoingType]->clearDelayMemory();
+
     // The bank's filters sit in the units' feedback loops: what they hold would come round again.
-    for (auto& filter : filterBank)
-        filter.reset();
+    for (auto& l : lanes)
+        for (auto& filter : l.filterBank)
+            filter.reset();
+}
+
+void QvFxLib_FxSlotUnit::takeWantedType (bool crossfade) noexcept
+{
+    if (wantedType == currentType)
+        return;
+
+    // Not started yet (before the first block): the type is simply another one.
+    if (typeChangePending)
+    {
+        currentType = wantedType;
+        forwardedControls = 0;
+        return;
+    }
+
+    if (! crossfade)
+    {
+        currentType = wantedType;
+        typeChangePending = true;
+        forwardedControls = 0;
+        return;
+    }
+
+    // A crossfade under way ends first.
+    if (outgoingType >= 0)
+        return;
+
+    // The new unit starts on the other lane with the mix ramps where they stand. A fade after prepare
+    // still under way holds where it stands on the outgoing unit, and the crossfade takes over from it.
+    outgoingFadeBefore = fadeBefore;
+    outgoingFadeAfter = fadeAfter;
+    const auto next = 1 - lane;
+    lanes[(size_t) next].wetMix = lanes[(size_t) lane].wetMix;
+    outgoingType = currentType;
+    lane = next;
+    currentType = wantedType;
+    typeChangePending = true;
+    forwardedControls = 0;
+    typeFade.setCurrentAndTargetValue (0.0f);
+    typeFade.setTargetValue (1.0f);
+}
+
+void QvFxLib_FxSlotUnit::endCrossfade() noexcept
+{
+    outgoingType = -1;
+    typeFade.setCurrentAndTargetValue (1.0f);
+    fadeBefore = fadeAfter = 1.0f;
+}
+
+void QvFxLib_FxSlotUnit::startPendingType (qvFx_FxUnitBase& unit) noexcept
+{
+    typeChangePending = false;
+    auto& l = lanes[(size_t) lane];
+    resetFilters (l.toneFilterPair, l.shelfPair, l.filterBank);
+    // The delays move only the wet mix ramp: the dry one takes up where the mix stands.
+    l.dryMix.followComplementOf (l.wetMix);
+    bindToLane (unit, lane);
+    unit.clearDelayMemory();
+    sendControlsTo (unit);
+    unit.reset();
+}
+
+void QvFxLib_FxSlotUnit::runUnit (qvFx_FxUnitBase& unit, Lane& on, juce::dsp::AudioBlock<float> block,
+                                  int numSamples, int rampSteps) noexcept
+{
+    const auto dry = juce::dsp::AudioBlock<float> (on.dryBuffer).getSubsetChannelBlock (0, block.getNumChannels())
+                                                                .getSubBlock (0, (size_t) numSamples);
+    // The mix ramp moves per sample in the unit's final mix only; a step taken here as well would skip a
+    // value of the crossfade at every block boundary.
+    FxSlotResources resources { on.unitGainA, on.unitGainB, on.wetMix, on.dryMix, on.toneFilterPair, on.shelfPair,
+                                on.filterBank, dry, on.wetMix.getCurrentValue() };
+    unit.setBlockRampSteps (rampSteps);
+    unit.process (juce::dsp::ProcessContextReplacing<float> (block), resources);
+}
+
+void QvFxLib_FxSlotUnit::crossfadeFromOutgoing (const juce::dsp::AudioBlock<float>& block, int numSamples, int rampSteps) noexcept
+{
+    // The fade's two steps a block, heard per sample on an S-shaped course: the two whole outputs, each
+    // with its dry part, cross without a corner at either end.
+    const auto span = nextBlockSpan (typeFade, 2 * rampSteps);
+    const auto channels = (int) block.getNumChannels();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto p = span.at (i, numSamples);
+        const auto g = p * p * (3.0f - 2.0f * p);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* y = block.getChannelPointer ((size_t) ch);
+            const auto old = outgoingAudio.getSample (ch, i);
+            y[i] = old + g * (y[i] - old);
+        }
+    }
+
+    if (! typeFade.isSmoothing())
+        outgoingType = -1;
 }
 
 void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
@@ -353,7 +494,7 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
         return;
 
     const auto& hostBlock = context.getOutputBlock();
-    const auto n = juce::jmin ((int) hostBlock.getNumSamples(), dryBuffer.getNumSamples());
+    const auto n = juce::jmin ((int) hostBlock.getNumSamples(), outgoingAudio.getNumSamples());
     const auto channels = juce::jmin ((int) hostBlock.getNumChannels(), 2);
 
     if (n <= 0 || channels <= 0)
@@ -373,41 +514,60 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
             units[(size_t) currentType]->reset();
         }
 
-        // The slot is out of the signal: a type chosen meanwhile is made ready at once, and the signal
-        // passing by is not faded for it (the power ramp brings the new unit in when the slot is switched on).
-        if (typeChangePending)
-            startPendingType (*units[(size_t) currentType], n);
+        // The slot is out of the signal: a crossfade under way ends, a type chosen meanwhile is made
+        // ready at once, and the signal passing by is not faded for it (the power ramp brings the new
+        // unit in when the slot is switched on).
+        endCrossfade();
+        takeWantedType (false);
 
-        typeFade.setCurrentAndTargetValue (1.0f);
-        fadeBefore = fadeAfter = 1.0f;
+        if (typeChangePending)
+            startPendingType (*units[(size_t) currentType]);
+
         return;
     }
+
+    takeWantedType (true);
+    const auto crossfading = outgoingType >= 0;
 
     // The power ramp crossfades between the slot's output and its unprocessed input, so that switching
     // the slot on or off never dips the signal and the bypassed signal takes over where the fade ends.
     const auto powerRamping = onOffRamp.isSmoothing();
 
     if (powerRamping)
-        for (int ch = 0; ch < channels; ++ch)
-            powerFadeInput.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
+        copyInto (powerFadeInput, block, n);
 
-    for (int ch = 0; ch < channels; ++ch)
-        dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
-
-    const auto dry = juce::dsp::AudioBlock<float> (dryBuffer).getSubsetChannelBlock (0, (size_t) channels).getSubBlock (0, (size_t) n);
-    // The mix ramp moves per sample in the unit's final mix only; a step taken here as well would skip a
-    // value of the crossfade at every block boundary.
-    const auto mixNow = wetMix.getCurrentValue();
-    applyFadeStep (typeFade, fadeBefore, block, rampSteps);
-
+    copyInto (lanes[(size_t) lane].dryBuffer, block, n);
     auto& unit = *units[(size_t) currentType];
 
     if (typeChangePending)
-        startPendingType (unit, n);
+        startPendingType (unit);
 
-    FxSlotResources resources { unitGainA, unitGainB, wetMix, dryMix, toneFilterPair, shelfPair, filterBank, dry, mixNow };
-    unit.setBlockRampSteps (rampSteps);
-    unit.process (juce::dsp::ProcessContextReplacing<float> (block), resources);
+    if (crossfading)
+    {
+        // The outgoing unit runs on to the end of the crossfade on its own lane and copy of the block.
+        auto& other = lanes[(size_t) (1 - lane)];
+        copyInto (other.dryBuffer, block, n);
+        copyInto (outgoingAudio, block, n);
+        const auto outgoing = juce::dsp::AudioBlock<float> (outgoingAudio).getSubsetChannelBlock (0, (size_t) channels)
+                                                                           .getSubBlock (0, (size_t) n);
+
+        if (outgoingFadeBefore != 1.0f)
+            outgoing.multiplyBy (outgoingFadeBefore);
+
+        runUnit (*units[(size_t) outgoingType], other, outgoing, n, rampSteps);
+
+        if (outgoingFadeAfter != 1.0f)
+            outgoing.multiplyBy (outgoingFadeAfter);
+    }
+    else
+    {
+        applyFadeStep (typeFade, fadeBefore, block, rampSteps);
+    }
+
+    runUnit (unit, lanes[(size_t) lane], block, n, rampSteps);
+
+    if (crossfading)
+        crossfadeFromOutgoing (block, n, rampSteps);
 
     if (powerRamping)
     {
@@ -419,14 +579,6 @@ void QvFxLib_FxSlotUnit::process (const juce::dsp::ProcessContextReplacing<float
             passed.addProduct (block.getChannelPointer ((size_t) ch), powerFadeInput.getReadPointer (ch), n);
     }
 
-    applyFadeStep (typeFade, fadeAfter, block, rampSteps);
-}
-
-void QvFxLib_FxSlotUnit::startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept
-{
-    typeChangePending = false;
-    clearSharedState (numSamples);
-    unit.clearDelayMemory();
-    sendControlsTo (unit);
-    unit.reset();
+    if (! crossfading)
+        applyFadeStep (typeFade, fadeAfter, block, rampSteps);
 }

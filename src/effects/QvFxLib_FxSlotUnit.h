@@ -9,24 +9,31 @@
 // the play head, prepared, reset, handed its own eleven parameters ("fx1_on", "fx1_typ", "fx1_mix",
 // "fx1_k1".."fx1_k4", "fx1_b1".."fx1_b4") and run in place on every block.
 //
-// The slot owns one unit of each of the eighteen effect types (FxType order) and runs only the one that
-// "typ" selects. Around it the slot provides what all types share: the power switch with its ramp, the
-// fade on a type change, the mix ramps, the two gains and the filters it lends the unit each block
-// (FxSlotResources), and the delay memory that the delays and the chorus, flanger and comb borrow
-// instead of owning lines of their own (only one unit runs at a time). It follows the host tempo from
-// the play head and passes it to every unit.
+// The slot owns one unit of each of the eighteen effect types (FxType order) and runs the one that "typ"
+// selects, and while a type change crossfades, the one before it too. Around the unit the slot provides
+// what all types share: the power switch with its ramp, the crossfade on a type change, and two lanes of
+// what it lends a running unit (FxSlotResources: the mix ramps, the two gains, the filters, the dry copy)
+// each with its own part of the delay memory that the delays and the chorus, flanger and comb borrow
+// instead of owning lines of their own. The current unit runs on one lane; a new type starts on the
+// other, so the outgoing unit keeps its filters, ramps and delay lines to the end of the crossfade and
+// no two running units ever share a line. The slot follows the host tempo from the play head and passes
+// it to every unit.
 //
 // The power ramp and the type fade step once per block, so their lengths are counted in blocks:
-// floor (fs x 0.0003) for the power and floor (fs x 0.001) for the type fade (applied to the block
-// before and again after the unit), 13 and 44 at 44.1 kHz. Within a block the power ramp and each side
-// of the type fade move sample by sample from where they stood at the end of the last block, so they
-// never step at a block boundary (a new type still starts from silence). The mix ramps per sample over
-// floor (fs x 0.005) steps (220 at 44.1 kHz) in the unit's final mix, and the two unit gains over
-// 10 ms, on an S-shaped course (FxRamp.h). The power ramp crossfades the slot's output with its
-// unprocessed input, after which the block passes unprocessed and the unit is reset once. A type change
-// takes effect at the next processed block: the slot's filters are reset, the new unit forgets what its
-// memory held, receives every control the slot has received,
-// and is reset, so it sounds exactly as if each control had been set after the change.
+// floor (fs x 0.0003) for the power and floor (fs x 0.001) for the type fade, which takes two steps a
+// block (13 and 22 blocks at 44.1 kHz). Within a block each moves sample by sample from where it stood at
+// the end of the last block, so neither steps at a block boundary. A type change crossfades the outgoing
+// unit's whole output into the new unit's, each with its own dry part, on an S-shaped course over the
+// fade, so the dry path stays at its level whatever the mix. Only the fade after prepare starts from
+// silence, before and after the unit (a crossfade takes over from where it stands). A type asked for
+// while a crossfade runs waits for its end (only the last one asked for then starts), so at most two
+// units ever run. The mix ramps per sample over floor (fs x 0.005) steps (220 at 44.1 kHz) in the unit's
+// final mix, and the two unit gains over 10 ms, on an S-shaped course (FxRamp.h). The power ramp
+// crossfades the slot's output with its unprocessed input, after which the block passes unprocessed,
+// the unit is reset once and a crossfade still under way ends. A new type takes its lane's filters
+// reset, forgets what its memory held, receives every control the slot has received, and is reset, so
+// it sounds exactly as if each control had been set after the change. Off, the slot takes a new type at
+// once, without a fade.
 //
 // Each slot also keeps the per-type control memory (QvFxLib_FxParamValStorage): every knob, button and
 // mix value it receives is written into the record of the type "typ" last asked for, where the editor's
@@ -37,8 +44,9 @@
 // changed the parameter; it stores the raw value in an atomic, marks it pending and writes the per-type
 // record, nothing else. The audio thread takes the pending values at the start of its next block and
 // hands knob and button changes to the current unit there (buttons before knobs, so a knob whose
-// meaning depends on a button is applied with the button's new state). Everything else runs on the
-// audio thread or in the host's prepare call; process allocates nothing and takes no lock.
+// meaning depends on a button is applied with the button's new state); while a new type waits, they wait
+// for it. Everything else runs on the audio thread or in the host's prepare call; process allocates
+// nothing and takes no lock.
 class QvFxLib_FxSlotUnit : public QvFxLib_FxProcBase,
                            public QvFxLib_FxParamValStorage
 {
@@ -56,8 +64,9 @@ public:
     void parameterChanged (const juce::String& id, float value) override;
     void setParameter (int localIndex, float value) noexcept;
 
-    // Called when the host transport starts: the running unit forgets what its delay memory held (the
-    // delays, chorus, flanger and comb; a reverb its tail). Nothing happens while the slot is off.
+    // Called when the host transport starts: the running units (two while a type change crossfades)
+    // forget what their delay memory held (the delays, chorus, flanger and comb; a reverb its tail).
+    // Nothing happens while the slot is off.
     void clearDelayBuffers() noexcept;
 
     int getSlotIndex() const noexcept { return slotIndex; }
@@ -76,16 +85,31 @@ public:
     int getDelayMemorySamples (int which) const noexcept;
 
 private:
+    // What the slot lends one running unit.
+    struct Lane
+    {
+        FxShapedRamp wetMix, dryMix;
+        FxGain unitGainA, unitGainB;
+        FxFilterPair toneFilterPair, shelfPair;
+        FxFilterBank filterBank;
+        juce::AudioBuffer<float> dryBuffer;
+        std::array<float*, 2> memoryA {};   // the lane's part of the first delay memory, per channel
+    };
+
     void buildParameterIds();
     void buildUnits();
     void bindSharedMemory();
+    void bindToLane (qvFx_FxUnitBase& unit, int laneIndex) noexcept;
     void followTempo() noexcept;
     void applyPendingControls() noexcept;
     void sendControlsTo (qvFx_FxUnitBase& unit) noexcept;
     void forwardControl (int control) noexcept;
     void startTypeFade() noexcept;
-    void clearSharedState (int numSamples) noexcept;
-    void startPendingType (qvFx_FxUnitBase& unit, int numSamples) noexcept;
+    void takeWantedType (bool crossfade) noexcept;
+    void endCrossfade() noexcept;
+    void startPendingType (qvFx_FxUnitBase& unit) noexcept;
+    void runUnit (qvFx_FxUnitBase& unit, Lane& on, juce::dsp::AudioBlock<float> block, int numSamples, int rampSteps) noexcept;
+    void crossfadeFromOutgoing (const juce::dsp::AudioBlock<float>& block, int numSamples, int rampSteps) noexcept;
 
     static int typeFromValue (float value) noexcept;
     static bool isUnitControl (int control) noexcept { return control >= k1 && control < numControls; }
@@ -100,6 +124,9 @@ private:
     bool isPrepared = false;
     bool isOn = false;
     int currentType = 0;
+    int wantedType = 0;      // audio thread: the type "typ" last asked for; it waits while a crossfade runs
+    int outgoingType = -1;   // the unit fading out on the other lane while a crossfade runs, otherwise -1
+    int lane = 0;            // the current unit's lane
     bool typeChangePending = true;
     bool resetWhenOff = true;
 
@@ -111,18 +138,17 @@ private:
     std::atomic<int> requestedType { 0 };
     juce::uint32 receivedControls = 0;   // audio thread: the controls that ever arrived
     juce::uint32 forwardedControls = 0;  // audio thread: unit controls the current unit has heard
+    juce::uint32 heldControls = 0;       // audio thread: knobs and buttons waiting for the type asked for
     std::array<float, qvFx_FxUnitBase::numControls> forwardedValues {};
 
-    FxShapedRamp wetMix, dryMix;
+    std::array<Lane, 2> lanes;
     juce::SmoothedValue<float> typeFade, onOffRamp;
-    float fadeBefore = 1.0f, fadeAfter = 1.0f;   // the type fade's values at the end of the last block, per side
+    float fadeBefore = 1.0f, fadeAfter = 1.0f;   // the fade after prepare at the end of the last block, per side
+    float outgoingFadeBefore = 1.0f, outgoingFadeAfter = 1.0f;   // where it stood when the crossfade began
     BlockRampClock rampClock;
-    FxGain unitGainA, unitGainB;
-    FxFilterPair toneFilterPair, shelfPair;
-    FxFilterBank filterBank;
 
-    juce::AudioBuffer<float> delayMemoryA, delayMemoryB;
-    juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> delayMemoryA, delayMemoryB;   // the first holds one line per lane
+    juce::AudioBuffer<float> outgoingAudio;    // the block as the outgoing unit returns it
     juce::AudioBuffer<float> powerFadeInput;   // the slot's input while the power ramp crossfades to or from it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvFxLib_FxSlotUnit)

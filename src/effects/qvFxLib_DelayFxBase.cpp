@@ -2,7 +2,16 @@
 
 void qvFxLib_DelayFxBase::useSharedMemory (const FxSharedMemory& memory) noexcept
 {
-    numLineChannels = juce::jlimit (0, 2, memory.numChannels);
+    const auto channels = juce::jlimit (0, 2, memory.numChannels);
+    const auto samples = memory.lineA != nullptr ? memory.samplesA : 0;
+
+    // Moved to another view of the same size (the slot's other lane), the ring keeps its length and
+    // channels; any other view starts it over the whole view.
+    const auto moved = samples == viewSamples && channels == numLineChannels && delayLength > 0;
+    const auto keptStereo = startPtr[1] != nullptr;
+    const auto keptLength = delayLength;
+
+    numLineChannels = channels;
     view = {};
     secondLine = {};
 
@@ -12,10 +21,13 @@ void qvFxLib_DelayFxBase::useSharedMemory (const FxSharedMemory& memory) noexcep
         secondLine[(size_t) ch] = memory.lineB != nullptr ? memory.lineB[ch] : nullptr;
     }
 
-    viewSamples = memory.lineA != nullptr ? memory.samplesA : 0;
+    viewSamples = samples;
     secondSamples = memory.lineB != nullptr ? memory.samplesB : 0;
 
-    setDelayLength (numLineChannels == 2, viewSamples - 1);
+    if (moved)
+        setDelayLength (keptStereo, keptLength);
+    else
+        setDelayLength (numLineChannels == 2, viewSamples - 1);
 }
 
 void qvFxLib_DelayFxBase::setDelayLength (bool stereo, int lengthSamples) noexcept

@@ -23,8 +23,8 @@ struct FxSlotResources
     float mix;                                 // wetMix where it stands at the start of the block
 };
 
-// Slot memory that delay-based units borrow instead of owning lines of their own: only one unit of a
-// slot runs at a time, so the delays and the chorus, flanger and comb share it.
+// Slot memory that delay-based units borrow instead of owning lines of their own: the delays and the
+// chorus, flanger and comb of a slot share it, each running unit in a part of its own (the slot's lanes).
 struct FxSharedMemory
 {
     float* const* lineA = nullptr;
@@ -52,7 +52,8 @@ struct FxMemoryNeeds
 // process runs the block in place and leaves the final mix in it: most units end with mixDryWet (the
 // dry copy crossfaded against the wet signal), the delays with addDryToWet (the dry copy at full level).
 // Units that borrow the slot's delay memory say how much with getMemoryNeeds and receive it through
-// useSharedMemory; clearDelayMemory forgets what they wrote there.
+// useSharedMemory, again whenever the slot moves them to another part of it; clearDelayMemory forgets
+// what they wrote there.
 class qvFx_FxUnitBase
 {
 public:

@@ -17,18 +17,23 @@ DryPathAligner::DryPathAligner()
 
 void DryPathAligner::reset() noexcept
 {
-    for (auto& pass : state)
-        for (auto& channel : pass)
+    resetPasses (0, maxPasses);
+}
+
+void DryPathAligner::resetPasses (int firstPass, int endPass) noexcept
+{
+    for (int p = juce::jmax (0, firstPass); p < juce::jmin (maxPasses, endPass); ++p)
+        for (auto& channel : state[p])
             std::fill (std::begin (channel), std::end (channel), 0.0f);
 }
 
-void DryPathAligner::process (juce::dsp::AudioBlock<float>& block, int passes, int numSamples) noexcept
+void DryPathAligner::process (juce::dsp::AudioBlock<float>& block, int firstPass, int endPass, int numSamples) noexcept
 {
-    passes = juce::jlimit (0, maxPasses, passes);
+    endPass = juce::jlimit (0, maxPasses, endPass);
     numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
     const auto channels = juce::jmin (maxChannels, (int) block.getNumChannels());
 
-    for (int p = 0; p < passes; ++p)
+    for (int p = juce::jmax (0, firstPass); p < endPass; ++p)
     {
         for (int ch = 0; ch < channels; ++ch)
         {

@@ -27,7 +27,18 @@ public:
     void reset() noexcept;
 
     // Runs the first numSamples samples of up to two channels through P, passes times (0 to maxPasses).
-    void process (juce::dsp::AudioBlock<float>& block, int passes, int numSamples) noexcept;
+    void process (juce::dsp::AudioBlock<float>& block, int passes, int numSamples) noexcept
+    {
+        process (block, 0, passes, numSamples);
+    }
+
+    // The same through passes firstPass to endPass - 1 alone, each on its own state: the engine runs the
+    // later passes on another signal while a filter-mode change moves the output from one latency to the
+    // other.
+    void process (juce::dsp::AudioBlock<float>& block, int firstPass, int endPass, int numSamples) noexcept;
+
+    // Clears the state of passes firstPass to endPass - 1.
+    void resetPasses (int firstPass, int endPass) noexcept;
 
     // The oversampler's design figures for a 2x stage that is not of maximum quality: transition width
     // and stopband of the up- and down-sampling filters, as the framework's oversampler sets them.

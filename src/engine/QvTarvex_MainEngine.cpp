@@ -14,6 +14,12 @@ constexpr int dryDelayCapacity = 1024;
 // Switching the limiter on or off crosses its delayed output and the undelayed signal over this time.
 constexpr double limiterCrossfadeSeconds = 0.005;
 
+// A filter-mode change crosses from the old mode to the new one over this time. Two modes differ in
+// phase and spectrum, not only in level, and the new one starts from rest: over 25 ms even an 80 Hz
+// note changes over two periods rather than within one, while the change still follows the click at
+// once (a switch lagging by much more is heard to lag).
+constexpr double modeFadeSeconds = 0.025;
+
 // The local order of the engine's own controls, mainIds.
 enum MainParameter { filterModeParam, dryWetParam, eqOnParam, inputLevelParam, outputLevelParam, limiterParam,
                      bypassParam };
@@ -87,6 +93,9 @@ void QvTarvex_MainEngine::initialise()
     bypassDryBuffer.setSize (2, 512);
     limiterInput.setSize (2, 512);
     dryBlock.setSize (2, 512);
+    oldModeBlock.setSize (2, 512);
+    latencyShiftBlock.setSize (2, 512);
+    earlierDryBlock.setSize (2, 512);
     dryWetSmoother.reset (stepsFor (44100.0, 0.0005));
 
     modSourceBuffer.setSize (2, (int) processSpec.maximumBlockSize);
@@ -149,6 +158,10 @@ void QvTarvex_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
             gain->prepare (processSpec);
 
         dryBlock.setSize (channels, maxBlock);
+        oldModeBlock.setSize (2, maxBlock);
+        latencyShiftBlock.setSize (2, maxBlock);
+        earlierDryBlock.setSize (channels, maxBlock);
+        modeFadeLength = juce::jmax (1, stepsFor (rate, modeFadeSeconds));
 
         dryWetSmoother.setTargetValue (dryWetTarget.load());
         dryWetSmoother.reset (stepsFor (rate, 0.0005));
@@ -166,6 +179,8 @@ void QvTarvex_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
         stateLoadFade.setCurrentAndTargetValue (0.0f);
         stateLoadFade.setTargetValue (1.0f);
 
+        // The mode selected so far runs from the first block, without a crossfade from another.
+        activeMode = selectedModeForBlock();
         reset();
         prepared = true;
     }
@@ -200,11 +215,53 @@ void QvTarvex_MainEngine::reset()
 
     limiter.reset();
     limiterBlend = limiterOn.load() ? 1.0f : 0.0f;
+
+    // Every mode starts again from rest: a crossfade under way has nothing left to cross from.
+    fadingMode = -1;
 }
 
 int QvTarvex_MainEngine::selectedModeForBlock() const noexcept
 {
     return juce::jlimit (0, numFilterModes - 1, selectedMode.load());
+}
+
+void QvTarvex_MainEngine::takeSelectedMode() noexcept
+{
+    const auto selected = selectedModeForBlock();
+    const auto sentAgain = modeChanged.exchange (false);
+
+    if (fadingMode >= 0)
+        return;
+
+    if (selected == activeMode)
+    {
+        if (sentAgain)
+            filterModes[(size_t) activeMode]->reset();
+
+        return;
+    }
+
+    fadingMode = activeMode;
+    activeMode = selected;
+    filterModes[(size_t) activeMode]->reset();
+    modeFadeDone = 0;
+
+    const auto passesOf = [this] (int mode)
+    {
+        return juce::jlimit (0, DryPathAligner::maxPasses, filterModes[(size_t) mode]->getWetPath().oversamplerPasses);
+    };
+
+    const auto oldPasses = passesOf (fadingMode), newPasses = passesOf (activeMode);
+    oldModeIsLater = oldPasses > newPasses;
+    fadeLowPasses = juce::jmin (oldPasses, newPasses);
+    fadeHighPasses = juce::jmax (oldPasses, newPasses);
+
+    // The dry path runs the later mode's passes throughout; those it did not run so far start from rest,
+    // as does the copy of the earlier mode's section that crossfadeModes lines up.
+    if (! oldModeIsLater)
+        dryAligner.resetPasses (fadeLowPasses, fadeHighPasses);
+
+    shiftAligner.reset();
 }
 
 void QvTarvex_MainEngine::updateLatency (int total) noexcept
@@ -289,7 +346,9 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     }
 
     // Everything the parameter thread may have changed is read once, here.
-    const auto mode = selectedModeForBlock();
+    takeSelectedMode();
+    const auto mode = activeMode;
+    const auto crossfading = fadingMode >= 0;
     const auto modeLatency = filterModes[(size_t) mode]->getLatencySamples();
     const auto wetPath = filterModes[(size_t) mode]->getWetPath();
     const auto alignedPasses = juce::jlimit (0, DryPathAligner::maxPasses, wetPath.oversamplerPasses);
@@ -341,21 +400,38 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
     {
         copyBlock (dryBlock, block, n);
         wet.mapped ([] (float d) { return 1.0f - d; }).multiply (dry);
-        dryAligner.process (dry, alignedPasses, n);
+
+        if (crossfading)
+        {
+            // Lined up with the later of the two modes, and on the way with the earlier one.
+            dryAligner.process (dry, 0, fadeLowPasses, n);
+            copyBlock (earlierDryBlock, dry, n);
+            dryAligner.process (dry, fadeLowPasses, fadeHighPasses, n);
+        }
+        else
+        {
+            dryAligner.process (dry, alignedPasses, n);
+        }
+
         dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry), n);
     }
 
     updateLatency (totalLatency);
 
-    if (modeChanged.exchange (false) || mode != activeMode)
+    if (crossfading)
     {
-        activeMode = mode;
-        filterModes[(size_t) mode]->reset();
+        copyBlock (oldModeBlock, block, n);
+        auto oldBlock = juce::dsp::AudioBlock<float> (oldModeBlock).getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+        filterModes[(size_t) fadingMode]->process (juce::dsp::ProcessContextReplacing<float> (oldBlock), modSourceBuffer, ppq, isPlaying, n);
     }
 
     filterModes[(size_t) mode]->process (chain, modSourceBuffer, ppq, isPlaying, n);
 
-    if (mixesDry)
+    if (crossfading)
+    {
+        crossfadeModes (block, dry, wet, mixesDry, n);
+    }
+    else if (mixesDry)
     {
         wet.multiply (block);
         block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), dry.getNumChannels())).add (dry);
@@ -409,6 +485,74 @@ void QvTarvex_MainEngine::process (const juce::dsp::ProcessContextReplacing<floa
         nextBlockSpan (stateLoadFade, rampSteps).multiply (block);
 
     capturePair (capture, 2, block, n);
+}
+
+void QvTarvex_MainEngine::crossfadeModes (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& dry,
+                                          const BlockRampSpan& wet, bool mixesDry, int n) noexcept
+{
+    // g is the new mode's share on an S-shaped course, W the dry/wet mix. Each mode's section is its wet
+    // part times W plus the dry part (already times 1 - W) lined up with it: S_old and S_new, one at the
+    // earlier latency, one at the later. E, the aligner passes between the two latencies, lines the
+    // earlier section up with the later one. With the old mode the earlier one the output is
+    //     (1 - g)^2 S_old + (1 - g) g E (S_old) + g S_new,
+    // and with the new mode the earlier one
+    //     (1 - g) S_old + g (1 - g) E (S_new) + g^2 S_new:
+    // the two modes always meet lined up, since the section at the later latency weighs in only with
+    // E's copy of the other, and the output moves from the old latency to the new one over the same
+    // course. The dry part keeps its level ((1 - g)^2 + (1 - g) g + g = 1, (1 - g) + g (1 - g) + g^2 = 1).
+    // E starts from rest and gives way to the dry path's own passes at each end, where its share is 0.
+    auto later = juce::dsp::AudioBlock<float> (latencyShiftBlock).getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    const auto mixOf = [&] (int i) { return mixesDry ? wet.at (i, n) : 1.0f; };
+    const auto dryAt = [&] (const juce::dsp::AudioBlock<float>& part, size_t ch, int i)
+    {
+        return mixesDry ? part.getSample ((int) juce::jmin (ch, part.getNumChannels() - 1), i) : 0.0f;
+    };
+    const auto earlierDry = juce::dsp::AudioBlock<float> (earlierDryBlock).getSubBlock (0, (size_t) n);
+
+    // The earlier mode's section, then through E.
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto* earlierWet = oldModeIsLater ? block.getChannelPointer (ch) : oldModeBlock.getReadPointer ((int) ch);
+        auto* shifted = later.getChannelPointer (ch);
+
+        for (int i = 0; i < n; ++i)
+            shifted[i] = mixOf (i) * earlierWet[i] + dryAt (earlierDry, ch, i);
+    }
+
+    shiftAligner.process (later, fadeLowPasses, fadeHighPasses, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto p = (float) juce::jmin (modeFadeDone + i + 1, modeFadeLength) / (float) modeFadeLength;
+        const auto g = p * p * (3.0f - 2.0f * p);
+        const auto w = mixOf (i);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            auto& y = block.getChannelPointer (ch)[i];
+            const auto shifted = later.getSample ((int) ch, i);
+            const auto earlier = dryAt (earlierDry, ch, i);
+            const auto laterDry = dryAt (dry, ch, i);
+
+            if (oldModeIsLater)
+            {
+                const auto oldSection = w * oldModeBlock.getSample ((int) ch, i) + laterDry;
+                const auto newSection = w * y + earlier;
+                y = (1.0f - g) * oldSection + g * (1.0f - g) * shifted + g * g * newSection;
+            }
+            else
+            {
+                const auto oldSection = w * oldModeBlock.getSample ((int) ch, i) + earlier;
+                const auto newSection = w * y + laterDry;
+                y = (1.0f - g) * (1.0f - g) * oldSection + (1.0f - g) * g * shifted + g * newSection;
+            }
+        }
+    }
+
+    modeFadeDone += n;
+
+    if (modeFadeDone >= modeFadeLength)
+        fadingMode = -1;
 }
 
 void QvTarvex_MainEngine::runLimiter (const juce::dsp::ProcessContextReplacing<float>& chain, bool on, int n) noexcept

@@ -22,6 +22,17 @@
 // oversamplers' own phase, DryPathAligner.h), the selected filter mode, the
 // dry/wet mix, the equaliser, amp/pan, the two effect slots in the order "fx_rout" sets, output gain,
 // the look-ahead limiter, the bypass crossfade, the fade-in after a state load and the output capture.
+//
+// A filter-mode change crossfades: the new mode is reset and runs beside the old one for modeFadeSeconds,
+// counted in samples whatever the block size, while the section's output (each mode's wet part and the
+// dry part of the dry/wet mix) crosses from the old mode to the new one on an S-shaped course. Modes that
+// oversample more often are later (DryPathAligner.h); over the same course the output moves from the old
+// mode's latency to the new one's, the earlier mode's section reaching the later one's through the
+// dry path's aligner passes, so the two modes are heard lined up (no comb between them) and the dry
+// part keeps its level (crossfadeModes has the sums). A mode asked for meanwhile waits for
+// the crossfade to end; the same mode sent again resets it only when no crossfade runs. Nothing of this
+// runs while no crossfade does.
+//
 // The reported latency is the selected mode's latency plus the limiter's look-ahead while it is on;
 // the bypass copy is delayed by that same figure, so bypassing never shifts the audio in time. While
 // the limiter is off its delay line still follows the signal, so that switching it on or off crosses
@@ -94,6 +105,9 @@ private:
     void updateLatency (int total) noexcept;
     void runLimiter (const juce::dsp::ProcessContextReplacing<float>& chain, bool on, int numSamples) noexcept;
     int selectedModeForBlock() const noexcept;
+    void takeSelectedMode() noexcept;
+    void crossfadeModes (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& dry,
+                         const BlockRampSpan& wet, bool mixesDry, int numSamples) noexcept;
     TransportFollower::Block handlePlayHead (int numSamples) noexcept;
 
     bool prepared = false;
@@ -101,6 +115,14 @@ private:
     std::atomic<int> selectedMode { 0 };
     std::atomic<bool> modeChanged { true };
     int activeMode = 0;
+    int fadingMode = -1;                     // the mode fading out while a mode change crossfades, or -1
+    int modeFadeDone = 0, modeFadeLength = 1;   // samples
+    int fadeLowPasses = 0, fadeHighPasses = 0;  // the aligner passes of the two modes' wet paths
+    bool oldModeIsLater = false;             // the old mode oversamples more often than the new one
+    juce::AudioBuffer<float> oldModeBlock;   // the old mode's output while a mode change crossfades
+    juce::AudioBuffer<float> earlierDryBlock;     // meanwhile, the dry part lined up with the earlier mode
+    juce::AudioBuffer<float> latencyShiftBlock;   // and the earlier mode's section lined up with the later one
+    DryPathAligner shiftAligner;
     std::array<std::unique_ptr<QvTarvex_FilterMode_Base>, numFilterModes> filterModes;
     std::unique_ptr<QvModEngine> modEngine;
     std::array<std::unique_ptr<QvFxLib_FxSlotUnit>, 2> fxSlots;

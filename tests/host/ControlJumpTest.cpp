@@ -299,3 +299,81 @@ TEST (ControlJumps, EveryEffectTypeRunsTheSameWhateverTheBlockSize)
                                                                << " against " << largest[0] << " at 64";
     }
 }
+
+class SwitchJumps : public EachFormat {};
+
+// The effect type and the filter mode switched while a steady tone plays: each crosses from the old
+// output to the new one (a type over its fade, a mode over 25 ms), the dry part at its level throughout,
+// where both cut the whole output or switched at once. A second change while one crossfades, and the
+// slot switched off during one, are heard too. The bound is the switches' (ControlJump.h).
+TEST_P (SwitchJumps, TypeAndModeSwitchesCrossfadeWithoutAClick)
+{
+    struct Step
+    {
+        int atBlock;
+        const char* id;
+        float raw;
+    };
+
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, float>> setup;
+        std::vector<Step> steps;
+    };
+
+    const auto withSlot = [&] (float type, float mix, std::vector<std::pair<juce::String, float>> more = {})
+    {
+        std::vector<std::pair<juce::String, float>> setup { { "fx1_typ", type }, { "fx1_mix", mix }, { "fx1_on", 1.0f } };
+        setup.insert (setup.end(), more.begin(), more.end());
+        return setup;
+    };
+
+    const Row rows[] = {
+        { "Simple Delay to Chorus at mix 0", withSlot (0.0f, 0.0f), { { 0, "fx1_typ", 4.0f } } },
+        { "Simple Delay to Chorus at mix 0.5", withSlot (0.0f, 0.5f), { { 0, "fx1_typ", 4.0f } } },
+        { "Chorus to Phaser at mix 1", withSlot (4.0f, 1.0f), { { 0, "fx1_typ", 7.0f } } },
+        { "Simple Delay to Ping-Pong, the repeats sounding", withSlot (0.0f, 0.5f, { { "fx1_k1", 0.2f }, { "fx1_k2", 0.8f } }),
+          { { 0, "fx1_typ", 1.0f } } },
+        { "Ping-Pong to Chorus, Phaser asked for while it crossfades", withSlot (1.0f, 0.5f),
+          { { 0, "fx1_typ", 4.0f }, { 5, "fx1_typ", 7.0f } } },
+        { "Chorus to Phaser, the slot switched off while it crossfades", withSlot (4.0f, 1.0f),
+          { { 0, "fx1_typ", 7.0f }, { 5, "fx1_on", 0.0f } } },
+        { "SVF to Reso", { { "filt_mode", 0.0f } }, { { 0, "filt_mode", 1.0f } } },
+        { "SVF to Xover", { { "filt_mode", 0.0f } }, { { 0, "filt_mode", 2.0f } } },
+        { "Reso to Dual", { { "filt_mode", 1.0f }, { "dual_f2_onoff", 1.0f } }, { { 0, "filt_mode", 3.0f } } },
+        { "Dual to Vowel", { { "filt_mode", 3.0f }, { "dual_f2_onoff", 1.0f } }, { { 0, "filt_mode", 4.0f } } },
+        { "Vowel to SVF", { { "filt_mode", 4.0f } }, { { 0, "filt_mode", 0.0f } } },
+        { "SVF to Xover at dry/wet 0.5", { { "filt_mode", 0.0f }, { "filt_dw", 0.5f } }, { { 0, "filt_mode", 2.0f } } },
+        { "Vowel to Dual at dry/wet 0.5", { { "filt_mode", 4.0f }, { "dual_f2_onoff", 1.0f }, { "filt_dw", 0.5f } },
+          { { 0, "filt_mode", 3.0f } } },
+        { "Xover to Reso, Vowel asked for while it crossfades", { { "filt_mode", 2.0f } },
+          { { 0, "filt_mode", 1.0f }, { 2, "filt_mode", 4.0f } } },
+    };
+
+    for (const auto blockSize : { 64, 256 })
+    {
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (testing::Message() << row.name << ", blocks of " << blockSize);
+            JumpRig rig (GetParam(), blockSize);
+            ASSERT_TRUE (rig.loaded());
+
+            for (const auto& [id, raw] : row.setup)
+                rig.set (id, raw);
+
+            rig.play (1.5);
+
+            std::vector<JumpRig::Change> changes;
+
+            for (const auto& step : row.steps)
+                changes.push_back ({ step.atBlock * blockSize, step.id, step.raw });
+
+            // Settled well past the slowest fade the changes start (the type fade, 22 blocks).
+            const auto m = rig.jumpThrough (changes, juce::jmax (8000, 30 * blockSize));
+            EXPECT_TRUE (m.isSmoothSwitch()) << "second difference " << m.jump << " against a steady " << m.steady;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, SwitchJumps, ::testing::Values (Format::vst3, Format::vst2), formatName);

@@ -1,6 +1,7 @@
-// The two effect slots through the built VST3: the power and type-change ramps counted in blocks at two
-// block sizes, mix 0 giving the dry path sample for sample for every type, the routing order where it
-// matters and where it does not, and random automation of every effect parameter at four rates.
+// The two effect slots through the built VST3: the power ramp counted in blocks at two block sizes, the
+// type change keeping the dry path's level, mix 0 giving the dry path sample for sample for every type,
+// the routing order where it matters and where it does not, and random automation of every effect
+// parameter at four rates.
 #include "support/FxHost.h"
 
 #include <optional>
@@ -57,7 +58,7 @@ juce::AudioBuffer<float> noise (int samples, int seed)
 }
 } // namespace
 
-TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
+TEST (EffectSlot, ThePowerRampIsCountedInBlocksAndATypeChangeKeepsTheDryLevel)
 {
     constexpr double rate = 44100.0;
     constexpr int powerSteps = 13, fadeSteps = 44;   // floor (fs x 0.0003), floor (fs x 0.001)
@@ -83,14 +84,13 @@ TEST (EffectSlot, PowerAndTypeRampsAreCountedInBlocks)
                 EXPECT_NEAR (gains[(size_t) k - 1], 1.0f, 1.0e-6f) << block << " on " << on << " " << k;
         }
 
-        // Running, the type fade steps before and after the unit; the block of the change carries no
-        // dry signal (the fade on the unit's output starts from silence and reaches 2 / 44 in it).
+        // Running at mix 0, both units pass the dry path: a type change crosses from the one to the other
+        // over the fade (two steps a block) with the level untouched.
         host.setSlot (0, { { "typ", 7.0f } });
-        EXPECT_EQ (blockGains (host, 1, block, steady, 0.0f)[0], 0.0f);
-        auto gains = blockGains (host, fadeSteps / 2 + 1, block, steady, 2.0f / fadeSteps);
+        auto gains = blockGains (host, fadeSteps / 2 + 2, block, steady);
 
-        for (int k = 2; k <= fadeSteps / 2 + 2; ++k)
-            EXPECT_NEAR (gains[(size_t) k - 2], (float) juce::jmin (2 * k, fadeSteps) / fadeSteps, 1.0e-5f) << block << " on type " << k;
+        for (int k = 1; k <= fadeSteps / 2 + 2; ++k)
+            EXPECT_NEAR (gains[(size_t) k - 1], 1.0f, 1.0e-6f) << block << " on type " << k;
 
         // Off, a new type leaves the passing signal alone.
         host.setSlot (0, { { "on", 0.0f } });

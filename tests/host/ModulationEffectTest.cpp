@@ -281,9 +281,10 @@ TEST (ModulationEffect, TremoloAndAutoPanShapeTheLevel)
         ASSERT_TRUE (host->loaded());
         host->silence (2.0);   // the width ramp: floor (fs x 0.003) blocks
 
-        // Leaving the type and coming back restarts the wave at phase 0 in the first block.
+        // Leaving the type and coming back restarts the wave at phase 0 in the first block. The way back
+        // is asked for once the crossfade away has ended (22 blocks): one asked for during it waits.
         host->setSlot (0, { { "typ", 8.0f } });
-        host->silence (0.05);
+        host->silence (0.3);
         host->setSlot (0, { { "typ", 9.0f } });
 
         const auto samples = (int) (3.5 * rate);

@@ -17,6 +17,10 @@ struct JumpMeasure
 
     // Smooth: within three times the steady value plus a little.
     bool isSmooth() const noexcept { return jump <= 3.0f * steady + 0.003f; }
+
+    // Smooth for a switch that crosses from one whole output to another (an effect type, a filter mode):
+    // the two differ in shape, not only in level, so a little more is allowed.
+    bool isSmoothSwitch() const noexcept { return jump <= 3.0f * steady + 0.005f; }
 };
 
 class JumpRig
@@ -49,12 +53,34 @@ public:
     // jump window; then plays settleSamples more, whose end is the steady part after the change.
     JumpMeasure jump (const juce::String& id, float raw, int settleSamples = 4000)
     {
-        set (id, raw);
+        return jumpThrough ({ { 0, id, raw } }, settleSamples);
+    }
+
+    // A control set at a number of samples from the first change (a multiple of the block size, so that
+    // it reaches the plug-in just before a block).
+    struct Change
+    {
+        int atSample;
+        juce::String id;
+        float raw;
+    };
+
+    // The same for changes in a row, in the order of their times: the jump window runs from the first
+    // change to jumpWindow samples after the last.
+    JumpMeasure jumpThrough (const std::vector<Change>& changes, int settleSamples = 4000)
+    {
         JumpMeasure m;
         m.steady = lastMaximum;
         m.steadyPeak = lastPeak;
-        m.jump = playSamples (jumpWindow, true);
-        m.jumpPeak = wholePeak;
+
+        for (size_t k = 0; k < changes.size(); ++k)
+        {
+            set (changes[k].id, changes[k].raw);
+            const auto end = k + 1 < changes.size() ? changes[k + 1].atSample : changes[k].atSample + jumpWindow;
+            m.jump = juce::jmax (m.jump, playSamples (end - changes[k].atSample, true));
+            m.jumpPeak = juce::jmax (m.jumpPeak, wholePeak);
+        }
+
         playSamples (settleSamples);
         m.steady = juce::jmax (m.steady, lastMaximum);
         m.steadyPeak = juce::jmax (m.steadyPeak, lastPeak);

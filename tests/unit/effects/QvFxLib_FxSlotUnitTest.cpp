@@ -167,7 +167,7 @@ TEST (QvFxLib_FxSlotUnit, ThePowerRampCrossfadesWithTheInputInBlocks)
     }
 }
 
-TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
+TEST (QvFxLib_FxSlotUnit, ATypeChangeKeepsTheDryLevelAndAnOffSlotTakesItWithoutAFade)
 {
     for (const auto c : rampCases)
     {
@@ -180,19 +180,12 @@ TEST (QvFxLib_FxSlotUnit, TheTypeFadeIsCountedInBlocks)
         const auto steps = (int) std::floor (c.rate * 0.001);
         const auto s = stepsPerBlock (c.block);
 
-        // Running: the fade steps before and after the unit; the block of the change holds no dry signal.
+        // Running at mix 0, both units pass the dry path: the crossfade from one to the other keeps it
+        // at its level (ATypeChangeCrossfadesTheWholeOutputs has the fade's course).
         rig.set ("typ", 7.0f);
-        EXPECT_EQ (blockGain (rig, c.block, 0.0f), 0.0f);
-        auto previous = (float) juce::jmin (2 * s, steps) / (float) steps;
 
-        for (int k = 2; k <= steps / (2 * s) + 2; ++k)
-        {
-            // The fade on the unit's output takes the second half of the block's steps.
-            const auto expected = (float) juce::jmin (2 * k * s, steps) / (float) steps;
-            const auto taken = juce::jlimit (0, s, steps - (2 * k - 1) * s);
-            EXPECT_NEAR (blockGain (rig, c.block, previous, taken, s), expected, 1.0e-6f) << c.rate << " " << c.block << " on " << k;
-            previous = expected;
-        }
+        for (int k = 1; k <= steps / (2 * s) + 2; ++k)
+            ASSERT_EQ (blockGain (rig, c.block), 1.0f) << c.rate << " " << c.block << " on " << k;
 
         // Off, a new type leaves the passing signal alone; switched on, the new unit comes in with the
         // power ramp alone.
@@ -222,6 +215,162 @@ TEST (QvFxLib_FxSlotUnit, AnUnchangedTypeNeitherFadesNorResets)
     rig.set ("typ", 9.0f);
     rig.set ("on", 1.0f);
     EXPECT_EQ (blockGain (rig, 256), 1.0f);
+}
+
+TEST (QvFxLib_FxSlotUnit, ATypeChangeCrossfadesTheWholeOutputs)
+{
+    // Slot x changes from type A to B and slot y from C to B in the same block, while twins stay on A and
+    // on C. B starts from rest on a lane of its own in both, so x - y = (1 - s) (a - c): s, the new unit's
+    // share, shows sample by sample, and the old unit runs on as its twin does. The types borrow the
+    // slot's delay memory and their lines are full of repeats: a unit that heard the other's writes
+    // would leave its twin.
+    struct Types { int a, c, b; };
+
+    for (const auto types : { Types { fxSimpleDelay, fxMultiTapDelay, fxPingPongDelay }, Types { fxChorus, fxFlanger, fxComb } })
+    {
+        for (const auto c : rampCases)
+        {
+            const auto steps = (int) std::floor (c.rate * 0.001);
+            const auto s = stepsPerBlock (c.block);
+            const auto blocks = (steps + 2 * s - 1) / (2 * s) + 2;
+            FxSlotRig x (c.rate, c.block), y (c.rate, c.block), a (c.rate, c.block), cc (c.rate, c.block);
+
+            for (auto* rig : { &x, &y, &a, &cc })
+            {
+                rig->set ("typ", (float) (rig == &x || rig == &a ? types.a : types.c));
+                rig->set ("mix", 0.8f);
+                rig->set ("k1", 0.1f);
+                rig->set ("k2", 0.7f);
+                rig->set ("on", 1.0f);
+                auto warmUp = noiseBuffer ((int) c.rate, 6);
+                rig->run (warmUp, c.block);
+            }
+
+            x.set ("typ", (float) types.b);
+            y.set ("typ", (float) types.b);
+            const auto input = noiseBuffer (blocks * c.block, 7);
+            const auto outX = x.render (input, c.block), outY = y.render (input, c.block);
+            const auto outA = a.render (input, c.block), outC = cc.render (input, c.block);
+
+            for (int k = 1; k <= blocks; ++k)
+            {
+                // Two of the fade's steps a block, on an S-shaped course.
+                const auto from = (double) juce::jmin (2 * (k - 1) * s, steps) / steps;
+                const auto to = (double) juce::jmin (2 * k * s, steps) / steps;
+                const auto taken = juce::jlimit (0, 2 * s, steps - 2 * (k - 1) * s);
+
+                for (int i = 0; i < c.block; ++i)
+                {
+                    const auto p = blockRampAt (from, to, taken, 2 * s, i, c.block);
+                    const auto share = (float) (p * p * (3.0 - 2.0 * p));
+                    const auto n = (k - 1) * c.block + i;
+
+                    for (int ch = 0; ch < 2; ++ch)
+                        ASSERT_NEAR (outX.getSample (ch, n) - outY.getSample (ch, n),
+                                     (1.0f - share) * (outA.getSample (ch, n) - outC.getSample (ch, n)), 2.0e-5f)
+                            << types.b << " " << c.rate << " " << c.block << " block " << k << " i " << i << " ch " << ch;
+                }
+            }
+        }
+    }
+}
+
+TEST (QvFxLib_FxSlotUnit, ATypeAskedForWhileACrossfadeRunsWaitsForItsEnd)
+{
+    // x changes from the chorus to the phaser and, two blocks later, to the simple delay with its time
+    // knob turned; y changes to the phaser alone. The crossfade to the phaser runs to its end in both
+    // alike (the knob is the delay's, not the phaser's); then x crosses to the delay, which has heard it.
+    constexpr int block = 64, fadeBlocks = 22;   // floor (44100 x 0.001) steps, two a block
+    FxSlotRig x (44100.0, block), y (44100.0, block);
+
+    for (auto* rig : { &x, &y })
+    {
+        rig->set ("typ", (float) fxChorus);
+        rig->set ("mix", 0.6f);
+        rig->set ("on", 1.0f);
+        auto warmUp = noiseBuffer (44100, 8);
+        rig->run (warmUp, block);
+        rig->set ("typ", (float) fxPhaser);
+    }
+
+    auto& delay = dynamic_cast<qvFxLib_MultiTypeDelay&> (*x.slot.getUnit (fxSimpleDelay));
+    const auto input = noiseBuffer ((fadeBlocks + 2) * block, 9);
+    juce::AudioBuffer<float> outX (input), outY (input);
+
+    for (int k = 0; k < fadeBlocks + 2; ++k)
+    {
+        if (k == 2)
+        {
+            x.set ("typ", (float) fxSimpleDelay);
+            x.set ("k1", 0.9f);
+        }
+
+        juce::AudioBuffer<float> pieceX (outX.getArrayOfWritePointers(), 2, k * block, block);
+        juce::AudioBuffer<float> pieceY (outY.getArrayOfWritePointers(), 2, k * block, block);
+        x.run (pieceX, block);
+        y.run (pieceY, block);
+
+        if (k < fadeBlocks)
+            EXPECT_NEAR (delay.getTimeSeconds (0), 0.3f, 1.0e-6f) << k;   // its start value: it waits
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < fadeBlocks * block; ++i)
+            ASSERT_EQ (outX.getSample (ch, i), outY.getSample (ch, i)) << "ch " << ch << " i " << i;
+
+    EXPECT_NEAR (delay.getTimeSeconds (0), curveExp20 (0.9f) * 0.97f + 0.03f, 1.0e-6f);
+    EXPECT_GT (std::abs (outX.getSample (0, (fadeBlocks + 2) * block - 1) - outY.getSample (0, (fadeBlocks + 2) * block - 1)), 0.0f);
+}
+
+TEST (QvFxLib_FxSlotUnit, TypeChangesAtMixZeroKeepTheDryPathAtEveryRateAndBlockSize)
+{
+    // Type after type, some asked for while the last one crossfades: at mix 0 every sample is the input;
+    // at mix 0.7, on loud noise, every sample is finite.
+    const RateAndBlock cases[] = { { 22050.0, 1 }, { 22050.0, 4096 }, { 44100.0, 1 }, { 44100.0, 64 }, { 48000.0, 256 },
+                                   { 96000.0, 512 }, { 96000.0, 4096 }, { 192000.0, 1 }, { 192000.0, 2048 }, { 192000.0, 4096 } };
+    const int types[] = { fxChorus, fxReverb, fxPingPongDelay, fxComb, fxReverseDelay, fxSimpleDelay, fxPhaser,
+                          fxMultiTapDelay, fxFlanger, fxFormant, fxClipper, fxSimpleDelay };
+
+    for (const auto c : cases)
+    {
+        const auto steps = (int) std::floor (c.rate * 0.001);
+        const auto s = stepsPerBlock (c.block);
+        const auto fadeBlocks = (steps + 2 * s - 1) / (2 * s);
+        const auto changeEvery = juce::jmax (1, fadeBlocks / 3);
+        const auto blocks = (int) std::size (types) * changeEvery + 2 * fadeBlocks;
+
+        for (const auto mix : { 0.0f, 0.7f })
+        {
+            FxSlotRig rig (c.rate, c.block);
+            rig.set ("typ", (float) fxSimpleDelay);
+            rig.set ("mix", mix);
+            rig.set ("k2", 0.9f);
+            rig.set ("on", 1.0f);
+            rig.runSilence (juce::jmax (c.block * (fadeBlocks + 1), (int) (0.01 * c.rate)), c.block);
+
+            const auto input = noiseBuffer (blocks * c.block, 11, mix > 0.0f ? 4.0f : 0.5f);
+            auto output = input;
+
+            for (int k = 0; k < blocks; ++k)
+            {
+                if (k % changeEvery == 0 && k / changeEvery < (int) std::size (types))
+                    rig.set ("typ", (float) types[k / changeEvery]);
+
+                juce::AudioBuffer<float> piece (output.getArrayOfWritePointers(), 2, k * c.block, c.block);
+                rig.run (piece, c.block);
+            }
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                {
+                    const auto out = output.getSample (ch, i);
+                    ASSERT_TRUE (std::isfinite (out)) << c.rate << " " << c.block << " mix " << mix << " ch " << ch << " i " << i;
+
+                    if (mix == 0.0f)
+                        ASSERT_EQ (out, input.getSample (ch, i)) << c.rate << " " << c.block << " ch " << ch << " i " << i;
+                }
+        }
+    }
 }
 
 TEST (QvFxLib_FxSlotUnit, MixZeroIsTheDryPathExactly)
@@ -431,12 +580,14 @@ TEST (QvFxLib_FxSlotUnit, AnOffSlotKeepsItsLinesAtTheTransportStart)
     EXPECT_GT (rig.render (constantBuffer (44100, 0.0f), 441).getMagnitude (0, 44100), 0.01f);
 }
 
-TEST (QvFxLib_FxSlotUnit, DelayMemoryHoldsThreeSecondsAtEveryRate)
+TEST (QvFxLib_FxSlotUnit, DelayMemoryHoldsThreeSecondsPerCrossfadingUnitAtEveryRate)
 {
+    // The first memory holds a line for each of the two units of a crossfade; only the reverse delay
+    // uses the second.
     for (const auto rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
     {
         FxSlotRig rig (rate, 64);
-        EXPECT_EQ (rig.slot.getDelayMemorySamples (0), (int) (rate * 3.0) + 1) << rate;
+        EXPECT_EQ (rig.slot.getDelayMemorySamples (0), 2 * ((int) (rate * 3.0) + 1)) << rate;
         EXPECT_EQ (rig.slot.getDelayMemorySamples (1), (int) (rate * 3.0) + 1) << rate;
     }
 }

@@ -184,14 +184,14 @@ TEST_P (EditorFromOutside, EachLevelBarShowsItsOwnChannel)
         const auto tone = sine (rate, 440.0, 0.5f, block * blocks);
         juce::AudioBuffer<float> out (2, block);
 
+        juce::AudioBuffer<float> input (2, block);
+
         for (int b = 0; b < blocks; ++b)
         {
-            const float* in[2] = { tone.getReadPointer (0, b * block), tone.getReadPointer (1, b * block) };
-            juce::AudioBuffer<float> input (2, block);
             input.clear();
 
             if (channel >= 0)
-                input.copyFrom (channel, 0, in[channel], block);
+                input.copyFrom (channel, 0, tone, channel, b * block, block);
 
             plugin->process (input.getArrayOfReadPointers(), out.getArrayOfWritePointers(), block, nullptr);
             plugin->pumpMessages (10);
@@ -208,11 +208,16 @@ TEST_P (EditorFromOutside, EachLevelBarShowsItsOwnChannel)
         return lit;
     };
 
-    const auto dark = play (-1, 150);
+    const auto dark = play (-1, 40);
 
     for (const int channel : { 0, 1 })
     {
         SCOPED_TRACE (channel == 0 ? "left" : "right");
+
+        // Silence first until every bar has fallen again.
+        if (channel > 0)
+            play (-1, 150);
+
         const auto lit = play (channel, 80);
 
         for (size_t i = 0; i < lit.size(); ++i)
@@ -222,9 +227,6 @@ TEST_P (EditorFromOutside, EachLevelBarShowsItsOwnChannel)
             else
                 EXPECT_LT (lit[i], dark[i] + 0.02f) << names[i] << " lights";
         }
-
-        // Silence until every bar has fallen again.
-        play (-1, 150);
     }
 
     plugin->closeEditor();

@@ -6,6 +6,8 @@
 #include "EditorInput.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -299,7 +301,7 @@ protected:
         plugin->pumpMessages (500);
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
-        hand->settleMilliseconds = 5;
+        hand->settleMilliseconds = 2;
     }
 
     void TearDown() override
@@ -334,9 +336,57 @@ protected:
 
     float value (const juce::String& id) { return plugin->getParameter (paramIndex (id)); }
 
-    // The parameters the plug-in told the host about (edits, gesture begins and ends) since the last
-    // look, as "{id ...}" sorted.
-    std::string touched() { return touchedBy (plugin->takeHostEvents()); }
+    using Events = std::vector<qvhost::HostEvent>;
+
+    // What the plug-in told the host since the last look, once `answered` holds for it, or after a
+    // second. On a busy machine the plug-in may read its events well after the X server took them.
+    Events answer (const std::function<bool (const Events&, bool quiet)>& answered)
+    {
+        Events events;
+        const auto start = juce::Time::getMillisecondCounter();
+        auto lastNews = start;
+
+        for (;;)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            auto news = plugin->takeHostEvents();
+
+            if (! news.empty())
+                lastNews = now;
+
+            events.insert (events.end(), news.begin(), news.end());
+
+            if (answered (events, now - lastNews >= 15) || now - start >= 1000)
+                return events;
+
+            hand->wait (2);
+        }
+    }
+
+    static bool has (const Events& events, const std::function<bool (const qvhost::HostEvent&)>& match)
+    {
+        return std::any_of (events.begin(), events.end(), match);
+    }
+
+    // The answer to a drag, a notch of the wheel or a click: the end of its gesture, after its edits, or
+    // an edit without one and then nothing for a moment; and an edit of each of `expected`.
+    Events answer (const juce::StringArray& expected = {})
+    {
+        return answer ([&] (const Events& events, bool quiet)
+        {
+            const auto ended = has (events, [] (const qvhost::HostEvent& e) { return e.kind == Kind::gestureEnd; })
+                            || (quiet && has (events, [] (const qvhost::HostEvent& e) { return e.kind == Kind::edit; }));
+
+            return ended && std::all_of (expected.begin(), expected.end(), [&] (const juce::String& id)
+            {
+                return has (events, [&] (const qvhost::HostEvent& e) { return e.kind == Kind::edit && e.index == paramIndex (id); });
+            });
+        });
+    }
+
+    // The parameters the plug-in told the host about (edits, gesture begins and ends) in its answer to
+    // the hand's last action, as "{id ...}" sorted.
+    std::string touched() { return touchedBy (answer()); }
 
     static std::string touchedBy (const std::vector<qvhost::HostEvent>& events)
     {
@@ -377,7 +427,8 @@ protected:
 
 // Each knob, box and slider set to its top through the host and dragged up (or right) past it, then
 // set to its bottom and dragged down (or left): it stays at that end. The wheel turned past either end
-// leaves it there too. Each drag reaches exactly that control's parameter.
+// leaves it there too: one notch back then moves it just inside. Each drag and notch reaches exactly
+// that control's parameter.
 TEST_P (EditorInHand, EveryContinuousControlStaysAtItsEndWhenDraggedOrTurnedPastIt)
 {
     for (const auto& page : pages())
@@ -387,6 +438,7 @@ TEST_P (EditorInHand, EveryContinuousControlStaysAtItsEndWhenDraggedOrTurnedPast
         for (const auto& control : page.controls)
         {
             SCOPED_TRACE (juce::String (page.name) + ": " + control.id);
+            const auto before = value (control.id);   // put back afterwards: a step page's size hides steps
 
             for (const bool top : { true, false })
             {
@@ -410,14 +462,27 @@ TEST_P (EditorInHand, EveryContinuousControlStaysAtItsEndWhenDraggedOrTurnedPast
                 }
 
                 ASSERT_TRUE (hand->drag (from, delta)) << hand->getError();
-                EXPECT_EQ (value (control.id), end) << "dragged past its " << (top ? "top" : "bottom");
                 EXPECT_EQ (touched(), idSet ({ control.id })) << "what the drag reached";
+                EXPECT_EQ (value (control.id), end) << "dragged past its " << (top ? "top" : "bottom");
 
+                // A notch of the wheel past the end, which may leave the control alone, then one back,
+                // which must move it: it ends one notch inside its end.
+                set (control.id, end);
+                plugin->takeHostEvents();
                 ASSERT_TRUE (hand->wheel (control.at(), sign)) << hand->getError();
-                EXPECT_EQ (value (control.id), end) << "turned past its " << (top ? "top" : "bottom");
-                const auto turned = touched();
-                EXPECT_TRUE (turned == "{}" || turned == idSet ({ control.id })) << "the wheel reached " << turned;
+                ASSERT_TRUE (hand->wheel (control.at(), -sign)) << hand->getError();
+                const auto index = paramIndex (control.id);
+                const auto turned = answer ([&] (const Events& events, bool)
+                {
+                    return has (events, [&] (const qvhost::HostEvent& e) { return e.kind == Kind::edit && e.index == index && e.value != end; });
+                });
+                const auto back = value (control.id);
+                EXPECT_TRUE (back != end && std::abs (back - end) <= 0.15f)
+                    << "turned past its " << (top ? "top" : "bottom") << " and one notch back: " << back;
+                EXPECT_EQ (touchedBy (turned), idSet ({ control.id })) << "what the wheel reached";
             }
+
+            set (control.id, before);
         }
     }
 }
@@ -435,20 +500,20 @@ TEST_P (EditorInHand, TheWheelMovesEveryCentreSnappingControlOffItsCentreAndADra
 
             show (page.view);
             SCOPED_TRACE (juce::String (page.name) + ": " + control.id);
+            const auto before = value (control.id);
 
             for (const int notch : { 1, -1 })
             {
                 set (control.id, 0.5f);
                 plugin->takeHostEvents();
                 ASSERT_TRUE (hand->wheel (control.at(), notch)) << hand->getError();
+                EXPECT_EQ (touched(), idSet ({ control.id })) << "what the wheel reached";
                 const auto now = value (control.id);
 
                 if (notch > 0)
                     EXPECT_GT (now, 0.5f) << "one notch up from the centre";
                 else
                     EXPECT_LT (now, 0.5f) << "one notch down from the centre";
-
-                EXPECT_EQ (touched(), idSet ({ control.id })) << "what the wheel reached";
             }
 
             // A knob turns by 1/250 of its range a pixel: a drag of one pixel up from just below the
@@ -457,8 +522,9 @@ TEST_P (EditorInHand, TheWheelMovesEveryCentreSnappingControlOffItsCentreAndADra
             set (control.id, 0.5f + 0.5f * band - 0.004f);
             plugin->takeHostEvents();
             ASSERT_TRUE (hand->drag (control.at(), { 0, -1 })) << hand->getError();
-            EXPECT_EQ (value (control.id), 0.5f) << "a drag that ends near the centre";
             EXPECT_EQ (touched(), idSet ({ control.id })) << "what the drag reached";
+            EXPECT_EQ (value (control.id), 0.5f) << "a drag that ends near the centre";
+            set (control.id, before);
         }
     }
 }
@@ -477,27 +543,35 @@ TEST_P (EditorInHand, EverySwitchClickedEditsExactlyItsOwnParameter)
         return std::make_pair (isSelector (a), viewKey (a.view)) < std::make_pair (isSelector (b), viewKey (b.view));
     });
 
+    // A switch shows a value set through the host within a moment, a selector of what the editor shows
+    // within a longer one.
+    int showValuesFor = 0;
+    const auto showTime = [&] (const Switch& row) { return isSelector (row) ? 100 : 20; };
+
     for (const auto& row : rows)
     {
         show (row.view);
         SCOPED_TRACE (row.id + " at " + juce::String (row.x) + "," + juce::String (row.y) + " to " + juce::String (row.after));
-        const auto changesView = isSelector (row);
 
         std::vector<std::pair<juce::String, float>> restore { { row.id, value (row.id) } };
 
         for (const auto& other : row.alsoEdited)
             restore.emplace_back (other, value (other));
 
-        set (row.id, row.before);
-        hand->wait (changesView ? 100 : 20);
+        if (value (row.id) != row.before)
+        {
+            set (row.id, row.before);
+            showValuesFor = juce::jmax (showValuesFor, showTime (row));
+        }
+
+        if (showValuesFor > 0)
+            hand->wait (std::exchange (showValuesFor, 0));
+
         plugin->takeHostEvents();
         ASSERT_TRUE (hand->click (row.at())) << hand->getError();
 
         // What the processor sets along with a switch follows on the next turn of the message loop.
-        if (! row.alsoEdited.isEmpty())
-            hand->wait (100);
-
-        const auto events = plugin->takeHostEvents();
+        const auto events = answer (row.alsoEdited);
         auto expected = row.alsoEdited;
         expected.add (row.id);
         EXPECT_EQ (touchedBy (events), idSet (expected)) << "what the click reached";
@@ -505,7 +579,13 @@ TEST_P (EditorInHand, EverySwitchClickedEditsExactlyItsOwnParameter)
         EXPECT_FLOAT_EQ (value (row.id), row.after);
 
         for (const auto& [id, before] : restore)
-            set (id, before);
+        {
+            if (value (id) != before)
+            {
+                set (id, before);
+                showValuesFor = juce::jmax (showValuesFor, showTime (row));
+            }
+        }
     }
 }
 

@@ -175,14 +175,18 @@ bool EditorHand::click (juce::Point<int> at, int button)
     if (! isReady())
         return false;
 
-    // The framework takes two clicks within its double-click time as a double-click.
+    // The framework takes two presses within its double-click time and a few pixels of each other as a
+    // double-click; a press farther away starts a click of its own at once.
     const auto doubleClickMs = (juce::uint32) juce::MouseEvent::getDoubleClickTimeout() + 50;
+    const auto nearLastPress = std::abs (at.x - lastPressAt.x) < doubleClickPixels
+                            && std::abs (at.y - lastPressAt.y) < doubleClickPixels;
 
-    while (juce::Time::getMillisecondCounter() - lastClickTime < doubleClickMs)
+    while (nearLastPress && juce::Time::getMillisecondCounter() - lastClickTime < doubleClickMs)
         settle (20);
 
     const auto ok = move (at) && press (button, true) && press (button, false);
     lastClickTime = juce::Time::getMillisecondCounter();
+    lastPressAt = at;
     return ok;
 }
 
@@ -211,6 +215,7 @@ bool EditorHand::drag (juce::Point<int> from, juce::Point<int> delta)
 
     const auto ok = press (1, false);
     lastClickTime = juce::Time::getMillisecondCounter();
+    lastPressAt = from;
     return ok;
 }
 

@@ -21,8 +21,8 @@ public:
 
     bool moveTo (juce::Point<int> at);
 
-    // Button 1 left, 2 middle, 3 right. A click waits until the previous one can no longer make it a
-    // double-click, as a hand's second click on a switch would.
+    // Button 1 left, 2 middle, 3 right. A click near the previous press waits until that one can no
+    // longer make it a double-click, as a hand's second click on a switch would.
     bool click (juce::Point<int> at, int button = 1);
     bool doubleClick (juce::Point<int> at);
 
@@ -53,6 +53,10 @@ private:
     std::unique_ptr<Connection> connection;
     juce::String error;
     juce::uint32 lastClickTime = 0;
+    juce::Point<int> lastPressAt { -1000, -1000 };
+
+    // The framework's distance for a double-click is under 8 pixels each way; a little more here.
+    static constexpr int doubleClickPixels = 10;
 
     JUCE_DECLARE_NON_COPYABLE (EditorHand)
 };

@@ -461,6 +461,7 @@ TEST_F (EditorRig, EachStripShowsOnlyItsOwnEditorAndThePopupsReachedFromIt)
 
     popup.removeFromDesktop();
     other.reset();
+}
 
 // Each control of the main sections and of every filter mode's panel, looked up where the pointer
 // would be over it as the strip looks it up: its own text, not its neighbour's.

@@ -377,6 +377,24 @@ void QvParamBase::redo()
 
 void QvParamBase::beginNewTransaction()
 {
+    // A control or the host moves the parameter at once, but the parameter state writes it into the
+    // tree (the undo history) only on its own timer, up to half a second later; by then an operation
+    // (a randomize) may have begun its step, and an undo of that step would take the earlier change back
+    // too. Written now, the change stays in the step it was made in.
+    for (int i = 0; i < (int) parametersByIndex.size(); ++i)
+    {
+        auto* param = parametersByIndex[(size_t) i];
+
+        if (param == nullptr)
+            continue;
+
+        const auto value = param->convertFrom0to1 (param->getValue());
+        auto node = parameterNode (i);
+
+        if (node.isValid() && ! juce::approximatelyEqual ((float) node.getProperty (valueProperty()), value))
+            node.setProperty (valueProperty(), value, &undoManager);
+    }
+
     undoManager.beginNewTransaction();
 }
 

@@ -257,7 +257,7 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
     switch (timerID)
     {
         case undoGroupTimer:
-            undoManager.beginNewTransaction();
+            beginNewTransaction();
             stopTimer (undoGroupTimer);
             break;
 

@@ -6,6 +6,7 @@
 #include "EditorInput.h"
 #include "EditorScreenshot.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -19,6 +20,7 @@ constexpr juce::Point<int> fxTypeOption { 57, 661 };
 constexpr juce::Point<int> randomizeFx1 { 368, 631 };
 constexpr juce::Point<int> undoButton { 940, 22 };
 constexpr juce::Point<int> redoButton { 986, 22 };
+constexpr juce::Point<int> modDepExpSwitch { 858, 21 };
 
 std::vector<float> allValues (qvhost::HostedPlugin& plugin)
 {
@@ -160,6 +162,54 @@ TEST_P (EditorFromOutside, AnEditorOpenedOnARandomStateTellsTheHostNothing)
             EXPECT_EQ (edited (plugin->takeHostEvents()), "") << "opening " << opening;
         }
     }
+}
+
+// "Mod Dep Exp" is saved with the project but is no parameter: each click on it reaches the host as a
+// change of the plug-in's state (so the host marks the project as changed), not as an edit, and the
+// state the host then saves holds it. Opening the editor tells the host nothing of the kind.
+TEST_P (EditorFromOutside, TheModDepExpSwitchTellsTheHostTheSavedStateChanged)
+{
+    const auto savedSwitch = [] (qvhost::HostedPlugin& p)
+    {
+        const auto state = p.getState();
+        const std::string text (static_cast<const char*> (state.getData()), state.getSize());
+        return text.find ("moddepexp=\"1\"") != std::string::npos ? 1 : text.find ("moddepexp=\"0\"") != std::string::npos ? 0 : -1;
+    };
+
+    const auto stateNotices = [] (const std::vector<qvhost::HostEvent>& events)
+    {
+        return std::count_if (events.begin(), events.end(), [] (const auto& e) { return e.kind == Kind::stateChanged; });
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->takeHostEvents();
+    ASSERT_FALSE (plugin->openEditor().isEmpty());
+    plugin->pumpMessages (500);
+    EXPECT_EQ (stateNotices (plugin->takeHostEvents()), 0) << "the opening told the host of a change";
+
+    qvhost::EditorHand hand (*plugin);
+    ASSERT_TRUE (hand.isReady()) << hand.getError();
+    auto expected = savedSwitch (*plugin);
+    ASSERT_NE (expected, -1);
+
+    for (int click = 1; click <= 2; ++click)
+    {
+        SCOPED_TRACE ("click " + std::to_string (click));
+        ASSERT_TRUE (hand.click (modDepExpSwitch)) << hand.getError();
+        expected = 1 - expected;
+
+        for (int i = 0; i < 20 && savedSwitch (*plugin) != expected; ++i)
+            plugin->pumpMessages (50);
+
+        plugin->pumpMessages (200);
+        const auto heard = plugin->takeHostEvents();
+        EXPECT_EQ (savedSwitch (*plugin), expected);
+        EXPECT_GE (stateNotices (heard), 1) << "the host was not told";
+        EXPECT_EQ (edited (heard), "");
+    }
+
+    plugin->closeEditor();
 }
 
 // A tone on one input channel, the editor open while it plays: of the input section's two level bars

@@ -18,8 +18,16 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
     paramsReady = false;
     table = std::make_unique<QvParamTable>();
     buildParameterRoutes();
-    parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
-    createParameters();
+
+    {
+        // The parameter state's timer runs on the message thread from the moment the state exists, and
+        // reads the parameters' table; a host may build the plug-in on a thread of its own while the
+        // wrapper's message thread runs (the VST3 wrapper on Linux does), so the table is filled while
+        // that thread is held.
+        const juce::MessageManagerLock messageThreadHeld;
+        parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+        createParameters();
+    }
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
         rangeEndByIndex.set (i, table->getRangeEnd (i));

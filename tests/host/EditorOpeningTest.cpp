@@ -95,6 +95,19 @@ void addDrawnTables (qvhost::HostedPlugin& drawer, juce::XmlElement& project)
 }
 
 // What differs between two state elements: attributes by name, then the page trees.
+// Where two texts part: the place and some characters of each from a little before it.
+juce::String firstDifference (const juce::String& was, const juce::String& now)
+{
+    int at = 0;
+
+    while (at < was.length() && at < now.length() && was[at] == now[at])
+        ++at;
+
+    const auto from = juce::jmax (0, at - 20);
+    return "at " + juce::String (at) + " of " + juce::String (was.length()) + ": ..." + was.substring (from, at + 60)
+         + " -> ..." + now.substring (from, at + 60);
+}
+
 juce::StringArray differences (const juce::XmlElement& before, const juce::XmlElement& after)
 {
     juce::StringArray found;
@@ -105,7 +118,7 @@ juce::StringArray differences (const juce::XmlElement& before, const juce::XmlEl
         const auto was = before.getAttributeValue (i), now = after.getStringAttribute (name, "<missing>");
 
         if (was != now)
-            found.add (name + ": " + was.substring (0, 40) + " -> " + now.substring (0, 40));
+            found.add (name + ": " + firstDifference (was, now));
     }
 
     for (int i = 0; i < after.getNumAttributes(); ++i)
@@ -117,11 +130,13 @@ juce::StringArray differences (const juce::XmlElement& before, const juce::XmlEl
         const auto* was = before.getChildElement (slot);
         const auto* now = after.getChildElement (slot);
 
+        const auto text = [] (const juce::XmlElement* e)
+        {
+            return e != nullptr ? e->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) : juce::String ("<none>");
+        };
+
         if (was == nullptr || now == nullptr || ! was->isEquivalentTo (now, false))
-            found.add ("page tree " + juce::String (slot + 1) + ": "
-                       + (was != nullptr ? was->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).substring (0, 200) : "<none>")
-                       + " -> "
-                       + (now != nullptr ? now->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).substring (0, 200) : "<none>"));
+            found.add ("page tree " + juce::String (slot + 1) + ": " + firstDifference (text (was), text (now)));
     }
 
     return found;

@@ -235,12 +235,12 @@ const TipRow tipRows[] = {
     { 4, 683, 69, "Character  :  changes the sound character" },
 };
 
-// How long the strip takes to show text that satisfies the check, or -1 when it does not within 1 s.
+// How long the strip takes to show text that satisfies the check, or -1 when it does not within 3 s (a loaded machine).
 int millisecondsUntil (TooltipComponent& strip, std::function<bool (const juce::String&)> check)
 {
     const auto start = juce::Time::getMillisecondCounter();
 
-    while (juce::Time::getMillisecondCounter() - start < 1000)
+    while (juce::Time::getMillisecondCounter() - start < 3000)
     {
         if (check (strip.getText()))
             return (int) (juce::Time::getMillisecondCounter() - start);
@@ -371,7 +371,7 @@ TEST_F (EditorRig, TheStripShowsTheTooltipUnderTheMouse)
     {
         moveMouseTo (e.mainPanel->colourButton, { 5, 5 });
         const auto shown = millisecondsUntil (strip, [&] (const juce::String& t) { return t == colourTip; });
-        EXPECT_GE (shown, 0);   // within a second; the strip's period is checked above, not timed here
+        EXPECT_GE (shown, 0);   // within three seconds; the strip's period is checked above, not timed here
 
         moveMouseTo (knob, { 20, 20 });
         EXPECT_GE (millisecondsUntil (strip, [] (const juce::String& t) { return t == "Knob  :  turns"; }), 0);

@@ -17,8 +17,8 @@ QvMod_StepUnit::QvMod_StepUnit (int slotIndex)
     for (size_t k = 0; k < waveTables.size(); ++k)
         waveTables[k].fill (makeWaveShape (WaveShape::stepShapeIds[k]));
 
-    sequenceClock.owner = this;
-    waveClock.owner = this;
+    sequenceClock.ownerSpec = &processSpec;
+    waveClock.ownerSpec = &processSpec;
     sequenceClock.update();
     waveClock.update();
     buildStepOrderTables();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QvModEngine_UnitBase.h"
-#include "QvMod_RateClock.h"
+#include "shared_dsp/QvMod_RateClock.h"
 #include "QvMod_StepTables.h"
-#include "WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 
 // What the step LFO and the step sequencer share: sixteen steps of one wave shape each, scaled by the
 // step's value and switchable off; a start step, a size, a speed from stepSpeedTable and a swing; and

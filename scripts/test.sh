@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (unit and host-level, the editor under Xvfb), a short
-# benchmark run and the long editor soak.
+# Checks the include layers of src/ (scripts/check-layers.sh), builds everything and runs every test
+# (unit and host-level, the editor under Xvfb), a short benchmark run and the long editor soak.
 #
 #   scripts/test.sh           the Release build in build/ and every test
 #   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins, the host-level
@@ -30,6 +30,8 @@ esac
 xvfb_server="-screen 0 1280x1024x24 -noreset"
 
 if [ -z "$sanitizer" ]; then
+    # The layers of src/ first: a wrong include fails the run before the build takes its time.
+    "$root/scripts/check-layers.sh"
     "$root/scripts/build.sh"
     cd "$root/build"
     xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -j "${QV_TEST_JOBS:-2}"

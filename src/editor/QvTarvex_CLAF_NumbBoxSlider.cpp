@@ -1,7 +1,7 @@
 #include "QvTarvex_CLAF_NumbBoxSlider.h"
 #include "QvKnobDrawing.h"
 #include "QvValueText.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 #include <cmath>
 
 juce::String QvTarvex_CLAF_NumbBoxSlider::valueText (const juce::String& name, double value)

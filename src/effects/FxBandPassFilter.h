@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 
 #include <juce_dsp/juce_dsp.h>
 

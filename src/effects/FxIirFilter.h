@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TptFilterSection.h"
+#include "shared_dsp/TptFilterSection.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "FxToneControl.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 FxToneControl::FxToneControl (float highPassStart, float lowPassStart)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FxIirFilter.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 // The high-pass and low-pass knobs of the saturation units, ramped once per block over
 // floor (0.0004 fs) blocks, and the slot's tone pair they tune: first filter a first-order high-pass at

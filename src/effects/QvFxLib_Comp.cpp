@@ -1,5 +1,5 @@
 #include "QvFxLib_Comp.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {
@@ -14,8 +14,8 @@ float QvFxLib_Comp::timeCoefficient (float seconds, double rate) noexcept
 }
 
 QvFxLib_Comp::QvFxLib_Comp()
+    : FxDynamicsBase (2, 0.5f, 0.5f)
 {
-    workBlock.setSize (2, (int) maximumBlockSize);
     setParameter (param1, 1.0f);
     setParameter (param2, 0.5f);
     setParameter (param3, 0.5f);
@@ -33,6 +33,9 @@ void QvFxLib_Comp::updateTimes() noexcept
 
 void QvFxLib_Comp::setParameter (int localIndex, float v) noexcept
 {
+    if (setTimeParameter (localIndex, v))
+        return;
+
     switch (localIndex)
     {
         case param1:
@@ -40,21 +43,9 @@ void QvFxLib_Comp::setParameter (int localIndex, float v) noexcept
             gainFactor = std::pow (threshold, 1.0f - 1.0f / ratio);
             break;
 
-        case param2: attackValue = v; updateTimes(); break;
-        case param3: releaseValue = v; updateTimes(); break;
         case param4: outputGain = juce::Decibels::decibelsToGain (12.0f * v * v, -100.0f); break;
         default: break;
     }
-}
-
-void QvFxLib_Comp::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    sampleRate = spec.sampleRate;
-    maximumBlockSize = spec.maximumBlockSize;
-    numChannels = spec.numChannels;
-    workBlock.setSize (2, (int) juce::jmax (maximumBlockSize, (juce::uint32) 1));
-    updateTimes();
-    reset();
 }
 
 void QvFxLib_Comp::reset() noexcept
@@ -67,15 +58,11 @@ void QvFxLib_Comp::reset() noexcept
 void QvFxLib_Comp::process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept
 {
     const auto& block = context.getOutputBlock();
-    const auto n = juce::jmin ((int) block.getNumSamples(), workBlock.getNumSamples());
-    const auto stereo = block.getNumChannels() == 2;
+    const auto [n, stereo, left, right, detector] = startDetector (context);
 
-    if (n <= 0 || block.getNumChannels() == 0)
+    if (n == 0)
         return;
 
-    auto* left = block.getChannelPointer (0);
-    auto* right = stereo ? block.getChannelPointer (1) : nullptr;
-    auto* detector = workBlock.getWritePointer (0);
     auto* target = workBlock.getWritePointer (1);
 
     // 1. Detector input: the larger signed sample of the pair, then its magnitude.

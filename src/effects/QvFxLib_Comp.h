@@ -1,19 +1,18 @@
 #pragma once
 
-#include "qvFx_FxUnitBase.h"
+#include "FxDynamicsBase.h"
 
 // Effect type 12: a hard-knee 8:1 compressor on the stereo pair as one. The detector follows
 // |max (L, R)| (the larger signed sample, then its magnitude) with an instant attack and a release at
 // a quarter of the release time; above the threshold the target gain is (e / T)^-0.875, and the applied
 // gain moves towards it at the attack time while it falls and the release time while it rises.
 // Make-up gain 0..+12 dB follows. The unit starts at +6 dB threshold, 18.5 ms attack, 187 ms release.
-class QvFxLib_Comp : public qvFx_FxUnitBase
+class QvFxLib_Comp : public FxDynamicsBase
 {
 public:
     QvFxLib_Comp();
 
     void reset() noexcept override;
-    void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept override;
     void setParameter (int localIndex, float value) noexcept override;
 
@@ -26,10 +25,8 @@ public:
     float getEnvelope() const noexcept { return envelope; }
 
 private:
-    void updateTimes() noexcept;
+    void updateTimes() noexcept override;
 
-    double sampleRate = 1000.0;
-    juce::uint32 maximumBlockSize = 10, numChannels = 2;
     float threshold = 1.0f;
     static constexpr float ratio = 8.0f;
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f, detectorRelease = 0.0f;
@@ -37,6 +34,4 @@ private:
     float gainFactor = 1.0f;
     float currentGain = 1.0f;
     float outputGain = 1.0f;
-    float attackValue = 0.5f, releaseValue = 0.5f;
-    juce::AudioBuffer<float> workBlock;
 };

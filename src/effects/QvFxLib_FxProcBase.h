@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/QvUnhostedProcessor.h"
+#include "shared_dsp/QvUnhostedProcessor.h"
 
 // A framework audio processor that is never hosted: the effect slots use its play-head field and are
 // driven directly by the main engine through the operations below.

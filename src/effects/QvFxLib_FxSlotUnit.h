@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QvFxLib_FxParamValStorage.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 #include "QvFxLib_FxProcBase.h"
 #include "qvFx_FxUnitBase.h"
 

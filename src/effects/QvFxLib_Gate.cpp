@@ -1,5 +1,5 @@
 #include "QvFxLib_Gate.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {
@@ -12,8 +12,8 @@ float perSample (float seconds, double rate) noexcept
 } // namespace
 
 QvFxLib_Gate::QvFxLib_Gate()
+    : FxDynamicsBase (3, 0.3f, 0.3f)
 {
-    workBlock.setSize (3, (int) maximumBlockSize);
     setParameter (param1, 1.0f);
     setParameter (param2, 0.3f);
     setParameter (param3, 0.3f);
@@ -31,24 +31,15 @@ void QvFxLib_Gate::updateTimes() noexcept
 
 void QvFxLib_Gate::setParameter (int localIndex, float v) noexcept
 {
+    if (setTimeParameter (localIndex, v))
+        return;
+
     switch (localIndex)
     {
         case param1: threshold = juce::Decibels::decibelsToGain (66.0f * v - 60.0f, -100.0f); break;
-        case param2: attackValue = v; updateTimes(); break;
-        case param3: releaseValue = v; updateTimes(); break;
         case param4: outputGain = juce::Decibels::decibelsToGain (16.0f * v, -100.0f); break;
         default: break;
     }
-}
-
-void QvFxLib_Gate::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    sampleRate = spec.sampleRate;
-    maximumBlockSize = spec.maximumBlockSize;
-    numChannels = spec.numChannels;
-    workBlock.setSize (3, (int) juce::jmax (maximumBlockSize, (juce::uint32) 1));
-    updateTimes();
-    reset();
 }
 
 void QvFxLib_Gate::reset() noexcept
@@ -60,15 +51,11 @@ void QvFxLib_Gate::reset() noexcept
 void QvFxLib_Gate::process (const juce::dsp::ProcessContextReplacing<float>& context, FxSlotResources& slot) noexcept
 {
     const auto& block = context.getOutputBlock();
-    const auto n = juce::jmin ((int) block.getNumSamples(), workBlock.getNumSamples());
-    const auto stereo = block.getNumChannels() == 2;
+    const auto [n, stereo, left, right, detector] = startDetector (context);
 
-    if (n <= 0 || block.getNumChannels() == 0)
+    if (n == 0)
         return;
 
-    auto* left = block.getChannelPointer (0);
-    auto* right = stereo ? block.getChannelPointer (1) : nullptr;
-    auto* detector = workBlock.getWritePointer (0);
     auto* sampleGain = workBlock.getWritePointer (1);
 
     if (stereo)

@@ -1,5 +1,5 @@
 #include "qvFxLib_BitCrusher.h"
-#include "../filters/SineDrive.h"
+#include "shared_dsp/SineDrive.h"
 
 namespace
 {

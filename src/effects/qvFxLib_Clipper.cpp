@@ -1,5 +1,5 @@
 #include "qvFxLib_Clipper.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 qvFxLib_Clipper::qvFxLib_Clipper()
 {

@@ -1,5 +1,5 @@
 #include "qvFxLib_DattoroReverb_Main.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../engine/SampleDelayLine.h"
-#include "../engine/WaveShape.h"
+#include "shared_dsp/SampleDelayLine.h"
+#include "shared_dsp/WaveShape.h"
 #include "qvFx_FxUnitBase.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 #include "qvFx_FxUnitBase.h"
 
 // Effect type 10: single-sideband frequency shifting, 10..300 Hz. Two fixed chains of second-order

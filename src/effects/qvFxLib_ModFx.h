@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 #include "qvFxLib_DelayFxBase.h"
 #include "qvFxLib_PhasorNoSync.h"
 

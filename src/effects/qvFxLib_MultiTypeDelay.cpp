@@ -1,6 +1,6 @@
 #include "qvFxLib_MultiTypeDelay.h"
 #include "FxDelaySync.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 const float qvFxLib_MultiTypeDelay::tapGainTable[numTapModes][4] {
     { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 }, { 1, 1, 0, 0 }, { 0, 1, 1, 0 },

@@ -1,5 +1,5 @@
 #include "qvFxLib_Overdrive.h"
-#include "../filters/SineDrive.h"
+#include "shared_dsp/SineDrive.h"
 
 qvFxLib_Overdrive::qvFxLib_Overdrive()
 {

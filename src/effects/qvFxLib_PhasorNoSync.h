@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 // The free-running LFO phase of the chorus, flanger, comb and phaser: a rate control 0..1 mapped on a
 // log curve between the owner's slowest and fastest rate. Never tempo-synced.

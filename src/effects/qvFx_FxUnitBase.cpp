@@ -1,5 +1,5 @@
 #include "qvFx_FxUnitBase.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 const std::array<juce::String, qvFx_FxUnitBase::numControls> qvFx_FxUnitBase::controlIds {
     "param1", "param2", "param3", "param4", "button1", "button2", "button3", "button4"

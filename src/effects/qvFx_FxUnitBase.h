@@ -2,7 +2,7 @@
 
 #include "FxIirFilter.h"
 #include "FxRamp.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 #include <juce_dsp/juce_dsp.h>
 

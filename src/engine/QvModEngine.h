@@ -1,13 +1,13 @@
 #pragma once
 
-#include "BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 #include "QvModEngine_UnitBase.h"
 #include "QvMod_EnvF.h"
 #include "QvMod_LFO.h"
 #include "QvMod_MPEnv.h"
 #include "QvMod_StepLFO.h"
 #include "QvMod_StepSEQ.h"
-#include "../filters/SmoothingLowPass.h"
+#include "shared_dsp/SmoothingLowPass.h"
 
 // The modulator bank: produces the two modulation sources MOD1 and MOD2 (values 0..1 per sample) into
 // the engine's two-channel modSourceBuffer. Each slot owns one unit of each of the five modulator kinds

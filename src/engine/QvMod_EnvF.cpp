@@ -1,6 +1,6 @@
 #include "QvMod_EnvF.h"
 
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 #include "QvModEngine_UnitBase.h"
 
 // Modulator kind 3: follows the loudness of the plug-in's own input. A mono sum of the block is

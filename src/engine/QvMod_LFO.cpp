@@ -17,7 +17,7 @@ QvMod_LFO::QvMod_LFO (int slotIndex)
 
 void QvMod_LFO::initialise()
 {
-    clock.owner = this;
+    clock.ownerSpec = &processSpec;
 
     for (size_t k = 0; k < shapeTables.size(); ++k)
         shapeTables[k].fill (makeWaveShape (WaveShape::lfoShapeIds[k]));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QvModEngine_UnitBase.h"
-#include "QvMod_RateClock.h"
-#include "WaveShape.h"
+#include "shared_dsp/QvMod_RateClock.h"
+#include "shared_dsp/WaveShape.h"
 
 // Modulator kind 0: a unipolar periodic signal from seven table waves or a random sample-and-hold, at a
 // free rate (0.01..20 Hz) or a tempo-synced note value, with a phase offset. With sync on and the host

@@ -1,6 +1,6 @@
 #include "QvMod_MPEnv.h"
 
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {
@@ -60,7 +60,7 @@ QvMod_MPEnv::QvMod_MPEnv (int slotIndex)
 
 void QvMod_MPEnv::initialise()
 {
-    clock.owner = this;
+    clock.ownerSpec = &processSpec;
     readParameters();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QvModEngine_UnitBase.h"
-#include "QvMod_RateClock.h"
+#include "shared_dsp/QvMod_RateClock.h"
 
 // Modulator kind 4: loops a drawn envelope of 1024 levels (point k at phase k / 1023) at a free rate
 // (0.01..10 Hz) or a tempo-synced note value, locked to the host position while it plays with sync on.

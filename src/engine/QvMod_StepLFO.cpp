@@ -7,7 +7,7 @@ enum
 {
     speedId, startId, sizeId, stepRateModeId, swingId,
     firstStepId,
-    waveFamily = 0, valueFamily, rateIndexFamily, rateMultiplierFamily, onFamily
+    waveFamily = 0, valueFamily, rateIndexFamily, rateMultiplierFamily, onFamily   // the first two as every step kind
 };
 } // namespace
 
@@ -39,17 +39,13 @@ void QvMod_StepLFO::reset()
 
 void QvMod_StepLFO::setParameter (int localIndex, float value) noexcept
 {
-    if (localIndex < 0)
+    if (localIndex < 0 || storeSharedParameter ({ speedId, startId, sizeId, swingId, firstStepId }, localIndex, value))
         return;
 
-    switch (localIndex)
+    if (localIndex == stepRateModeId)
     {
-        case speedId:        speedParam.store ((int) value); return;
-        case startId:        startParam.store ((int) value); return;
-        case sizeId:         sizeParam.store ((int) value); return;
-        case stepRateModeId: stepRateModeParam.store ((int) value); return;
-        case swingId:        swingParam.store (value * 0.5f + 0.5f); return;
-        default:             break;
+        stepRateModeParam.store ((int) value);
+        return;
     }
 
     const auto family = (localIndex - firstStepId) / numSteps;
@@ -57,8 +53,6 @@ void QvMod_StepLFO::setParameter (int localIndex, float value) noexcept
 
     switch (family)
     {
-        case waveFamily:           storeStepWave (step, value); break;
-        case valueFamily:          storeStepValue (step, value); break;
         case rateIndexFamily:      stepRateIndexParam[(size_t) step].store ((int) value); break;
         case rateMultiplierFamily: stepRateMultiplierParam[(size_t) step].store (rateMultiplierOf (value)); break;
         case onFamily:             storeStepOn (step, (int) value != 0); break;
@@ -99,14 +93,8 @@ float QvMod_StepLFO::stepRate (int step) const noexcept
 void QvMod_StepLFO::process (float* dest, const juce::dsp::ProcessContextReplacing<float>&,
                              float ppqPosition, bool isPlaying, int numSamples) noexcept
 {
-    if (! isPlaying)
-    {
-        renderStopped (dest, numSamples);
+    if (! beginBlock (dest, isPlaying, numSamples))
         return;
-    }
-
-    readParameters();
-    applySpeed();
 
     // Note rates keep their note value whatever the tempo and sample rate.
     for (size_t s = 0; s < (size_t) numSteps; ++s)

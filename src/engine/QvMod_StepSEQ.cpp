@@ -7,7 +7,7 @@ enum
 {
     directionId, speedId, startId, sizeId, swingId,
     firstStepId,
-    waveFamily = 0, valueFamily, onFamily
+    waveFamily = 0, valueFamily, onFamily   // the first two as every step kind
 };
 } // namespace
 
@@ -33,42 +33,20 @@ void QvMod_StepSEQ::reset()
 
 void QvMod_StepSEQ::setParameter (int localIndex, float value) noexcept
 {
-    if (localIndex < 0)
+    if (localIndex < 0 || storeSharedParameter ({ speedId, startId, sizeId, swingId, firstStepId }, localIndex, value))
         return;
 
-    switch (localIndex)
-    {
-        case directionId: directionParam.store ((int) value); return;
-        case speedId:     speedParam.store ((int) value); return;
-        case startId:     startParam.store ((int) value); return;
-        case sizeId:      sizeParam.store ((int) value); return;
-        case swingId:     swingParam.store (value * 0.5f + 0.5f); return;
-        default:          break;
-    }
-
-    const auto family = (localIndex - firstStepId) / numSteps;
-    const auto step = (localIndex - firstStepId) % numSteps;
-
-    switch (family)
-    {
-        case waveFamily:  storeStepWave (step, value); break;
-        case valueFamily: storeStepValue (step, value); break;
-        case onFamily:    storeStepOn (step, value > 0.0f); break;
-        default:          break;
-    }
+    if (localIndex == directionId)
+        directionParam.store ((int) value);
+    else if ((localIndex - firstStepId) / numSteps == onFamily)
+        storeStepOn ((localIndex - firstStepId) % numSteps, value > 0.0f);
 }
 
 void QvMod_StepSEQ::process (float* dest, const juce::dsp::ProcessContextReplacing<float>&,
                              float ppqPosition, bool isPlaying, int numSamples) noexcept
 {
-    if (! isPlaying)
-    {
-        renderStopped (dest, numSamples);
+    if (! beginBlock (dest, isPlaying, numSamples))
         return;
-    }
-
-    readParameters();
-    applySpeed();
 
     const auto n = size + 1;
     const auto direction = juce::jlimit (0, 5, directionParam.load (std::memory_order_relaxed));

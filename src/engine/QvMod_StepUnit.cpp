@@ -17,8 +17,8 @@ QvMod_StepUnit::QvMod_StepUnit (int slotIndex)
     for (size_t k = 0; k < waveTables.size(); ++k)
         waveTables[k].fill (makeWaveShape (WaveShape::stepShapeIds[k]));
 
-    sequenceClock.owner = this;
-    waveClock.owner = this;
+    sequenceClock.ownerSpec = &processSpec;
+    waveClock.ownerSpec = &processSpec;
     sequenceClock.update();
     waveClock.update();
     buildStepOrderTables();
@@ -167,14 +167,38 @@ float QvMod_StepUnit::stepLevel (int step, float wavePhase) const noexcept
     return waveTables[(size_t) stepWave[s]].lookup (wavePhase) * stepValue[s];
 }
 
-void QvMod_StepUnit::storeStepWave (int step, float value) noexcept
+bool QvMod_StepUnit::beginBlock (float* dest, bool isPlaying, int numSamples) noexcept
 {
-    stepWaveParam[(size_t) step].store ((int) value, std::memory_order_relaxed);
+    if (! isPlaying)
+    {
+        renderStopped (dest, numSamples);
+        return false;
+    }
+
+    readParameters();
+    applySpeed();
+    return true;
 }
 
-void QvMod_StepUnit::storeStepValue (int step, float value) noexcept
+bool QvMod_StepUnit::storeSharedParameter (const SharedIds& ids, int localIndex, float value) noexcept
 {
-    stepValueParam[(size_t) step].store (value, std::memory_order_relaxed);
+    if (localIndex == ids.speed)  { speedParam.store ((int) value); return true; }
+    if (localIndex == ids.start)  { startParam.store ((int) value); return true; }
+    if (localIndex == ids.size)   { sizeParam.store ((int) value); return true; }
+    if (localIndex == ids.swing)  { swingParam.store (value * 0.5f + 0.5f); return true; }
+
+    if (localIndex < ids.firstStep)
+        return false;
+
+    const auto family = (localIndex - ids.firstStep) / numSteps;
+    const auto step = (size_t) ((localIndex - ids.firstStep) % numSteps);
+
+    switch (family)
+    {
+        case 0: stepWaveParam[step].store ((int) value, std::memory_order_relaxed); return true;
+        case 1: stepValueParam[step].store (value, std::memory_order_relaxed); return true;
+        default: return false;
+    }
 }
 
 void QvMod_StepUnit::storeStepOn (int step, bool on) noexcept

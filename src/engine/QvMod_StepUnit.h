@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QvModEngine_UnitBase.h"
-#include "QvMod_RateClock.h"
+#include "shared_dsp/QvMod_RateClock.h"
 #include "QvMod_StepTables.h"
-#include "WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 
 // What the step LFO and the step sequencer share: sixteen steps of one wave shape each, scaled by the
 // step's value and switchable off; a start step, a size, a speed from stepSpeedTable and a swing; and
@@ -53,8 +53,21 @@ protected:
     // Wraps a phase into (0, 1] the way subtracting 1 until it is at most 1 would.
     static float wrapPhase (float w) noexcept { return w > 1.0f ? w - std::ceil (w - 1.0f) : w; }
 
-    void storeStepWave (int step, float value) noexcept;
-    void storeStepValue (int step, float value) noexcept;
+    // Starts a block: a stopped host gets a held block and false; a playing one takes the parameters
+    // and the speed, and true.
+    bool beginBlock (float* dest, bool isPlaying, int numSamples) noexcept;
+
+    // Where a kind's ID list holds the IDs both kinds take: speed, start, size and swing among its
+    // pattern IDs, then from firstStep on its families of numSteps per-step IDs, waves first and values
+    // second.
+    struct SharedIds
+    {
+        int speed, start, size, swing, firstStep;
+    };
+
+    // Stores a value of one of those IDs and returns true; false for an ID of the kind's own.
+    bool storeSharedParameter (const SharedIds& ids, int localIndex, float value) noexcept;
+
     void storeStepOn (int step, bool on) noexcept;
 
     std::atomic<int> speedParam { 9 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvUnhostedProcessor.h"
+#include "shared_dsp/QvUnhostedProcessor.h"
 
 // A framework audio processor that is never registered with a host: the plug-in's processor drives it
 // directly. It lends the engine the framework's play-head and latency fields.

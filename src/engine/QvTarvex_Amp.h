@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BlockRamp.h"
-#include "../filters/QvMod_ModBufHandler.h"
-#include "../filters/SmoothingLowPass.h"
+#include "shared_dsp/BlockRamp.h"
+#include "shared_dsp/QvMod_ModBufHandler.h"
+#include "shared_dsp/SmoothingLowPass.h"
 
 // The level and pan stage after the equaliser; both can follow MOD1 and MOD2 per sample.
 //

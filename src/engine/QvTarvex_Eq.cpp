@@ -1,5 +1,5 @@
 #include "QvTarvex_Eq.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BlockRamp.h"
-#include "TptFilterSection.h"
+#include "shared_dsp/BlockRamp.h"
+#include "shared_dsp/TptFilterSection.h"
 
 #include <juce_dsp/juce_dsp.h>
 

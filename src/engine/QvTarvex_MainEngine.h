@@ -1,13 +1,13 @@
 #pragma once
 
-#include "BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 #include "DryPathAligner.h"
 #include "QvLimiter.h"
 #include "QvModEngine.h"
 #include "QvProcBase.h"
 #include "QvTarvex_Amp.h"
 #include "QvTarvex_Eq.h"
-#include "SampleDelayLine.h"
+#include "shared_dsp/SampleDelayLine.h"
 #include "TransportFollower.h"
 #include "../effects/QvFxLib_FxSlotUnit.h"
 #include "../filters/QvTarvex_FilterMode_Base.h"

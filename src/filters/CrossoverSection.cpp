@@ -1,5 +1,5 @@
 #include "CrossoverSection.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 CrossoverSection::CrossoverSection()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CrossoverSection.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 // The three-band split of the crossover mode, on the block's first two channels at most (a mono block
 // uses one): low = AP2 (LP1 (x)), mid = LP2 (HP1 (x)), high = HP2 (HP1 (x)), where LPk, HPk and APk are

@@ -1,5 +1,5 @@
 #include "EnvelopeFollower.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 EnvelopeFollower::EnvelopeFollower()
 {

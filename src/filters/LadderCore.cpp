@@ -1,6 +1,6 @@
 #include "LadderCore.h"
 #include "CutoffSmoothing.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <array>
 

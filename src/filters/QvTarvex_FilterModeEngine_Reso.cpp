@@ -1,6 +1,6 @@
 #include "QvTarvex_FilterModeEngine_Reso.h"
-#include "SineDrive.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/SineDrive.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

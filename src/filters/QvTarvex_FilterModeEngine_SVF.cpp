@@ -1,5 +1,5 @@
 #include "QvTarvex_FilterModeEngine_SVF.h"
-#include "SineDrive.h"
+#include "shared_dsp/SineDrive.h"
 
 namespace
 {

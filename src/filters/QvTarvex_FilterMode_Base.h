@@ -1,8 +1,8 @@
 #pragma once
 
-#include "QvMod_ModBufHandler.h"
+#include "shared_dsp/QvMod_ModBufHandler.h"
 #include "StereoHalfBandOversampler.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "QvXover_BandProcess.h"
-#include "SineDrive.h"
+#include "shared_dsp/SineDrive.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "ResoBandFilter.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 void ResoBandFilter::prepare (double hostRate) noexcept
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TptBandPass.h"
-#include "engine/BlockRamp.h"
+#include "shared_dsp/BlockRamp.h"
 
 // One of the resonator's three band-pass resonators, run on the mode's 2x-oversampled stereo block.
 //

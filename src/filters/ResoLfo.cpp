@@ -1,5 +1,5 @@
 #include "ResoLfo.h"
-#include "../engine/QvMod_RateClock.h"
+#include "shared_dsp/QvMod_RateClock.h"
 
 namespace
 {

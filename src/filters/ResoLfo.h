@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SmoothedTableBuffer.h"
-#include "../engine/WaveShape.h"
+#include "shared_dsp/WaveShape.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CutoffSmoothing.h"
-#include "engine/BlockRamp.h"
-#include "../processor/ValueCurves.h"
+#include "shared_dsp/BlockRamp.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DynamicSmoother.h"
-#include "engine/BlockRamp.h"
-#include "SmoothingLowPass.h"
+#include "shared_dsp/BlockRamp.h"
+#include "shared_dsp/SmoothingLowPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 

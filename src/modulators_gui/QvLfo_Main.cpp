@@ -2,7 +2,7 @@
 #include "QvModulePageSetup.h"
 #include "editor/QvLayoutMath.h"
 #include "editor/QvValueText.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "QvModule_CLAF_NumbBoxSlider.h"
 #include "editor/QvKnobDrawing.h"
 #include "editor/QvValueText.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <cmath>
 

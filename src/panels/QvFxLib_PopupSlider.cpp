@@ -1,5 +1,5 @@
 #include "QvFxLib_PopupSlider.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "QvPanelSetUp.h"
 #include "editor/QvCLAF_Base.h"
 #include "editor/QvLayoutMath.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The dual filter mode measured through the built plug-in: the ladder responses against their
 // z-domain transfer functions, slopes, resonance, offset, routing and switches, level and pan laws.
 #include "support/ResponseMeasurement.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

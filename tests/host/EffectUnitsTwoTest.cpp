@@ -4,7 +4,7 @@
 // fully wet, and the output measured against the units' formulas.
 #include "support/ChainHelpers.h"
 #include "support/ResponseMeasurement.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <juce_dsp/juce_dsp.h>
 

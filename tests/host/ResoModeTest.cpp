@@ -1,7 +1,7 @@
 // The resonator mode measured through the built plug-in: the three bands' responses and their stereo
 // mix against the filter formulas, where the peaks sit, and the LFOs locked to the host's position.
 #include "support/ResponseMeasurement.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

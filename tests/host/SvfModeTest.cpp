@@ -1,7 +1,7 @@
 // The state-variable filter mode measured through the built plug-in: responses of both cores against
 // their analogue prototypes, resonance, stereo offset and drive.
 #include "support/ResponseMeasurement.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

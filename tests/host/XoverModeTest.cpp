@@ -1,7 +1,7 @@
 // The crossover mode measured through the built plug-in: the sum of the bands, each band with its split
 // points, mute, solo and bypass, and the width identities.
 #include "support/ResponseMeasurement.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

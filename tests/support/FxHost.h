@@ -4,7 +4,7 @@
 // is an exact delay), no equaliser, no limiter, amp/pan at its centre. Before the slots the chain is a
 // plain gain, centreGain(); the slots' own sound is measured against it.
 #include "ChainHelpers.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <complex>
 

@@ -10,7 +10,7 @@
 #include "effects/qvFxLib_Clipper.h"
 #include "effects/qvFxLib_DattoroReverb_Main.h"
 #include "effects/qvFxLib_FreqShifter.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

@@ -4,7 +4,7 @@
 #include "support/BlockRampLaw.h"
 #include "effects/FxUnitFactory.h"
 #include "effects/qvFxLib_MultiTypeDelay.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

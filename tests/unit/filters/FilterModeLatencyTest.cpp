@@ -5,7 +5,7 @@
 #include "filters/QvTarvex_FilterModeEngine_Vowel.h"
 #include "filters/QvTarvex_FilterModeEngine_Xover.h"
 
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <complex>
 

@@ -1,6 +1,6 @@
 #include "filters/CutoffSmoothing.h"
 #include "filters/LadderCore.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "filters/QvTarvex_FilterModeEngine_Reso.h"
 #include "filters/ResoBandFilter.h"
 #include "filters/ResoLfo.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 using namespace qvtest;
 

@@ -1,5 +1,5 @@
 #include "processor/QvParamTable.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 #include "support/ParameterRows.h"
 
 #include <gtest/gtest.h>

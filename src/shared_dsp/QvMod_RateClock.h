@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
+#include <juce_dsp/juce_dsp.h>
 
-class QvModEngine_UnitBase;
+#include <array>
 
 // One row of a tempo table: its label, its note length in bars and its factor (1 straight, 0.67 dotted,
 // 1.5 triplet; the dotted factor is 0.67 exactly, as stored presets were tuned against it).
@@ -23,14 +23,15 @@ float modSyncRateHz (float value, float bpm) noexcept;
 // only; parameters reach it through the owner's atomics at block start.
 struct QvMod_RateClock
 {
-    // Derives samplesPerBeat and the increment from rate, sync and bpm at the owner's sample rate:
+    // Derives samplesPerBeat and the increment from rate, sync and bpm at the sample rate of the owner's
+    // spec (44.1 kHz while it has none):
     // a free rate of 0.01 x 2000^rate Hz, or the synced row. A non-finite increment becomes 1e-7.
     void update() noexcept;
 
     // The phase that the host's position in quarter notes dictates: frac(samplesPerBeat x increment x ppq).
     float phaseAt (double ppq) const noexcept;
 
-    const QvModEngine_UnitBase* owner = nullptr;
+    const juce::dsp::ProcessSpec* ownerSpec = nullptr;   // the owner's own spec, which its prepare sets
     float phase = 0.0f;
     float increment = 0.0f;
     float offset = 0.0f;

@@ -3,9 +3,9 @@
 // here in double precision, within 0.01 dB; the equaliser's bands hold those responses at their
 // settings; and a design that moves while a tone passes leaves no transient.
 #include "engine/QvTarvex_Eq.h"
-#include "engine/TptFilterSection.h"
+#include "shared_dsp/TptFilterSection.h"
 #include "effects/FxIirFilter.h"
-#include "processor/ValueCurves.h"
+#include "shared_dsp/ValueCurves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BlockRamp.h"
+#include "BlockRamp.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "filters/SineDrive.h"
+#include "shared_dsp/SineDrive.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

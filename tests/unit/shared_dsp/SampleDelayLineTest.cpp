@@ -1,4 +1,4 @@
-#include "engine/SampleDelayLine.h"
+#include "shared_dsp/SampleDelayLine.h"
 
 #include <gtest/gtest.h>
 

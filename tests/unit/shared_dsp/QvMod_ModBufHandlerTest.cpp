@@ -1,4 +1,4 @@
-#include "filters/QvMod_ModBufHandler.h"
+#include "shared_dsp/QvMod_ModBufHandler.h"
 
 #include <gtest/gtest.h>
 

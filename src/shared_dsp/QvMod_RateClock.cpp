@@ -1,7 +1,6 @@
 #include "QvMod_RateClock.h"
 
-#include "QvModEngine_UnitBase.h"
-#include "processor/ValueCurves.h"
+#include "ValueCurves.h"
 
 #include <cmath>
 
@@ -31,7 +30,7 @@ float modSyncRateHz (float value, float bpm) noexcept
 
 void QvMod_RateClock::update() noexcept
 {
-    const auto sampleRate = owner != nullptr ? (float) owner->getSampleRate() : 44100.0f;
+    const auto sampleRate = ownerSpec != nullptr ? (float) ownerSpec->sampleRate : 44100.0f;
     sampleRateUsed = sampleRate;
 
     samplesPerBeat = sampleRate * 60.0f / std::max (bpm, 10.0f);

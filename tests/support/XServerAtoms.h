@@ -15,6 +15,10 @@ inline void* keptDisplay = nullptr;
 
 inline void internWindowManagerAtoms()
 {
+    // One connection for the process, however many test files ask (a second would replace the first).
+    if (keptDisplay != nullptr)
+        return;
+
     auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
 
     if (x11 == nullptr)

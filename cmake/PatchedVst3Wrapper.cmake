@@ -129,8 +129,22 @@ static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float ne
 set(_qv_notify_new [=[
 static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
 {
+    // Only the message thread's sets need the mark (every change from another thread is the host's);
+    // the audio thread touches no thread-local storage here, whose first use in a loaded library allocates.
+    std::optional<qv::HostParameterSet> hostSet;
+
+    if (MessageManager::getInstance()->isThisTheMessageThread())
+        hostSet.emplace();
+
     if (! std::isfinite (newValue) || param.getValue() == newValue)
 ]=])
+
+# Both wrappers include the marker of the host's own parameter sets (src/processor/HostParameterSet.h),
+# which the processor reads to keep them out of the undo history.
+set(_qv_hostsetinclude_old [=[
+#include "../utility/juce_LinuxMessageThread.h"
+]=])
+set(_qv_hostsetinclude_new "${_qv_hostsetinclude_old}#include \"${PROJECT_SOURCE_DIR}/src/processor/HostParameterSet.h\"\n")
 
 set(_qv_normalised_old [=[
         bool setNormalized (Vst::ParamValue v) override
@@ -278,6 +292,345 @@ set(_qv_vst3pointer_new [=[
            #endif
 ]=])
 
+# The host's component handler is for the host's UI thread. On Linux the framework's message thread is that
+# thread only while a view has attached the host's run loop; before (no editor open yet) it is a thread of
+# the wrapper's own, and JUCE called the handler from there: a restart request for the latency that
+# prepare found (made on the host's own thread, inside its call), a dirty mark, an edit the plug-in made
+# on its own. JUCE's hosting defers such a call to its message thread, and the plug-in's factory kept the
+# host's context (which in JUCE's hosting is the instance's handler too) alive past the instance, so a
+# request could run for an instance already deleted.
+#
+# Now an edit made off the host's thread reaches the host through the audio process call, as one from the
+# audio thread does. A restart request or dirty mark made during one of the host's calls on its UI thread
+# (processing switched on, the handler set, a view made, a parameter read or set, the controller's state
+# set) goes to the host before that call returns; one made while a view is attached goes through the
+# message thread, which is then the host's. Only a request that arises on a thread of the plug-in's own
+# while no view is attached (a latency change after automation, with the editor closed) still comes from
+# the wrapper's thread: the VST3 interface gives a plug-in on Linux no other way to reach the host then, and
+# a host needs the new latency. Such a call never overlaps the host's withdrawal of the handler or its
+# terminate, and comes never after them. The factory keeps no host context (each instance receives it in
+# initialize), and the component lets the host's application go at its termination.
+set(_qv_hostthreadstate_old [=[
+    void assertHostMessageThread()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+]=])
+set(_qv_hostthreadstate_new [=[
+    bool isAttached()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+        return state == HostMessageThreadAttached::yes;
+    }
+
+    void assertHostMessageThread()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+]=])
+
+set(_qv_hostthreadquery_old [=[
+    static void assertHostMessageThread()
+    {
+        hostMessageThreadState.assertHostMessageThread();
+    }
+]=])
+set(_qv_hostthreadquery_new [=[
+    static void assertHostMessageThread()
+    {
+        hostMessageThreadState.assertHostMessageThread();
+    }
+
+    static bool isHostMessageThreadAttached()
+    {
+        return hostMessageThreadState.isAttached();
+    }
+]=])
+
+set(_qv_hostthreadhelper_old [=[
+static void assertHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EventHandler::assertHostMessageThread();
+   #else
+    JUCE_ASSERT_MESSAGE_THREAD
+   #endif
+}
+]=])
+set(_qv_hostthreadhelper_new [=[
+static void assertHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EventHandler::assertHostMessageThread();
+   #else
+    JUCE_ASSERT_MESSAGE_THREAD
+   #endif
+}
+
+static bool qvIsHostUiThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (! EventHandler::isHostMessageThreadAttached())
+        return false;
+   #endif
+
+    return MessageManager::getInstance()->isThisTheMessageThread();
+}
+
+// Counts, on this thread, the host's calls on its UI thread that hand waiting restart requests over
+// when they end.
+static int& qvHostUiCallDepth()
+{
+    static thread_local int depth = 0;
+    return depth;
+}
+
+]=])
+
+set(_qv_gestures_old [=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            endEdit (vstParamId);
+    }
+
+    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
+    {
+        if (inParameterChangedCallback || inSetState)
+            return;
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+]=])
+set(_qv_gestures_new [=[
+    // Off the host's thread (the wrapper's own, while no view is attached) the handler's calls never
+    // overlap the host's withdrawal of the handler or its terminate.
+    std::unique_lock<std::mutex> lockHandlerOffHostThread()
+    {
+        return qvIsHostUiThread() ? std::unique_lock<std::mutex> {} : std::unique_lock<std::mutex> { handlerLock };
+    }
+
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            const auto lock = lockHandlerOffHostThread();
+            beginEdit (vstParamId);
+        }
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            const auto lock = lockHandlerOffHostThread();
+            endEdit (vstParamId);
+        }
+    }
+
+    void paramChanged (Steinberg::int32 parameterIndex, Vst::ParamID vstParamId, double newValue)
+    {
+        if (inParameterChangedCallback || inSetState)
+            return;
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            const auto lock = lockHandlerOffHostThread();
+]=])
+
+set(_qv_restartrequest_old [=[
+        if (inSetupProcessing)
+            flags &= Vst::kLatencyChanged;
+
+        componentRestarter.restart (flags);
+    }
+]=])
+set(_qv_restartrequest_new [=[
+        if (inSetupProcessing)
+            flags &= Vst::kLatencyChanged;
+
+        if (flags == 0)
+            return;
+
+        if (qvHostUiCallDepth() > 0)
+        {
+            pendingRestartFlags.fetch_or (flags);
+            return;
+        }
+
+        componentRestarter.restart (flags);
+    }
+
+    // Opened by the host's calls on its UI thread; the outermost hands what waited over when it ends.
+    struct HostUiCall
+    {
+        explicit HostUiCall (JuceVST3EditController& c) : controller (c) { ++qvHostUiCallDepth(); }
+
+        ~HostUiCall()
+        {
+            if (--qvHostUiCallDepth() == 0)
+                controller.deliverPendingRestarts();
+        }
+
+        JuceVST3EditController& controller;
+    };
+
+    void deliverPendingRestarts()
+    {
+        if (componentHandler == nullptr)
+            return;
+
+        if (const auto flags = pendingRestartFlags.exchange (0); flags != 0)
+            callComponentHandler (flags);
+    }
+
+    tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
+    {
+        const HostUiCall call { *this };
+        const std::lock_guard<std::mutex> lock { handlerLock };
+
+        if (handler == nullptr)
+            pendingRestartFlags = 0;
+
+        return EditController::setComponentHandler (handler);
+    }
+
+    Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID tag) override
+    {
+        const HostUiCall call { *this };
+        return EditController::getParamNormalized (tag);
+    }
+
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID tag, Vst::ParamValue value) override
+    {
+        const HostUiCall call { *this };
+        return EditController::setParamNormalized (tag, value);
+    }
+]=])
+
+set(_qv_restartcall_old [=[
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)
+]=])
+set(_qv_restartcall_new [=[
+    std::atomic<int32> pendingRestartFlags { 0 };
+    std::mutex handlerLock;   // the handler's calls from the wrapper's thread against its withdrawal
+
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        if (qvIsHostUiThread())
+        {
+            callComponentHandler (flags);
+            return;
+        }
+
+        const std::lock_guard<std::mutex> lock { handlerLock };
+        callComponentHandler (flags);
+    }
+
+    void callComponentHandler (int32 flags)
+    {
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)
+]=])
+
+set(_qv_controllerterminate_old [=[
+        audioProcessor = nullptr;
+
+        return EditController::terminate();
+    }
+]=])
+set(_qv_controllerterminate_new [=[
+        pendingRestartFlags = 0;
+        audioProcessor = nullptr;
+
+        const std::lock_guard<std::mutex> lock { handlerLock };
+        return EditController::terminate();
+    }
+]=])
+
+set(_qv_createview_old [=[
+    IPlugView* PLUGIN_API createView (const char* name) override
+    {
+        if (auto* pluginInstance = getPluginInstance())
+]=])
+set(_qv_createview_new [=[
+    IPlugView* PLUGIN_API createView (const char* name) override
+    {
+        const HostUiCall call { *this };
+
+        if (auto* pluginInstance = getPluginInstance())
+]=])
+
+set(_qv_componentterminate_old [=[
+    tresult PLUGIN_API terminate() override
+    {
+        getPluginInstance().releaseResources();
+        return kResultTrue;
+    }
+]=])
+set(_qv_componentterminate_new [=[
+    tresult PLUGIN_API terminate() override
+    {
+        getPluginInstance().releaseResources();
+        host = decltype (host) {};
+        return kResultTrue;
+    }
+]=])
+
+set(_qv_setactive_old [=[
+    tresult PLUGIN_API setActive (TBool state) override
+    {
+        const auto willBeActive = (state != 0);
+]=])
+set(_qv_setactive_new [=[
+    tresult PLUGIN_API setActive (TBool state) override
+    {
+        // The latency prepare finds goes to the host before this returns.
+        std::optional<JuceVST3EditController::HostUiCall> call;
+
+        if (juceVST3EditController != nullptr)
+            call.emplace (*juceVST3EditController);
+
+        const auto willBeActive = (state != 0);
+]=])
+
+set(_qv_setcomponentstate_old [=[
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+]=])
+set(_qv_setcomponentstate_new [=[
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+        const HostUiCall call { *this };
+]=])
+
+set(_qv_factoryhost_old [=[
+    tresult PLUGIN_API setHostContext (FUnknown* context) override
+    {
+        host.loadFrom (context);
+
+        if (host != nullptr)
+        {
+            Vst::String128 name;
+            host->getName (name);
+]=])
+set(_qv_factoryhost_new [=[
+    tresult PLUGIN_API setHostContext (FUnknown* context) override
+    {
+        VSTComSmartPtr<Vst::IHostApplication> hostApplication;
+        hostApplication.loadFrom (context);
+
+        if (hostApplication != nullptr)
+        {
+            Vst::String128 name;
+            hostApplication->getName (name);
+]=])
+
 # Replaces each pair's old text with its new one in `text_var`; a text not found fails the configure, so a
 # wrapper of another JUCE version is never built half-patched.
 function(qv_replace_checked text_var wrapper_name)
@@ -294,7 +647,10 @@ function(qv_replace_checked text_var wrapper_name)
     set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-qv_replace_checked(_qv_text VST3 vstw ccnk bankfields list comp trailer notify normalised program flag flagscope runloop vst3pointerhelper vst3pointer)
+qv_replace_checked(_qv_text VST3 vstw ccnk bankfields list comp trailer notify hostsetinclude normalised program flag flagscope
+                   runloop vst3pointerhelper vst3pointer hostthreadstate hostthreadquery hostthreadhelper gestures
+                   restartrequest restartcall controllerterminate createview componentterminate setactive
+                   setcomponentstate factoryhost)
 file(WRITE "${_qv_wrapper}" "${_qv_text}")
 
 set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES
@@ -354,7 +710,26 @@ set(_qv_vst2pointer_new [=[
        #endif
 ]=])
 
-qv_replace_checked(_qv_text VST2 pinlabels statechange vst2pointerhelper vst2pointer)
+# A host's set of a parameter is marked as the host's (src/processor/HostParameterSet.h).
+set(_qv_vst2hostset_old [=[
+    void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+    {
+        if (param.getValue() == newValue)
+            return;
+]=])
+set(_qv_vst2hostset_new [=[
+    void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+    {
+        std::optional<qv::HostParameterSet> hostSet;
+
+        if (MessageManager::getInstance()->isThisTheMessageThread())
+            hostSet.emplace();
+
+        if (param.getValue() == newValue)
+            return;
+]=])
+
+qv_replace_checked(_qv_text VST2 hostsetinclude pinlabels statechange vst2pointerhelper vst2pointer vst2hostset)
 file(WRITE "${_qv_vst2_wrapper}" "${_qv_text}")
 
 get_target_property(_qv_vst2_sources juce_audio_plugin_client_VST INTERFACE_SOURCES)

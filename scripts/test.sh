@@ -5,8 +5,8 @@
 #   scripts/test.sh           the Release build in build/ and every test
 #   scripts/test.sh --tsan    a ThreadSanitizer build in build-tsan/ of the plug-ins, the host-level
 #                             tests and the two-thread tests of the editor's parts, running the
-#                             parameter thread-safety, hostile-state, settings-file and meter-thread
-#                             tests
+#                             parameter thread-safety, hostile-state, settings-file, meter-thread and
+#                             instance-lifetime tests
 #   scripts/test.sh --asan    the same with AddressSanitizer, in build-asan/, and the unit tests'
 #                             editor soak besides
 #
@@ -52,7 +52,7 @@ cmake --build "$dir" -j "$jobs" --target $targets
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 ${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
-tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks|SettingsFile|MeterThreads}"
+tests="${QV_SANITIZER_TESTS:-ParameterThreadSafety|HostileState|HostileChunks|SettingsFile|MeterThreads|InstanceLifetime}"
 
 cd "$dir"
 xvfb-run -a -s "$xvfb_server" ctest --output-on-failure -L "host|threads" -R "$tests" -j "${QV_TEST_JOBS:-2}"

@@ -205,14 +205,6 @@ void QvTarvex_GuiMain::handleAsyncUpdate()
     applyColours();
 }
 
-void QvTarvex_GuiMain::setFxPanelsHold (bool hold)
-{
-    fxPanelsHold = hold;
-
-    if (fxSection != nullptr)
-        fxSection->setUnitPanelsHold (hold);
-}
-
 void QvTarvex_GuiMain::setFxSlot (int unit, QvFxLib_FxSlotUnit* slot)
 {
     if (fxSection != nullptr)

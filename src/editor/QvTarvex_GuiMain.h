@@ -46,7 +46,6 @@ public:
     // hasEnvelopePage is true only for the page proper: a bare page that stands in for a page not yet
     // built holds no envelope to hand back. hasBuiltEnvelopePage is true only once that page is made:
     // a page never made holds nothing but what the editor handed it, and asking does not make it.
-    void setFxPanelsHold (bool hold);
     void setFxSlot (int unit, QvFxLib_FxSlotUnit* slot);
     bool hasModUnitPanel (int slot) const;
     bool hasEnvelopePage (int slot) const;
@@ -88,9 +87,6 @@ public:
     // The layout, as last computed by updateLayout.
     juce::Rectangle<int> contentArea, filterArea, headerArea, menuBarArea, colourButtonArea,
                          modArea, fxArea, randomizerArea, inputArea, outputArea, infoIconArea;
-
-    // The hold last set on the effect-unit panels; they start held.
-    bool fxPanelsHold = true;
 
 private:
     template <typename Section>

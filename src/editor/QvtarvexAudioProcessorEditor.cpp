@@ -92,6 +92,13 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
 
     audioProcessor.stateRestored.addChangeListener (&restoreListener);
 
+    // A host that saves right after an edit of a page (ctrl+s) finds the edit in the state.
+    audioProcessor.beforeStateIsWritten = [this]
+    {
+        if (handPageTreesToProcessor())
+            pageChangeUntold = true;
+    };
+
     envelopeRequest.referTo (audioProcessor.mpEnvRequestValue);
     envelopeRequest.addListener (this);
 
@@ -116,9 +123,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
 
     // The size just set is the stored one: it must not be stored again.
     stopTimer (saveSizeTimer);
-    startTimer (treeCopyTimer, 2000);
-    stopTimer (loadHoldTimer);
-    startTimer (openingHoldTimer, 2000);
+    startTimer (treeCopyTimer, treeCopyIntervalMs);
     startTimer (meterTimer, 40);
 
     // No cached image of the whole window, here or in the main panel: each section keeps its own, and
@@ -137,9 +142,13 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
 
     alerts.closeAll();
 
+    audioProcessor.beforeStateIsWritten = nullptr;
+
     if (mainPanel != nullptr)
     {
-        handPageTreesToProcessor();
+        if (handPageTreesToProcessor() || pageChangeUntold)
+            audioProcessor.tellHostStateChanged();
+
         audioProcessor.baseColourValue = mainPanel->baseColour.toString();
 
         // Only pages that exist know their folders; without them the settings keep theirs.
@@ -316,15 +325,12 @@ void QvtarvexAudioProcessorEditor::timerCallback (int timerID)
         }
 
         case treeCopyTimer:
-            handPageTreesToProcessor();
-            break;
+            // Once per look, however many edits of a drawing it carries; what a page made of a tree it
+            // received (an opening, a restore) is no edit.
+            if (handPageTreesToProcessor() || pageChangeUntold)
+                audioProcessor.tellHostStateChanged();
 
-        case loadHoldTimer:
-        case openingHoldTimer:
-            stopTimer (timerID);
-
-            if (mainPanel != nullptr)
-                mainPanel->setFxPanelsHold (false);
+            pageChangeUntold = false;
             break;
 
         case busyTimer:
@@ -359,31 +365,22 @@ void QvtarvexAudioProcessorEditor::timerCallback (int timerID)
     }
 }
 
-void QvtarvexAudioProcessorEditor::handPageTreesToProcessor()
+bool QvtarvexAudioProcessorEditor::handPageTreesToProcessor()
 {
     if (mainPanel == nullptr)
-        return;
+        return false;
 
-    // Only a page's own tree goes back: a fallback would erase the stored envelope, and a tree from
-    // before a restore the pages have not yet received would undo the restore. A page never made holds
-    // only the tree it was handed, and is not made for this.
-    bool userChange = false;
+    // Only a page's own tree goes back, and only when the user changed it: a fallback would erase the
+    // stored envelope, and a tree from before a restore the pages have not yet received would undo the
+    // restore. A page never made holds only the tree it was handed, and is not made for this.
+    bool handed = false;
 
     for (int slot = 0; slot < 2; ++slot)
-    {
-        if (! mainPanel->hasBuiltEnvelopePage (slot))
-            continue;
+        if (mainPanel->hasBuiltEnvelopePage (slot) && mainPanel->takeModSlotTreeChange (slot)
+             && audioProcessor.setModSlotTreeUnlessRestored (mainPanel->getModSlotTree (slot), slot, restoreCountSeen))
+            handed = true;
 
-        const auto changed = mainPanel->takeModSlotTreeChange (slot);
-
-        if (audioProcessor.setModSlotTreeUnlessRestored (mainPanel->getModSlotTree (slot), slot, restoreCountSeen) && changed)
-            userChange = true;
-    }
-
-    // Once per copy, however many edits of a drawing it carries; what a page made of a tree it received
-    // (an opening, a restore) is no edit.
-    if (userChange)
-        audioProcessor.tellHostStateChanged();
+    return handed;
 }
 
 void QvtarvexAudioProcessorEditor::runTellingHost (const std::function<void()>& command)
@@ -405,16 +402,6 @@ void QvtarvexAudioProcessorEditor::stateRestored()
     for (int slot = 0; slot < 2; ++slot)
         mainPanel->setModSlotTree (slot, audioProcessor.getModSlotTree (slot));
 
-    holdEffectPanels();
-}
-
-void QvtarvexAudioProcessorEditor::holdEffectPanels()
-{
-    // The effect-unit panels would otherwise copy a slot's remembered controls over the ones just set.
-    if (mainPanel != nullptr)
-        mainPanel->setFxPanelsHold (true);
-
-    startTimer (loadHoldTimer, 500);
     startTimer (modDepExpTimer, 100);
 }
 

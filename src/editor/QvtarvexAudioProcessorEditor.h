@@ -14,7 +14,7 @@
 // the scale and the corner resizer in the settings, dispatches the clicks of the menu-bar and
 // randomizer buttons by componentID, runs the main menu's commands (preset files, clipboard,
 // initialise-all, window size, links), loads a preset archive dropped onto it, copies the envelope
-// pages into the processor every two seconds and feeds the level meters.
+// pages into the processor as the user edits them and feeds the level meters.
 //
 // While an editor is open its main look is the desktop's default look, so alerts, menus and call-out
 // boxes are drawn by it and every font resolves to the embedded faces. Everything here runs on the
@@ -22,9 +22,8 @@
 // each callback first checks that the editor still exists, because the host may close it meanwhile.
 // The alerts it showed close with it.
 //
-// Timers: 0 stores the size 500 ms after the last resize; 1 copies the envelope pages into the
-// processor every 2 s; 2 and 3 release the effect-unit panels' hold (500 ms after a preset load, 2 s
-// after opening); 4 ends the 50 ms busy time of a preset command; 5 feeds the meters every 40 ms;
+// Timers: 0 stores the size 500 ms after the last resize; 1 copies an envelope page the user changed
+// into the processor and tells the host, looking every 50 ms; 4 ends the 50 ms busy time of a preset command; 5 feeds the meters every 40 ms;
 // 6 mirrors the exponential-depth flag into the menu bar 100 ms after a load.
 class QvtarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public QvMainMenuHandler,
@@ -41,12 +40,14 @@ public:
     {
         saveSizeTimer = 0,
         treeCopyTimer = 1,
-        loadHoldTimer = 2,
-        openingHoldTimer = 3,
         busyTimer = 4,
         meterTimer = 5,
         modDepExpTimer = 6
     };
+
+    // A page edit reaches the saved state, and the host hears of it, within this time. A state the host
+    // asks for on the message thread takes the pages as they are at that moment.
+    static constexpr int treeCopyIntervalMs = 50;
 
     explicit QvtarvexAudioProcessorEditor (QvtarvexAudioProcessor& p);
     ~QvtarvexAudioProcessorEditor() override;
@@ -111,8 +112,8 @@ private:
     };
 
     void stateRestored();
-    void holdEffectPanels();
-    void handPageTreesToProcessor();
+    // Hands the pages the user changed to the processor; true when one of them was handed over.
+    bool handPageTreesToProcessor();
     // Runs a command of the user's and tells the host when it changed the saved state outside the
     // parameters (whose own changes the host hears anyway).
     void runTellingHost (const std::function<void()>& command);
@@ -136,6 +137,7 @@ private:
 
     RestoreListener restoreListener { *this };
     int restoreCountSeen = 0;
+    bool pageChangeUntold = false;   // a page edit handed over outside the timer, for it to tell the host
     juce::File ownPresetFile;                       // the last preset file this editor loaded or saved
     std::unique_ptr<juce::FileChooser> saveChooser;
     QvFolderBrowser folderBrowser;

@@ -142,10 +142,6 @@ void QvtarvexAudioProcessorEditor::startPresetCommand (int id)
         return;
 
     presetLoadBusy = true;
-
-    if (mainPanel != nullptr)
-        mainPanel->setFxPanelsHold (true);
-
     stopTimer (treeCopyTimer);
     loadPresetByIndex (id);
 }
@@ -162,10 +158,8 @@ void QvtarvexAudioProcessorEditor::loadPresetByIndex (int id)
 
 void QvtarvexAudioProcessorEditor::releasePresetCommand()
 {
-    // Every end of a preset command, loaded or not, frees the busy flag and the hold and resumes the
-    // tree copy.
-    startTimer (treeCopyTimer, 2000);
-    startTimer (loadHoldTimer, 500);
+    // Every end of a preset command, loaded or not, frees the busy flag and resumes the tree copy.
+    startTimer (treeCopyTimer, treeCopyIntervalMs);
     startTimer (busyTimer, 50);
 }
 
@@ -216,7 +210,9 @@ juce::File QvtarvexAudioProcessorEditor::overwriteTarget() const
 void QvtarvexAudioProcessorEditor::savePreset (bool saveAs)
 {
     stopTimer (treeCopyTimer);
-    handPageTreesToProcessor();
+
+    if (handPageTreesToProcessor())
+        pageChangeUntold = true;
 
     if (! saveAs)
     {
@@ -350,7 +346,7 @@ void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juc
 
 void QvtarvexAudioProcessorEditor::finishSave()
 {
-    startTimer (treeCopyTimer, 2000);
+    startTimer (treeCopyTimer, treeCopyIntervalMs);
 }
 
 //==============================================================================
@@ -365,8 +361,8 @@ void QvtarvexAudioProcessorEditor::initialiseAll()
                         audioProcessor.setLastPresetFolder ({});
                     });
 
-    holdEffectPanels();
-    startTimer (treeCopyTimer, 2000);
+    startTimer (modDepExpTimer, 100);
+    startTimer (treeCopyTimer, treeCopyIntervalMs);
 }
 
 void QvtarvexAudioProcessorEditor::copyToClipboard()

@@ -25,3 +25,9 @@ FxTypeParamValues& QvFxLib_FxParamValStorage::paramValuesOf (int type) noexcept
 {
     return records[juce::isPositiveAndBelow (type, (int) numFxTypes) ? (size_t) type : 0];
 }
+
+void QvFxLib_FxParamValStorage::restoreParamValue (int type, FxTypeParamValues::Field field, float value) noexcept
+{
+    if (juce::isPositiveAndBelow (type, (int) numFxTypes) && juce::isPositiveAndBelow ((int) field, (int) FxTypeParamValues::numFields))
+        records[(size_t) type].set (field, value);
+}

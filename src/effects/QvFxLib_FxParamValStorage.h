@@ -28,6 +28,9 @@ public:
     // The record of a type; a type outside 0..17 reads as type 0.
     const FxTypeParamValues& getParamValues (int type) const noexcept;
 
+    // Puts one field of a type's record back as it was (undo and redo); a type outside 0..17 changes nothing.
+    void restoreParamValue (int type, FxTypeParamValues::Field field, float value) noexcept;
+
 protected:
     FxTypeParamValues& paramValuesOf (int type) noexcept;
 

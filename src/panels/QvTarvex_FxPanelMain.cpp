@@ -126,12 +126,6 @@ void QvTarvex_FxPanelMain::timerCallback()
     resized();
 }
 
-void QvTarvex_FxPanelMain::setUnitPanelsHold (bool hold)
-{
-    for (auto* panel : unitPanels)
-        panel->holdRestore = hold;
-}
-
 void QvTarvex_FxPanelMain::setUnitPanelFxSlot (int index, QvFxLib_FxSlotUnit* slot)
 {
     if (slot != nullptr && juce::isPositiveAndBelow (index, unitPanels.size()))

@@ -13,8 +13,7 @@ class QvFxLib_FxSlotUnit;
 // "FX1 > FX2" / "FX2 > FX1" sets the order the slots run in (fx_rout), and below them, in a frame, the
 // chosen slot's unit panel; the other is hidden and disabled. A click on FX1 or FX2 switches at once;
 // a change of fx_unitsel from anywhere else (automation, undo, a preset) reaches the display through
-// a 500 ms poll of the unit selector. The editor hands the panels their slots and holds them while a
-// preset is applied. Message thread only.
+// a 500 ms poll of the unit selector. The editor hands the panels their slots. Message thread only.
 class QvTarvex_FxPanelMain : public QvTarvex_GuiCommon
 {
 public:
@@ -30,8 +29,6 @@ public:
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 
-    // While held, a unit panel keeps its controls when its slot's effect type changes.
-    void setUnitPanelsHold (bool hold);
     // A null slot or an index outside the panels changes nothing.
     void setUnitPanelFxSlot (int index, QvFxLib_FxSlotUnit* slot);
 

@@ -102,7 +102,7 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
     addAndMakeVisible (powerButton);
 
     // Binding brings every control to its parameter: the type menu's change relabels and schedules a
-    // type update (which restores nothing while holdRestore is set), a power parameter that is on
+    // type update (which restores nothing: no user picked), a power parameter that is on
     // reaches setUnitEnabled through buttonClicked.
     const auto prefix = "fx" + juce::String (slotIndex + 1) + "_";
 
@@ -114,6 +114,14 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
     }
 
     sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, prefix + "mix", mixSlider));
+
+    for (int f = 0; f < FxTypeParamValues::numFields; ++f)
+    {
+        const auto suffix = f < FxTypeParamValues::b1 ? "k" + juce::String (f - FxTypeParamValues::k1 + 1)
+                          : f < FxTypeParamValues::mix ? "b" + juce::String (f - FxTypeParamValues::b1 + 1)
+                                                       : juce::String ("mix");
+        recordParameters[(size_t) f] = state.getParameter (prefix + suffix);
+    }
     mixSlider.setDoubleClickReturnValue (true, 0.5);
     buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, prefix + "on", powerButton));
     menuAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, prefix + "typ", typeMenu);
@@ -227,7 +235,7 @@ void QvTarvex_Fx_UnitPanel::handleAsyncUpdate()
 
 void QvTarvex_Fx_UnitPanel::restoreTypeControls (int type)
 {
-    if (holdRestore || fxSlot == nullptr || ! isValidType (type))
+    if (fxSlot == nullptr || ! isValidType (type))
         return;
 
     // Read whole first: each write below lands in the record of the type now selected, this one.
@@ -237,14 +245,19 @@ void QvTarvex_Fx_UnitPanel::restoreTypeControls (int type)
     for (size_t f = 0; f < values.size(); ++f)
         values[f] = record.get ((FxTypeParamValues::Field) f);
 
-    // Through the controls with a synchronous notice: their attachments write the parameters now.
-    for (int i = 0; i < numFxKnobs; ++i)
+    // Each parameter at once, as a complete edit, to the very value remembered (a switch or a slider that
+    // already shows it would write nothing); the controls follow their parameters.
+    for (size_t f = 0; f < values.size(); ++f)
     {
-        knobs[(size_t) i].setValue (values[(size_t) (FxTypeParamValues::k1 + i)], juce::sendNotificationSync);
-        buttons[(size_t) i].setToggleState (values[(size_t) (FxTypeParamValues::b1 + i)] > 0.0f, juce::sendNotificationSync);
-    }
+        auto* param = recordParameters[f];
 
-    mixSlider.setValue (values[FxTypeParamValues::mix], juce::sendNotificationSync);
+        if (param == nullptr || param->getValue() == values[f])
+            continue;
+
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (values[f]);
+        param->endChangeGesture();
+    }
 }
 
 void QvTarvex_Fx_UnitPanel::buttonClicked (juce::Button* button)

@@ -10,6 +10,7 @@
 #include "editor/QvTarvex_CLAF_FlatKnob.h"
 #include "editor/QvTarvex_GuiCommon.h"
 #include "effects/FxTypeInfoTable.h"
+#include "effects/QvFxLib_FxParamValStorage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,14 +21,13 @@ class QvFxLib_FxSlotUnit;
 // something else for every effect type, so whenever the type changes the panel relabels them from the
 // shared type table, disables what the type does not use (caption or kind "---") and picks each knob's
 // bubble text (delay times, note lengths, vowels, modes). When the user picks a type in the menu (its
-// list, wheel or arrow keys) the panel also puts back, unless holdRestore is set, the knob, switch and
-// mix settings the slot last had for that type: the slot keeps them per type, the panel reads them
-// through the slot pointer the editor hands it. A type that changes through its parameter (automation,
-// undo and redo, a load or paste, a randomize or clear) only relabels, so that every operation gives
-// the same result with the editor open or closed. The restore writes the parameters as any edit does,
-// at once after the pick, so that both reach the parameter state's history together and one undo step
-// takes both back; the editor sets holdRestore in its first two seconds and while a preset is being
-// applied. The power switch enables or disables everything but itself.
+// list, wheel or arrow keys) the panel also puts back the knob, switch and mix settings the slot last
+// had for that type, whenever the pick comes: the slot keeps them per type, the panel reads them through
+// the slot pointer the editor hands it. A type that changes through its parameter (automation, undo and
+// redo, a load or paste, a randomize or clear, the editor's own set-up) only relabels, so that every
+// operation gives the same result with the editor open or closed. The restore writes the parameters as
+// any edit does, at once after the pick, so that both reach the undo history together and one undo step
+// takes both back. The power switch enables or disables everything but itself.
 //
 // The type menu reports a change twice: its selected-id Value relabels (asynchronously), and its
 // listener call schedules the popup rules (an asynchronous update). Message thread only; the slot's
@@ -63,8 +63,6 @@ private:
     juce::SharedResourcePointer<FxTypeInfoTable> typeInfo;
 
 public:
-    // While set, a type change relabels only. Written by the editor around preset loads.
-    bool holdRestore = true;
     const int slotIndex;
 
     juce::TextButton powerButton;
@@ -92,6 +90,7 @@ private:
     juce::Rectangle<float> cachedAreaF;
     juce::Path gridPath;
     QvFxLib_FxSlotUnit* fxSlot = nullptr;
+    std::array<juce::RangedAudioParameter*, FxTypeParamValues::numFields> recordParameters {};   // by record field
     juce::HashMap<int, int> popupKindMap;
     const float offTextAlpha = 0.31f;
 

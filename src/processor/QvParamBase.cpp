@@ -3,22 +3,56 @@
 
 #include <thread>
 
-namespace
+// One step of the undo history: the user's edits of one group, and what they changed of the kept
+// records. Made when the step closes, after its changes were made: its first perform does nothing.
+class QvParamBase::HistoryStep : public juce::UndoableAction
 {
-// The parameter state's node properties. Made once: an identifier made from text searches the pool of
-// names, and a restore reads and writes them for each of the 610 parameters.
-const juce::Identifier& idProperty()
-{
-    static const juce::Identifier id ("id");
-    return id;
-}
+public:
+    HistoryStep (QvParamBase& b, std::vector<Edit> e, std::vector<Edit> r)
+        : base (b), edits (std::move (e)), records (std::move (r)) {}
 
-const juce::Identifier& valueProperty()
-{
-    static const juce::Identifier id ("value");
-    return id;
-}
-} // namespace
+    bool perform() override
+    {
+        if (std::exchange (madeNow, false))
+            return true;
+
+        replay (false);
+        return true;
+    }
+
+    bool undo() override
+    {
+        replay (true);
+        return true;
+    }
+
+    int getSizeInUnits() override { return 10 + (int) (edits.size() + records.size()) / 8; }
+
+private:
+    void replay (bool toBefore)
+    {
+        // The parameters' sets file controls into the records as they arrive, under whichever type is
+        // current then; afterwards every record is as it stood before the replay, but for what this step
+        // changed, which is as it was before or after the step.
+        auto wanted = base.readKeptRecords();
+
+        for (const auto& r : records)
+            if (juce::isPositiveAndBelow (r.index, (int) wanted.size()))
+                wanted[(size_t) r.index] = toBefore ? r.before : r.after;
+
+        base.replayEdits (edits, toBefore);
+        const auto now = base.readKeptRecords();
+
+        for (size_t k = 0; k < wanted.size() && k < now.size(); ++k)
+            if (now[k] != wanted[k])
+                base.writeKeptRecord ((int) k, wanted[k]);
+    }
+
+    QvParamBase& base;
+    const std::vector<Edit> edits;     // by parameter
+    const std::vector<Edit> records;   // by position in the kept records
+    bool madeNow = true;
+};
 
 QvParamBase::QvParamBase()
 {
@@ -36,6 +70,9 @@ void QvParamBase::createParameters()
     paramIdList.clear();
     paramIdentifiers.clear();
     parametersByIndex.clear();
+    lastRawValues = std::make_unique<std::atomic<float>[]> ((size_t) QvParamTable::numParams);
+    openStep.before.assign ((size_t) QvParamTable::numParams, std::numeric_limits<float>::quiet_NaN());
+    openStep.after.assign ((size_t) QvParamTable::numParams, 0.0f);
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
     {
@@ -48,6 +85,7 @@ void QvParamBase::createParameters()
 
         parameterState->addParameterListener (id, this);
         paramIdList.add (id);
+        lastRawValues[(size_t) i].store (rawDefault);
         paramIdentifiers.emplace_back (id);
         parametersByIndex.push_back (parameterState->getParameter (id));
 
@@ -89,49 +127,14 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     if (param == nullptr)
         return;
 
-    // The tree is the message thread's: a set from another thread (a host restoring state on its own
-    // thread) goes to the parameter directly, which is safe there, and is not undoable.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        param->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
-        return;
-    }
+    // The value the parameter keeps (a stepped one its nearest step) is the one the host hears; one it
+    // already holds changes nothing and tells the host nothing. On the message thread the set is the
+    // user's, and the listener takes it into the undo history; a set from another thread (a host
+    // restoring state on its own thread) is the host's.
+    const auto raw = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
 
-    auto node = parameterNode (paramIndex);
-
-    if (! node.isValid())
-        return;
-
-    // The tree follows host automation only on the parameter state's timer; bring it up to date first,
-    // or a set to the value the tree still shows would be taken as no change.
-    const auto rangeEnd = rangeEndByIndex[paramIndex];
-    const auto current = param->getValue() * rangeEnd;
-
-    if (! juce::approximatelyEqual ((float) node.getProperty (valueProperty()), current))
-        node.setProperty (valueProperty(), current, nullptr);
-
-    // The node is the parameter state's own for this parameter (what getParameterAsValue would write
-    // through): set directly, with the undo manager, without a search of the parameters by ID and a
-    // listener made and dropped for each set. A value it already holds changes nothing, as before.
-    // The value written is the one the parameter keeps (a stepped one its nearest step): the parameter
-    // state would otherwise write that step into the tree on its timer, a second undo step.
-    node.setProperty (valueProperty(), param->convertFrom0to1 (normalisedValue), &undoManager);
-}
-
-juce::ValueTree QvParamBase::parameterNode (int paramIndex)
-{
-    // A restore sets all 610 parameters: a search of the tree's children for each would make it
-    // quadratic. The node found is kept while it is still the parameter's own in the current tree.
-    if (parameterNodes.size() != (size_t) paramIdList.size())
-        parameterNodes.assign ((size_t) paramIdList.size(), {});
-
-    auto& node = parameterNodes[(size_t) paramIndex];
-    const auto& id = paramIdList[paramIndex];
-
-    if (node.getParent() != parameterState->state || node.getProperty (idProperty()).toString() != id)
-        node = parameterState->state.getChildWithProperty (idProperty(), id);
-
-    return node;
+    if (raw != param->convertFrom0to1 (param->getValue()))
+        param->setValueNotifyingHost (param->convertTo0to1 (raw));
 }
 
 void QvParamBase::setParameterById (const juce::String& id, float normalisedValue)
@@ -361,6 +364,8 @@ void QvParamBase::initialiseAllParameters()
 
 void QvParamBase::undo()
 {
+    // The user's latest changes are the step this takes back, even within their 60 ms.
+    beginNewTransaction();
     const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
 
     if (undoManager.canUndo())
@@ -369,33 +374,119 @@ void QvParamBase::undo()
 
 void QvParamBase::redo()
 {
+    beginNewTransaction();
     const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
 
     if (undoManager.canRedo())
         undoManager.redo();
 }
 
+void QvParamBase::noteParameterValue (int paramIndex, float raw) noexcept
+{
+    if (lastRawValues != nullptr && juce::isPositiveAndBelow (paramIndex, QvParamTable::numParams))
+        lastRawValues[(size_t) paramIndex].store (raw, std::memory_order_relaxed);
+}
+
+void QvParamBase::noteUserChange (int paramIndex, float raw)
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+
+    if (lastRawValues == nullptr || ! juce::isPositiveAndBelow (paramIndex, QvParamTable::numParams))
+        return;
+
+    if (! openStep.open)
+    {
+        openStep.open = true;
+        openStep.recordsBefore = readKeptRecords();
+    }
+
+    const auto i = (size_t) paramIndex;
+
+    if (std::isnan (openStep.before[i]))
+    {
+        openStep.before[i] = lastRawValues[i].load (std::memory_order_relaxed);
+        openStep.touched.push_back (paramIndex);
+    }
+
+    openStep.after[i] = raw;
+}
+
 void QvParamBase::beginNewTransaction()
 {
-    // A control or the host moves the parameter at once, but the parameter state writes it into the
-    // tree (the undo history) only on its own timer, up to half a second later; by then an operation
-    // (a randomize) may have begun its step, and an undo of that step would take the earlier change back
-    // too. Written now, the change stays in the step it was made in.
-    for (int i = 0; i < (int) parametersByIndex.size(); ++i)
+    if (openStep.open)
     {
-        auto* param = parametersByIndex[(size_t) i];
+        std::vector<Edit> edits, records;
 
-        if (param == nullptr)
-            continue;
+        for (auto index : openStep.touched)
+        {
+            const auto i = (size_t) index;
 
-        const auto value = param->convertFrom0to1 (param->getValue());
-        auto node = parameterNode (i);
+            if (openStep.before[i] != openStep.after[i])
+                edits.push_back ({ index, openStep.before[i], openStep.after[i] });
 
-        if (node.isValid() && ! juce::approximatelyEqual ((float) node.getProperty (valueProperty()), value))
-            node.setProperty (valueProperty(), value, &undoManager);
+            openStep.before[i] = std::numeric_limits<float>::quiet_NaN();
+        }
+
+        const auto recordsAfter = readKeptRecords();
+
+        for (size_t k = 0; k < recordsAfter.size() && k < openStep.recordsBefore.size(); ++k)
+            if (openStep.recordsBefore[k] != recordsAfter[k])
+                records.push_back ({ (int) k, openStep.recordsBefore[k], recordsAfter[k] });
+
+        openStep.touched.clear();
+        openStep.recordsBefore.clear();
+        openStep.open = false;
+
+        if (! edits.empty() || ! records.empty())
+        {
+            undoManager.beginNewTransaction();
+            undoManager.perform (new HistoryStep (*this, std::move (edits), std::move (records)));
+        }
     }
 
     undoManager.beginNewTransaction();
+}
+
+void QvParamBase::clearUndoHistory()
+{
+    for (auto index : openStep.touched)
+        openStep.before[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
+
+    openStep.touched.clear();
+    openStep.recordsBefore.clear();
+    openStep.open = false;
+    undoManager.clearUndoHistory();
+}
+
+void QvParamBase::replayEdits (const std::vector<Edit>& edits, bool toBefore)
+{
+    const auto isType = [] (int index) { return index == fxTypeIndices[0] || index == fxTypeIndices[1]; };
+
+    for (const bool typesPass : { true, false })
+    {
+        for (const auto& e : edits)
+        {
+            if (isType (e.index) != typesPass)
+                continue;
+
+            auto* param = parameterAt (e.index);
+
+            if (param == nullptr)
+                continue;
+
+            // The value the step left (or an undo of it put back); anything else is the host's since.
+            const auto left = toBefore ? e.after : e.before;
+            const auto current = param->convertFrom0to1 (param->getValue());
+
+            if (! juce::approximatelyEqual (current, left))
+                continue;
+
+            const auto target = toBefore ? e.before : e.after;
+
+            if (current != target)
+                param->setValueNotifyingHost (param->convertTo0to1 (target));
+        }
+    }
 }
 
 //==============================================================================
@@ -430,7 +521,7 @@ int QvParamBase::xoverSwitchIndex (const juce::String& id) const noexcept
     return -1;
 }
 
-bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread) noexcept
+bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread, bool fromUser) noexcept
 {
     // The parameter state reports a parameter's first set even when its value stays; the interlock
     // acts on real changes only, or a state load would unmute bands as it restores them.
@@ -459,6 +550,7 @@ bool QvParamBase::noteXoverSwitchChange (int switchIndex, float value, bool onMe
     if (restoresRunning.load() > 0)
         return false;
 
+    pendingXoverFromUser[switchIndex].store (fromUser);
     pendingXoverStamp[switchIndex].store (stamp);
     return true;
 }
@@ -517,26 +609,8 @@ void QvParamBase::runXoverRow (XoverSwitches& s, int switchIndex, int depth)
     }
 }
 
-juce::ValueTree QvParamBase::xoverSwitchNode (int switchIndex) const
+void QvParamBase::writeXoverSwitches (const XoverSwitches& target)
 {
-    return parameterState->state.getChildWithProperty ("id", switchIndex < 3 ? xoverSoloIds[switchIndex]
-                                                                                : xoverMuteIds[switchIndex - 3]);
-}
-
-void QvParamBase::recordXoverSwitch (int switchIndex)
-{
-    // The tree follows parameter changes only on the parameter state's timer; writing the switch's
-    // present value now puts it into this undo step, ahead of what the interlock sets.
-    auto node = xoverSwitchNode (switchIndex);
-    const auto current = xoverSwitchParams[switchIndex]->getValue() > 0.5f ? 1.0f : 0.0f;
-
-    if (node.isValid() && (float) node.getProperty ("value") != current)
-        node.setProperty ("value", current, &undoManager);
-}
-
-void QvParamBase::writeXoverSwitches (const XoverSwitches& target, int triggerIndex)
-{
-    recordXoverSwitch (triggerIndex);
     const auto current = readXoverSwitches();
 
     for (int k = 0; k < numXoverSwitches; ++k)
@@ -545,15 +619,12 @@ void QvParamBase::writeXoverSwitches (const XoverSwitches& target, int triggerIn
         if (current.on[k] == target.on[k] || lastXoverChangeStamp[k].load() != target.seenStamp[k])
             continue;
 
-        recordXoverSwitch (k);
+        // The interlock's sets for a click join the click's undo step (the listener hears them as the
+        // user's), so one undo takes the whole click back; for a host's change they are the host's.
         const juce::ScopedValueSetter<bool> writing (writingXoverSwitches, true);
 
-        // Through the tree with the undo manager: the interlock's sets share the undo step of the click
-        // that caused them, so one undo takes the whole click back.
-        if (auto node = xoverSwitchNode (k); node.isValid())
-            node.setProperty ("value", target.on[k] ? 1.0f : 0.0f, &undoManager);
-        else
-            setParameterById (k < 3 ? xoverSoloIds[k] : xoverMuteIds[k - 3], target.on[k] ? 1.0f : 0.0f);
+        if (auto* param = xoverSwitchParams[k])
+            param->setValueNotifyingHost (target.on[k] ? 1.0f : 0.0f);
     }
 }
 
@@ -630,7 +701,8 @@ void QvParamBase::runXoverSwitchRow (int switchIndex, bool on)
     auto switches = readXoverSwitches();
     switches.on[switchIndex] = on;
     runXoverRow (switches, switchIndex, 0);
-    writeXoverSwitches (switches, switchIndex);
+    const juce::ScopedValueSetter<bool> forUser (interlockForUser, true);
+    writeXoverSwitches (switches);
     endInterlockWrite();
 }
 
@@ -640,11 +712,17 @@ void QvParamBase::runPendingXoverInterlock()
         return;
 
     std::pair<juce::uint32, int> pending[numXoverSwitches];
+    bool fromUser[numXoverSwitches] {};
     int count = 0;
 
     for (int k = 0; k < numXoverSwitches; ++k)
+    {
         if (const auto stamp = pendingXoverStamp[k].exchange (0); stamp != 0)
+        {
+            fromUser[k] = pendingXoverFromUser[k].load();
             pending[count++] = { stamp, k };
+        }
+    }
 
     // Stamps are compared by their distance, so that the order holds across the counter's wrap.
     std::sort (pending, pending + count, [] (const auto& a, const auto& b) { return (juce::int32) (a.first - b.first) < 0; });
@@ -660,7 +738,8 @@ void QvParamBase::runPendingXoverInterlock()
             switches.setLater[j] = (juce::int32) (switches.seenStamp[j] - stamp) > 0;
 
         runXoverRow (switches, k, 0);
-        writeXoverSwitches (switches, k);
+        const juce::ScopedValueSetter<bool> forUser (interlockForUser, fromUser[k]);
+        writeXoverSwitches (switches);
     }
 
     endInterlockWrite();

@@ -7,10 +7,20 @@
 // range, initialise all respecting the input and output locks, undo and redo, and the solo/mute
 // interlock of the crossover bands. The processor derives from it and implements parameterChanged.
 //
-// Sets made here go through the parameter state's tree with the undo manager, so they are undoable,
-// reach the engine through the listener and are reported to the host. Randomize, clear, initialise,
-// undo and redo run on the message thread, and so does the interlock, right after the change that
-// triggers it.
+// Sets made here reach the engine through the listener and are reported to the host; made on the
+// message thread they are the user's, and undoable. Randomize, clear, initialise, undo and redo run on
+// the message thread, and so does the interlock, right after the change that triggers it.
+//
+// The undo history holds the user's own edits only: what the editor's controls and these operations
+// change on the message thread. A change the host makes (automation on any thread, its own controls, a
+// state it loads) is neither an undo step nor part of one; the processor tells the two apart and hands
+// the user's changes to noteUserChange before the engine hears them. A step holds, for each parameter
+// the user changed, its value before the first change and after the last, and what the step changed of
+// the records that the processor keeps beside the parameters (each effect type's remembered controls).
+// Undo and redo set the effect types first, so that the controls after them are filed under the type
+// they belong to, then put the records back as they were before or after the step. A parameter that
+// the host has moved since the step left it keeps the host's value: undo and redo never write over
+// automation, and the history holds no step that only automation made.
 class QvParamBase : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -42,7 +52,23 @@ public:
 
     void undo();
     void redo();
+
+    // Closes the step the user's latest changes are in (the processor does so 60 ms after the last
+    // one): the next change opens a new step. Message thread.
     void beginNewTransaction();
+
+    // Drops the history and the step still open (a new instance, a state the host loaded). Message thread.
+    void clearUndoHistory();
+
+    // A change the user made on the message thread, before the engine hears it: raw is the new value in
+    // the parameter's own range.
+    void noteUserChange (int paramIndex, float raw);
+
+    // Any change, on whatever thread: the value the next user change starts from.
+    void noteParameterValue (int paramIndex, float raw) noexcept;
+
+    // The effect-type parameters, which undo and redo set before the rest.
+    static constexpr int fxTypeIndices[2] { 568, 579 };
 
     // The crossover solo/mute interlock, band 0 low, 1 mid, 2 high; message thread only. The listener
     // never runs it: it notes the change (noteXoverSwitchChange, any thread, lock-free) and the message
@@ -50,8 +76,14 @@ public:
     void applyXoverSolo (int band, bool on);
     void clearXoverSolo (int band, bool muted);
     int xoverSwitchIndex (const juce::String& id) const noexcept;
-    bool noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread) noexcept;
+    // fromUser: the change is the user's, so the switches the interlock sets for it join the user's step.
+    bool noteXoverSwitchChange (int switchIndex, float value, bool onMessageThread, bool fromUser = true) noexcept;
     void runPendingXoverInterlock();
+
+    // True while the interlock sets its result for a change of the user's (message thread).
+    bool isWritingUserInterlock() const noexcept { return writingXoverSwitches && interlockForUser; }
+    bool isWritingInterlock() const noexcept { return writingXoverSwitches; }
+    bool isReplayingHistory() const noexcept { return replayingHistory; }
 
     // A restore (host state, preset file, paste) sets exactly the combination of switches it holds,
     // whatever the instance held before: while one runs, on any thread, the interlock neither notes
@@ -83,6 +115,9 @@ public:
     };
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
+
+    // Holds the user's steps; the parameter state is given none, since it would write every change the
+    // host makes into the history.
     juce::UndoManager undoManager;
     std::unique_ptr<QvParamTable> table;
     juce::StringArray paramIdList;
@@ -105,7 +140,26 @@ public:
     // Commands to the editor's envelope pages: 0/1 randomize/initialise MOD1, 2/3 MOD2; -1 idle.
     juce::Value mpEnvRequestValue;
 
+protected:
+    // The records kept beside the parameters that undo and redo put back, as one list of values (none
+    // here; the processor keeps each effect type's remembered controls).
+    virtual std::vector<float> readKeptRecords() const { return {}; }
+    virtual void writeKeptRecord (int /*position*/, float /*value*/) {}
+
 private:
+    class HistoryStep;
+    friend class HistoryStep;
+
+    struct Edit
+    {
+        int index;
+        float before, after;   // raw
+    };
+
+    // Puts a step's parameters at their values before (undo) or after it, the effect types first; one the
+    // host moved since the step left it keeps the host's value.
+    void replayEdits (const std::vector<Edit>& edits, bool toBefore);
+
     static constexpr int numXoverSwitches = 6;
     struct XoverSwitches
     {
@@ -124,29 +178,38 @@ private:
 
     XoverSwitches readXoverSwitches() const;
     static void runXoverRow (XoverSwitches& switches, int switchIndex, int depth);
-    juce::ValueTree xoverSwitchNode (int switchIndex) const;
-
-    // The parameter's node in the parameter state's tree; message thread only.
-    juce::ValueTree parameterNode (int paramIndex);
 
     // The parameter of that index (null outside the table), without a search by ID.
     juce::RangedAudioParameter* parameterAt (int paramIndex) const noexcept;
-    void recordXoverSwitch (int switchIndex);
-    void writeXoverSwitches (const XoverSwitches& target, int triggerIndex);
+    void writeXoverSwitches (const XoverSwitches& target);
     void runXoverSwitchRow (int switchIndex, bool on);
 
     juce::AudioProcessorParameter* xoverSwitchParams[numXoverSwitches] {};
     std::atomic<bool> knownXoverSwitch[numXoverSwitches] {};   // as the listener last heard them
     std::atomic<juce::uint32> pendingXoverStamp[numXoverSwitches] {};   // 0: nothing pending
+    std::atomic<bool> pendingXoverFromUser[numXoverSwitches] {};
     std::atomic<juce::uint32> lastXoverChangeStamp[numXoverSwitches] {};
     std::atomic<juce::uint32> nextXoverStamp { 1 };
     std::atomic<int> interlockHolds { 0 };     // the interlock does not write while above 0
     std::atomic<int> restoresRunning { 0 };    // changes are part of a restore, not clicks
     std::atomic<bool> interlockWriting { false };   // the message thread is setting the interlock's result
-    std::vector<juce::ValueTree> parameterNodes;   // message thread: by index, as last found
     std::vector<juce::RangedAudioParameter*> parametersByIndex;   // the parameter state's, by index
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result
+    bool interlockForUser = false;     // message thread: ... for a change of the user's
+
+    // Each parameter's last raw value as the listener heard it, on any thread.
+    std::unique_ptr<std::atomic<float>[]> lastRawValues;
+
+    // The step the user's latest changes are in (message thread): by parameter, the value before the
+    // first change (NaN: untouched) and after the last, and the kept records when it opened.
+    struct OpenStep
+    {
+        bool open = false;
+        std::vector<int> touched;
+        std::vector<float> before, after;
+        std::vector<float> recordsBefore;
+    } openStep;
 
     struct Row { int index; float min, max; bool fullRange = false; };
     void randomizeRows (std::initializer_list<Row> rows, bool reset, float range);

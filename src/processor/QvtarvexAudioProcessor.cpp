@@ -1,4 +1,5 @@
 #include "QvtarvexAudioProcessor.h"
+#include "HostParameterSet.h"
 #include "../editor/QvtarvexAudioProcessorEditor.h"
 
 QvtarvexAudioProcessor::QvtarvexAudioProcessor()
@@ -25,7 +26,7 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
         // wrapper's message thread runs (the VST3 wrapper on Linux does), so the table is filled while
         // that thread is held.
         const juce::MessageManagerLock messageThreadHeld;
-        parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+        parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr);
         createParameters();
     }
 
@@ -216,19 +217,30 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (index < 0)
         return;
 
+    const auto onMessageThread = paramsReady && juce::MessageManager::existsAndIsCurrentThread();
+
+    // The user's changes are those made on the message thread by the editor and the operations, and the
+    // interlock's answers to them; the host's (its automation, its own controls, a state it loads) stay
+    // out of the undo history, and so do undo and redo putting values back. Noted before the engine
+    // hears the change: the step keeps the effect types' records as they were before it.
+    const auto fromUser = onMessageThread && ! qv::HostParameterSet::isRunning() && hostRestores.load() == 0
+                          && ! isReplayingHistory() && (! isWritingInterlock() || isWritingUserInterlock());
+
+    if (fromUser)
+        noteUserChange (index, value);
+
     engine->setParameter (index, value);
+    noteParameterValue (index, value);
 
     if (! paramsReady)
         return;
-
-    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
 
     switch (const auto route = ownRoutes[(size_t) index]; route.control)
     {
         // No listener may set a parameter: the interlock only notes the change here and runs on the
         // message thread, at once after this call when the change came from there, else at the next poll.
         case OwnControl::xoverSwitch:
-            if (noteXoverSwitchChange (route.slot, value, onMessageThread) && onMessageThread)
+            if (noteXoverSwitchChange (route.slot, value, onMessageThread, fromUser) && onMessageThread)
                 triggerAsyncUpdate();
             break;
 
@@ -243,10 +255,24 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (loadingState.load())
         return;
 
-    if (onMessageThread)
+    // The user's own change groups the undo step and marks the preset modified 300 ms after the last
+    // one (an undo or redo marks it too). A change of the host's marks it no later than 300 ms after
+    // the first of a burst: automation that never pauses neither keeps the mark away nor postpones the
+    // user's, and it touches no undo step.
+    if (fromUser)
         restartChangeTimers();
+    else if (onMessageThread && isReplayingHistory())
+        startTimer (presetModifiedTimer, 300);
+    else if (onMessageThread)
+        startPresetModifiedTimerIfIdle();
     else
-        changeTimersPending.store (true);
+        hostChangePending.store (true);
+}
+
+void QvtarvexAudioProcessor::startPresetModifiedTimerIfIdle()
+{
+    if (! isTimerRunning (presetModifiedTimer))
+        startTimer (presetModifiedTimer, 300);
 }
 
 void QvtarvexAudioProcessor::handleAsyncUpdate()
@@ -272,8 +298,11 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
         case automationPollTimer:
             runPendingXoverInterlock();
 
-            if (changeTimersPending.exchange (false))
-                restartChangeTimers();
+            if (historyClearPending.exchange (false))
+                clearUndoHistory();
+
+            if (hostChangePending.exchange (false))
+                startPresetModifiedTimerIfIdle();
 
             reportLatency();
             break;
@@ -285,7 +314,7 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
 
         case clearUndoTimer:
             stopTimer (clearUndoTimer);
-            undoManager.clearUndoHistory();
+            clearUndoHistory();
             break;
 
         default:
@@ -328,6 +357,36 @@ bool QvtarvexAudioProcessor::setModSlotTreeUnlessRestored (const juce::ValueTree
 
     modSlotTrees[slot] = copy;
     return true;
+}
+
+std::vector<float> QvtarvexAudioProcessor::readKeptRecords() const
+{
+    // Each slot's remembered controls, type by type, field by field.
+    std::vector<float> records;
+    records.reserve ((size_t) (2 * numFxTypes * FxTypeParamValues::numFields));
+
+    for (int slot = 0; slot < 2; ++slot)
+        if (const auto* fxSlot = engine->getFxSlot (slot))
+            for (int type = 0; type < (int) numFxTypes; ++type)
+                for (int field = 0; field < FxTypeParamValues::numFields; ++field)
+                    records.push_back (fxSlot->getParamValues (type).get ((FxTypeParamValues::Field) field));
+
+    return records;
+}
+
+void QvtarvexAudioProcessor::writeKeptRecord (int position, float value)
+{
+    constexpr int perSlot = (int) numFxTypes * FxTypeParamValues::numFields;
+
+    if (! juce::isPositiveAndBelow (position, 2 * perSlot))
+        return;
+
+    if (auto* fxSlot = engine->getFxSlot (position / perSlot))
+    {
+        const auto within = position % perSlot;
+        fxSlot->restoreParamValue (within / FxTypeParamValues::numFields,
+                                   (FxTypeParamValues::Field) (within % FxTypeParamValues::numFields), value);
+    }
 }
 
 void QvtarvexAudioProcessor::setModDepExp (bool on)

@@ -68,6 +68,10 @@ public:
     int getRestoreCount() const;
     bool setModSlotTreeUnlessRestored (const juce::ValueTree& tree, int slot, int restoreCountSeen);
     juce::ChangeBroadcaster stateRestored;
+
+    // Set by an open editor: hands its envelope pages over before a state is written on the message
+    // thread, so that the state holds the latest drawing. Message thread only.
+    std::function<void()> beforeStateIsWritten;
     void setModDepExp (bool on);
 
     // Tells the host that the state it saves changed outside the parameters (the exponential-depth
@@ -101,6 +105,9 @@ private:
     int findParameterIndex (const juce::String& id) const;
     void timerCallback (int timerID) override;
     void restartChangeTimers();
+    void startPresetModifiedTimerIfIdle();
+    std::vector<float> readKeptRecords() const override;
+    void writeKeptRecord (int position, float value) override;
     void reportLatency();
     void handleAsyncUpdate() override;
     void processSubBlock (juce::AudioBuffer<float>& buffer, int start, int length);
@@ -128,9 +135,13 @@ private:
     std::atomic<int> engineLatency { 0 };
     std::atomic<int> reportedLatency { 0 };   // what was last handed to the host
 
-    // Set by parameter changes off the message thread (host automation); a message-thread timer then
-    // restarts the undo-grouping and preset-modified timers, so the audio thread takes no timer lock.
-    std::atomic<bool> changeTimersPending { false };
+    // Set by parameter changes off the message thread (host automation); the poll then starts the
+    // preset-modified timer on the message thread, so the audio thread takes no timer lock.
+    std::atomic<bool> hostChangePending { false };
+
+    // Above 0 while a state the host hands over is loaded, on whichever thread: its changes are the host's.
+    std::atomic<int> hostRestores { 0 };
+    std::atomic<bool> historyClearPending { false };   // a host's load on another thread ended
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QvtarvexAudioProcessor)
 };

@@ -51,6 +51,9 @@ float readNormalised (const Attributes& attributes, const juce::Identifier& name
 
 void QvtarvexAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
+    if (juce::MessageManager::existsAndIsCurrentThread() && beforeStateIsWritten != nullptr)
+        beforeStateIsWritten();
+
     // The version reads as a number up to its second point: "1.1.11" is stored as 1.1.
     xml.setAttribute ("pluginVersion", (double) (float) juce::String (JucePlugin_VersionString).getDoubleValue());
     xml.setAttribute ("presetName", getPresetName());
@@ -136,7 +139,21 @@ void QvtarvexAudioProcessor::setStateInformation (const void* data, int sizeInBy
     const auto length = juce::jmin (declared, sizeInBytes - 8);
 
     if (auto xml = parseStateXml (juce::String::fromUTF8 (bytes + 8, length)))
-        setStateFromXml (xml.get());
+    {
+        // The host's load is no undo step, and the steps before it belong to what it replaced: the history
+        // goes (on the message thread, where it lives; from another thread at the next poll).
+        hostRestores.fetch_add (1);
+        const auto loaded = setStateFromXml (xml.get());
+        hostRestores.fetch_sub (1);
+
+        if (loaded)
+        {
+            if (juce::MessageManager::existsAndIsCurrentThread())
+                clearUndoHistory();
+            else
+                historyClearPending.store (true);
+        }
+    }
 }
 
 bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
@@ -197,8 +214,12 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 
     // An edit made just before the load belonged to what the load replaced: its modified mark, still
     // on its way, must not land on the loaded preset's name.
-    changeTimersPending = false;
+    hostChangePending = false;
     stopTimer (presetModifiedTimer);
+
+    // The user's load (a preset, a paste) closes its undo step as an edit does.
+    if (hostRestores.load() == 0 && juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (undoGroupTimer, 60);
 
     stateRestored.sendChangeMessage();
     return true;

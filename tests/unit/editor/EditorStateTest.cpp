@@ -100,8 +100,6 @@ public:
         {
             openEditor();
             pumpMessages (100);
-            editor->stopTimer (Editor::openingHoldTimer);
-            editor->mainPanel->setFxPanelsHold (false);
         }
 
         pumpMessages (100);

@@ -189,24 +189,15 @@ TEST_F (EditorRig, ClosingWritesTheBaseColourBackAsLowerCaseHex)
     EXPECT_EQ (settings.read ("basecolor"), "ff59bed2");
 }
 
-TEST_F (EditorRig, TimersAtOpeningAndTheOpeningHold)
+TEST_F (EditorRig, TimersAtOpening)
 {
     auto& e = openEditor();
     EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::saveSizeTimer));
-    EXPECT_EQ (e.getTimerInterval (QvtarvexAudioProcessorEditor::treeCopyTimer), 2000);
-    EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::loadHoldTimer));
-    EXPECT_EQ (e.getTimerInterval (QvtarvexAudioProcessorEditor::openingHoldTimer), 2000);
+    EXPECT_EQ (e.getTimerInterval (QvtarvexAudioProcessorEditor::treeCopyTimer), QvtarvexAudioProcessorEditor::treeCopyIntervalMs);
     EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::busyTimer));
     EXPECT_EQ (e.getTimerInterval (QvtarvexAudioProcessorEditor::meterTimer), 40);
     EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::modDepExpTimer));
     EXPECT_FALSE (e.presetLoadBusy);
-
-    // The effect-unit panels are held for the first two seconds.
-    EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-    pumpMessages (1800);
-    EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold; }));
-    EXPECT_FALSE (e.isTimerRunning (QvtarvexAudioProcessorEditor::openingHoldTimer));
 }
 
 TEST_F (EditorRig, SectionButtonsRandomizeOrClearTheirSection)

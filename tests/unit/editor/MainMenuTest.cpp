@@ -185,11 +185,8 @@ TEST_F (EditorRig, InitialiseAllKeepsTheLockedSections)
 
         EXPECT_EQ (processor->getPresetName(), "init*");
         EXPECT_TRUE (processor->getLastPresetFolder().isEmpty());
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
-        // The effect-unit panels keep the defaults just set.
-        EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-        EXPECT_TRUE (e.isTimerRunning (Editor::loadHoldTimer));
         EXPECT_TRUE (e.isTimerRunning (Editor::modDepExpTimer));
         closeEditor();
         processor.reset();
@@ -298,17 +295,13 @@ TEST_F (EditorRig, UnknownCommandsEndLikeAnEmptyPresetChoice)
 {
     auto& e = openEditor();
 
-    e.stopTimer (Editor::openingHoldTimer);
-
     for (const int id : { 100000004, 100000011, 100000017, 999, -3 })
     {
         SCOPED_TRACE (id);
         e.handleMenuCommand (id);
         EXPECT_TRUE (e.presetLoadBusy);
-        EXPECT_TRUE (e.mainPanel->fxPanelsHold);
         EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold; }));
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
     }
 }
 

@@ -213,8 +213,6 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     folder.add ("1.zip", "one");
     folder.add ("2.zip", "two");
     auto& e = openEditor();
-    e.stopTimer (Editor::openingHoldTimer);   // as if the first two seconds were over
-    e.mainPanel->setFxPanelsHold (false);
 
     juce::PopupMenu menu;
     e.presetFiles.clear();
@@ -223,9 +221,7 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     e.handleMenuCommand (1);
     EXPECT_EQ (processor->getPresetName(), "one");
     EXPECT_TRUE (e.presetLoadBusy);
-    EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
-    EXPECT_EQ (e.getTimerInterval (Editor::loadHoldTimer), 500);
+    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
     EXPECT_EQ (e.getTimerInterval (Editor::busyTimer), 50);
     EXPECT_EQ (e.getTimerInterval (Editor::modDepExpTimer), 100);
 
@@ -236,7 +232,7 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     e.handleMenuCommand (2);
     EXPECT_EQ (processor->getPresetName(), "two");
 
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxPanelsHold && ! e.isTimerRunning (Editor::modDepExpTimer); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.isTimerRunning (Editor::modDepExpTimer); }));
 }
 
 TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
@@ -285,7 +281,7 @@ TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
         }
 
         EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
     }
 }
 
@@ -331,7 +327,7 @@ TEST_F (EditorRig, SaveAsNamesTheArchiveAfterTheChosenFile)
         EXPECT_EQ (processor->getPresetName(), c.presetName);
         EXPECT_EQ (processor->getLastPresetFolder(), zip.getFullPathName());
         EXPECT_EQ (processor->lastSaveFolder, zip.getParentDirectory().getFullPathName());
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
         // Nothing else is left beside the archive.
         EXPECT_EQ (zip.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.qvpreset*").size(), 0);
@@ -352,7 +348,7 @@ TEST_F (EditorRig, SaveAsNamesTheArchiveAfterTheChosenFile)
     EXPECT_EQ (startFolders.getLast(), folder.root.getChildFile ("new/sub"));
     EXPECT_EQ (processor->getStateAsXmlString(), before);
     EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, true).size(), files);
-    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 }
 
 TEST_F (EditorRig, SaveAfterALoadAsksNamingTheFileAndRewritesIt)
@@ -378,7 +374,7 @@ TEST_F (EditorRig, SaveAfterALoadAsksNamingTheFileAndRewritesIt)
         EXPECT_EQ (qvtest::alertText (*alert), ". Overwrite existing file?\n" + a.getFullPathName());
         EXPECT_FALSE (e.isTimerRunning (Editor::treeCopyTimer));
         qvtest::clickAlertButton (confirm ? "OK" : "Cancel");
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
         if (confirm)
         {
@@ -505,7 +501,7 @@ TEST_F (EditorRig, SaveAsAsksBeforeReplacingAnArchiveItDidNotName)
     EXPECT_EQ (qvtest::alertText (*alert), ". Overwrite existing file?\n" + song.getFullPathName());
     qvtest::clickAlertButton ("Cancel");
     EXPECT_EQ (qvtest::bytesOf (song), oldBytes);
-    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+    EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
     e.handleMenuCommand (Editor::saveAsCommand);
     pumpMessages (30);
@@ -606,7 +602,7 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
         EXPECT_GT (keptBytes.getSize(), 0u);
         EXPECT_EQ (processor->getPresetName(), "current");
         EXPECT_TRUE (processor->getLastPresetFolder().isEmpty());
-        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), 2000);
+        EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
         for (const auto& f : folder.root.findChildFiles (juce::File::findFiles, true))
             EXPECT_FALSE (f.getFileName().contains (".qvpreset") || f.getFileName().contains ("_temp")) << f.getFullPathName();

@@ -41,14 +41,14 @@ void expectEnvelopes (QvtarvexAudioProcessor& p, int points0, int points1)
     EXPECT_TRUE (p.getModSlotTree (1).isValid());
 }
 
-// The restore notice arrives on the message thread; the hold follows it and lasts 500 ms.
-void expectHeldAfterRestore (Editor& e)
+// The restore notice arrives on the message thread; the menu bar's exponential-depth switch follows
+// the restored flag 100 ms after it.
+void expectRestoreNoticed (Editor& e)
 {
-    for (int i = 0; i < 100 && ! e.mainPanel->fxPanelsHold; ++i)
+    for (int i = 0; i < 100 && ! e.isTimerRunning (Editor::modDepExpTimer); ++i)
         pumpMessages (2);
 
-    EXPECT_TRUE (e.mainPanel->fxPanelsHold);
-    EXPECT_EQ (e.getTimerInterval (Editor::loadHoldTimer), 500);
+    EXPECT_EQ (e.getTimerInterval (Editor::modDepExpTimer), 100);
 }
 } // namespace
 
@@ -87,19 +87,16 @@ TEST_F (EditorRig, ARestoredStateIsNotUndoneByTheOpenEditor)
     {
         SCOPED_TRACE (c.name);
         auto& e = openEditor();
-        e.stopTimer (Editor::openingHoldTimer);   // as if the first two seconds were over
-        e.mainPanel->setFxPanelsHold (false);
         expectEnvelopes (*processor, 0, 0);
 
         c.restore (*this, e);
-        expectHeldAfterRestore (e);
+        expectRestoreNoticed (e);
         pumpMessages (20);
         EXPECT_EQ (processor->getPresetName(), "restored");
         expectEnvelopes (*processor, 3, 5);
 
         // A tree-copy tick later, and after the editor closed, the restored envelopes stand.
         pumpMessages (2100);
-        EXPECT_FALSE (e.mainPanel->fxPanelsHold);
         expectEnvelopes (*processor, 3, 5);
         closeEditor();
         expectEnvelopes (*processor, 3, 5);

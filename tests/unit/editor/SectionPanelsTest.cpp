@@ -290,44 +290,37 @@ TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)
     ASSERT_NE (reverb.get (FxTypeParamValues::k2), 0.42f);
     ASSERT_NE (reverb.get (FxTypeParamValues::mix), 0.1f);
 
-    // In the first two seconds the unit panels leave the values as they are.
+    // Opening the editor leaves the values as they are: no user picked a type.
     auto& e = openEditor();
     pumpMessages (200);
     EXPECT_FLOAT_EQ (rawParam ("fx1_k2"), 0.42f);
     EXPECT_FLOAT_EQ (rawParam ("fx1_mix"), 0.1f);
 
     for (auto* unit : e.mainPanel->fxSection->unitPanels)
-    {
-        EXPECT_TRUE (unit->holdRestore);
         EXPECT_EQ (unit->getFxSlot(), p.getFxSlotUnit (unit->slotIndex)) << "the editor hands the panels their slots";
-    }
 
-    // Once released, the user's pick of a type brings back what the slot remembers of the type.
-    e.stopTimer (Editor::openingHoldTimer);
-    e.mainPanel->setFxPanelsHold (false);
-
-    for (auto* unit : e.mainPanel->fxSection->unitPanels)
-        EXPECT_FALSE (unit->holdRestore);
-
+    // The user's pick of a type, right after the opening, brings back what the slot remembers of it.
     auto& typeMenu = e.mainPanel->fxSection->unitPanels[0]->typeMenu;
     typeMenu.choose (1);
     typeMenu.choose (12);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return rawParam ("fx1_k2") == reverb.get (FxTypeParamValues::k2)
-                                                 && rawParam ("fx1_mix") == reverb.get (FxTypeParamValues::mix); }));
+    EXPECT_EQ (rawParam ("fx1_k2"), reverb.get (FxTypeParamValues::k2));
+    EXPECT_EQ (rawParam ("fx1_mix"), reverb.get (FxTypeParamValues::mix));
 
-    // A preset chosen in the preset menu holds the panels while it loads and half a second after.
+    // A preset chosen in the preset menu sets the type's controls as the preset holds them, and the
+    // user's pick right after it restores again.
     const auto folder = scratch.getChildFile ("presets");
     writePreset (folder, "delay", stateWith ({ { "fx1_on", 1.0f }, { "fx1_typ", 0.0f }, { "fx1_k2", 0.6f }, { "fx1_mix", 0.7f } }));
     juce::PopupMenu menu;
     e.presetFiles.clear();
     e.buildPresetMenu (menu, folder.getFullPathName(), {});
     e.handleMenuCommand (1);
+    pumpMessages (600);
+    EXPECT_FLOAT_EQ (rawParam ("fx1_k2"), 0.6f);
+    EXPECT_FLOAT_EQ (rawParam ("fx1_mix"), 0.7f);
 
-    for (auto* unit : e.mainPanel->fxSection->unitPanels)
-        EXPECT_TRUE (unit->holdRestore);
-
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.mainPanel->fxSection->unitPanels[1]->holdRestore; }));
-    qvtest::deliverPendingMessages();
+    typeMenu.choose (12);
+    EXPECT_EQ (rawParam ("fx1_k2"), reverb.get (FxTypeParamValues::k2));
+    typeMenu.choose (1);
     EXPECT_FLOAT_EQ (rawParam ("fx1_k2"), 0.6f);
     EXPECT_FLOAT_EQ (rawParam ("fx1_mix"), 0.7f);
 }

@@ -99,16 +99,8 @@ TEST_F (WidgetRig, EffectsSectionOpensOnTheFirstPanelAndFollowsTheParameter)
     EXPECT_FALSE (section.unitPanels[0]->isEnabled());
 }
 
-TEST_F (FxSectionRig, HoldAndSlotsReachBothUnitPanels)
+TEST_F (FxSectionRig, SlotsReachBothUnitPanels)
 {
-    for (auto* p : section->unitPanels)
-        EXPECT_TRUE (p->holdRestore) << "held from the start";
-
-    section->setUnitPanelsHold (false);
-
-    for (auto* p : section->unitPanels)
-        EXPECT_FALSE (p->holdRestore);
-
     section->setUnitPanelFxSlot (1, processor->getFxSlotUnit (1));
     section->setUnitPanelFxSlot (2, processor->getFxSlotUnit (0));
     section->setUnitPanelFxSlot (0, nullptr);

@@ -17,7 +17,6 @@ public:
         panel->setSize (372, 195);
         panel->setFxSlot (processor->getFxSlotUnit (0));
         qvtest::deliverPendingMessages();
-        panel->holdRestore = false;
         setRaw ("fx1_on", 1.0f);
     }
 
@@ -150,17 +149,16 @@ TEST_F (FxPanelRig, ATypeChangeRelabelsAndBringsBackTheSlotsSettings)
     EXPECT_EQ (raw ("fx1_b1"), 1.0f);
 }
 
-TEST_F (FxPanelRig, HoldKeepsTheIncomingValues)
+TEST_F (FxPanelRig, ATypeChangedThroughItsParameterKeepsTheIncomingValues)
 {
     for (bool withSlot : { true, false })
     {
-        SCOPED_TRACE (withSlot ? "held" : "no slot");
+        SCOPED_TRACE (withSlot ? "with its slot" : "no slot");
         auto other = std::make_unique<QvTarvex_Fx_UnitPanel> (state(), 1);
 
         if (withSlot)
             other->setFxSlot (processor->getFxSlotUnit (1));
 
-        other->holdRestore = withSlot;
         setRaw ("fx2_k2", 0.9f);
         setRaw ("fx2_mix", 0.1f);
         setRawFromHost ("fx2_typ", (float) fxReverb);

@@ -1,7 +1,9 @@
+#include "processor/HostParameterSet.h"
 #include "processor/QvtarvexAudioProcessor.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -322,4 +324,138 @@ TEST (QvParamBase, NonFiniteValuesFromAHostAreIgnored)
     const auto text = p.getStateAsXmlString();
     EXPECT_FALSE (text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"));
     EXPECT_NEAR (juce::parseXML (text)->getDoubleAttribute ("filt_dw"), 0.3, 1e-6);
+}
+
+// The undo history holds the user's edits only. A change the host makes (its set of a parameter through
+// the format wrapper on the message thread, automation from another thread, a state it loads) is no
+// step and joins none; an undo leaves a parameter the host moved since the step to the host.
+TEST (QvParamBase, TheHostsChangesStayOutOfTheUndoHistory)
+{
+    const auto hostSet = [] (QvtarvexAudioProcessor& p, const juce::String& id, float v, bool onMessageThread)
+    {
+        if (onMessageThread)
+        {
+            const qv::HostParameterSet fromHost;
+            set (p, id, v);
+        }
+        else
+        {
+            std::thread ([&] { set (p, id, v); }).join();
+        }
+    };
+
+    for (const bool onMessageThread : { true, false })
+    {
+        SCOPED_TRACE (onMessageThread ? "host set on the message thread" : "automation from another thread");
+        QvtarvexAudioProcessor p;
+        qvtest::pumpMessages (150);
+
+        // A user edit and, within the same 60 ms, a host change: undo takes back the edit alone.
+        set (p, "svf_ftype", 1.0f);
+        hostSet (p, "filt_amp", 0.3f, onMessageThread);
+        qvtest::pumpMessages (150);
+        hostSet (p, "filt_amp", 0.4f, onMessageThread);
+        qvtest::pumpMessages (150);
+        ASSERT_TRUE (p.undoManager.canUndo());
+        p.undo();
+        EXPECT_EQ (value (p, "svf_ftype"), 0.0f);
+        EXPECT_NEAR (value (p, "filt_amp"), 0.4f, 1e-6f) << "the undo wrote a value of the host's";
+        EXPECT_FALSE (p.undoManager.canUndo()) << "the host's changes made a step";
+
+        // The user turns a parameter the host then moves: undo and redo leave the host's value.
+        set (p, "filt_pan", 0.8f);
+        qvtest::pumpMessages (150);
+        hostSet (p, "filt_pan", 0.2f, onMessageThread);
+        p.undo();
+        EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
+        p.redo();
+        EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
+    }
+}
+
+// Each effect type's remembered controls after undo and redo are what they were before and after the
+// step, whichever way round the step changed the type and the controls.
+TEST (QvParamBase, UndoAndRedoPutEveryTypesRememberedControlsBack)
+{
+    const auto records = [] (QvtarvexAudioProcessor& p, int type)
+    {
+        const auto& r = p.getFxSlotUnit (0)->getParamValues (type);
+        return std::vector<float> { r.get (FxTypeParamValues::k1), r.get (FxTypeParamValues::k2), r.get (FxTypeParamValues::b1),
+                                    r.get (FxTypeParamValues::mix) };
+    };
+
+    for (const bool typeFirst : { true, false })
+    {
+        SCOPED_TRACE (typeFirst ? "type, then controls" : "controls, then type");
+        QvtarvexAudioProcessor p;
+
+        for (const auto& [id, v] : std::initializer_list<std::pair<const char*, float>> {
+                 { "fx1_typ", 0.0f }, { "fx1_k1", 0.9f }, { "fx1_k2", 0.1f }, { "fx1_b1", 1.0f }, { "fx1_mix", 0.8f } })
+            set (p, id, v);
+
+        qvtest::pumpMessages (150);
+        const auto delayBefore = records (p, 0), pingPongBefore = records (p, 1);
+
+        const auto setControls = [&] { set (p, "fx1_k1", 0.3f); set (p, "fx1_k2", 0.6f); set (p, "fx1_b1", 0.0f); };
+
+        if (! typeFirst)
+            setControls();
+
+        set (p, "fx1_typ", 1.0f / 17.0f);
+
+        if (typeFirst)
+            setControls();
+
+        qvtest::pumpMessages (150);
+        const auto delayAfter = records (p, 0), pingPongAfter = records (p, 1);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            p.undo();
+            EXPECT_EQ (records (p, 0), delayBefore);
+            EXPECT_EQ (records (p, 1), pingPongBefore);
+            EXPECT_NEAR (value (p, "fx1_k1"), 0.9f, 1e-6f);
+            p.redo();
+            EXPECT_EQ (records (p, 0), delayAfter);
+            EXPECT_EQ (records (p, 1), pingPongAfter);
+            EXPECT_NEAR (value (p, "fx1_k1"), 0.3f, 1e-6f);
+        }
+    }
+}
+
+// A state the host loads ends the history, on any thread; one the user loads (a preset, a paste) is a
+// step of its own that undo takes back.
+TEST (QvParamBase, AHostsLoadEndsTheHistoryAndTheUsersLoadIsAStep)
+{
+    QvtarvexAudioProcessor source;
+    set (source, "filt_dw", 0.2f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    for (const bool onMessageThread : { true, false })
+    {
+        SCOPED_TRACE (onMessageThread ? "on the message thread" : "on a host thread");
+        QvtarvexAudioProcessor p;
+        qvtest::pumpMessages (150);
+        set (p, "svf_ftype", 1.0f);
+        qvtest::pumpMessages (150);
+        ASSERT_TRUE (p.undoManager.canUndo());
+
+        if (onMessageThread)
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        else
+            std::thread ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+
+        qvtest::pumpMessages (150);
+        EXPECT_FALSE (p.undoManager.canUndo());
+        EXPECT_NEAR (value (p, "filt_dw"), 0.2f, 1e-6f);
+    }
+
+    QvtarvexAudioProcessor p;
+    qvtest::pumpMessages (150);
+    p.setStateFromXmlString (source.getStateAsXmlString());
+    qvtest::pumpMessages (150);
+    ASSERT_TRUE (p.undoManager.canUndo());
+    p.undo();
+    EXPECT_NEAR (value (p, "filt_dw"), 1.0f, 1e-6f);
 }

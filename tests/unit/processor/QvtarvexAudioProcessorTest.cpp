@@ -177,6 +177,64 @@ TEST (QvtarvexAudioProcessor, AutomationFromAnotherThreadReachesTheTimersThrough
     EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
 }
 
+// Automation that never pauses (a change every few milliseconds from the audio thread) still lets the
+// preset be marked modified: a host's change starts the mark's timer but never starts it again.
+TEST (QvtarvexAudioProcessor, AutomationThatNeverPausesStillMarksThePresetModified)
+{
+    QvtarvexAudioProcessor p;
+    pump (150);
+    auto* amp = p.getValueTreeState().getParameter ("filt_amp");
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        for (int i = 0; ! stop; ++i)
+        {
+            amp->setValueNotifyingHost ((float) (i % 100) / 100.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (3));
+        }
+    });
+
+    const auto marked = qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "Preset*"; }, 1500);
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (marked);
+}
+
+// The VST3 wrapper on Linux builds the plug-in on a host thread while a message thread of its own runs,
+// where the parameter state's timer reads the parameters' table: a construction on another thread adds
+// the parameters while it holds the message thread, so it cannot end while that thread is busy.
+TEST (QvtarvexAudioProcessor, AConstructionOnAHostThreadHoldsTheMessageThreadWhileItAddsTheParameters)
+{
+    juce::WaitableEvent messageThreadBusy, constructed;
+    std::atomic<bool> constructedWhileBusy { false }, done { false };
+    std::unique_ptr<QvtarvexAudioProcessor> made;
+
+    juce::MessageManager::callAsync ([&]
+    {
+        messageThreadBusy.signal();
+
+        // Far longer than a construction takes that does not wait, also under a sanitizer.
+        constructedWhileBusy = constructed.wait (5000);
+    });
+
+    std::thread host ([&]
+    {
+        messageThreadBusy.wait (10000);
+        made = std::make_unique<QvtarvexAudioProcessor>();
+        constructed.signal();
+        done = true;
+    });
+
+    while (! done)
+        pump (5);
+
+    host.join();
+    ASSERT_NE (made, nullptr);
+    EXPECT_FALSE (constructedWhileBusy.load()) << "the parameters were added while the message thread ran something else";
+    EXPECT_EQ (made->getParameters().size(), 610);
+}
+
 TEST (QvtarvexAudioProcessor, ChangesDuringAStateLoadStartNoTimers)
 {
     QvtarvexAudioProcessor p;

@@ -3,6 +3,7 @@
 // user's own clicks and nothing the automation did; an undone type pick leaves every type's remembered
 // controls as they were; a drawing saved at once is in the state; a type picked at once restores.
 #include "support/ChainHelpers.h"
+#include "support/HostAudioThread.h"
 #include "EditorInput.h"
 #include "effects/FxTypeInfoTable.h"
 
@@ -27,44 +28,18 @@ constexpr juce::Point<int> randomizeFx1 { 368, 631 };
 // MOD1's envelope field.
 const juce::Rectangle<int> envelopeField (109, 339, 670, 170);
 
-// The host's audio thread, moving one parameter a little every block as automation does.
-class Automation
+// The host's audio thread, moving one parameter every block as automation does: a slow triangle between
+// 0.2 and 0.8, never at rest.
+struct Automation : HostAudioThread
 {
-public:
-    Automation (qvhost::HostedPlugin& p, int parameterIndex) : thread ([this, &p, parameterIndex] { run (p, parameterIndex); }) {}
-    ~Automation() { stop(); }
-
-    void stop()
+    Automation (qvhost::HostedPlugin& p, int index)
+        : HostAudioThread (p, 44100.0, 512, [&p, index] (int block)
+                           {
+                               const auto phase = (float) (block % 200) / 100.0f;
+                               p.setParameter (index, 0.2f + 0.6f * (phase < 1.0f ? phase : 2.0f - phase));
+                           })
     {
-        stopping = true;
-
-        if (thread.joinable())
-            thread.join();
     }
-
-    std::atomic<int> blocks { 0 };
-
-private:
-    void run (qvhost::HostedPlugin& p, int index)
-    {
-        constexpr int blockSize = 512;
-        auto input = qvhost::makeSignal ("noise", 44100.0, blockSize);
-        input.applyGain (0.1f);
-        juce::AudioBuffer<float> output (2, blockSize);
-
-        for (int block = 0; ! stopping; ++block)
-        {
-            // A slow triangle between 0.2 and 0.8, never at rest.
-            const auto phase = (float) (block % 200) / 100.0f;
-            p.setParameter (index, 0.2f + 0.6f * (phase < 1.0f ? phase : 2.0f - phase));
-            p.process (input.getArrayOfReadPointers(), output.getArrayOfWritePointers(), blockSize, nullptr);
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-    }
-
-    std::atomic<bool> stopping { false };
-    std::thread thread;
 };
 
 std::vector<qvhost::HostEvent> editsOf (const std::vector<qvhost::HostEvent>& events, int index)

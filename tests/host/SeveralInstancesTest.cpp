@@ -6,6 +6,7 @@
 #include "EditorScreenshot.h"
 #include "support/ChainHelpers.h"
 #include "support/EditorShot.h"
+#include "support/HostAudioThread.h"
 #include "support/XServerAtoms.h"
 
 #include <thread>
@@ -26,42 +27,6 @@ const juce::Point<int> inputLevelKnob (638, 637);
 const juce::Point<int> lfoPhaseKnob (712, 447);               // MOD1's, the LFO page shown by default
 const juce::Rectangle<int> eqSwitch (1000, 59, 25, 25);       // the equaliser's power switch
 
-// A host's audio thread for one instance: blocks of quiet noise at about real time.
-class AudioThread
-{
-public:
-    explicit AudioThread (qvhost::HostedPlugin& p) : thread ([this, &p] { run (p); }) {}
-    ~AudioThread() { stop(); }
-
-    void stop()
-    {
-        stopping = true;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    std::atomic<int> blocks { 0 };
-
-private:
-    void run (qvhost::HostedPlugin& p)
-    {
-        auto input = qvhost::makeSignal ("noise", rate, blockSize);
-        input.applyGain (0.1f);
-        juce::AudioBuffer<float> output (2, blockSize);
-
-        while (! stopping)
-        {
-            p.process (input.getArrayOfReadPointers(), output.getArrayOfWritePointers(), blockSize, nullptr);
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-    }
-
-    std::atomic<bool> stopping { false };
-    std::thread thread;
-};
-
 struct Instance
 {
     explicit Instance (Format format) : plugin (loadPlugin (format, rate, blockSize)) {}
@@ -72,7 +37,7 @@ struct Instance
         plugin.reset();
     }
 
-    void play() { audio = std::make_unique<AudioThread> (*plugin); }
+    void play() { audio = std::make_unique<HostAudioThread> (*plugin, rate, blockSize); }
 
     void openEditorAt (int top)
     {
@@ -93,7 +58,7 @@ struct Instance
     }
 
     std::unique_ptr<qvhost::HostedPlugin> plugin;
-    std::unique_ptr<AudioThread> audio;
+    std::unique_ptr<HostAudioThread> audio;
 };
 
 // How many pixels of the area differ between two pictures by more than the rounding of the read-back.

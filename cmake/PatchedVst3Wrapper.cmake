@@ -729,7 +729,45 @@ set(_qv_vst2hostset_new [=[
             return;
 ]=])
 
-qv_replace_checked(_qv_text VST2 hostsetinclude pinlabels statechange vst2pointerhelper vst2pointer vst2hostset)
+# The latency field of the plug-in's record: the host reads it whenever it likes, and the wrapper writes it
+# on whichever thread the latency changed (the plug-in's own message thread for a change the engine found
+# while processing). Each store is atomic, as the host tool's reads are.
+set(_qv_delayresume_old [=[
+            vstEffect.initialDelay = processor->getLatencySamples();
+
+            /** If this plug-in is a synth]=])
+set(_qv_delayresume_new [=[
+            qvStoreInitialDelay (vstEffect, processor->getLatencySamples());
+
+            /** If this plug-in is a synth]=])
+
+set(_qv_delayupdate_old [=[
+                owner.vstEffect.initialDelay = owner.processor->getLatencySamples();
+]=])
+set(_qv_delayupdate_new [=[
+                qvStoreInitialDelay (owner.vstEffect, owner.processor->getLatencySamples());
+]=])
+
+set(_qv_delayhelper_old [=[
+//==============================================================================
+// Ableton Live host specific commands
+]=])
+set(_qv_delayhelper_new [=[
+static void qvStoreInitialDelay (Vst2::AEffect& effect, int samples)
+{
+   #if defined (__GNUC__)
+    __atomic_store_n (&effect.initialDelay, (decltype (effect.initialDelay)) samples, __ATOMIC_RELEASE);
+   #else
+    effect.initialDelay = (decltype (effect.initialDelay)) samples;
+   #endif
+}
+
+//==============================================================================
+// Ableton Live host specific commands
+]=])
+
+qv_replace_checked(_qv_text VST2 hostsetinclude pinlabels statechange vst2pointerhelper vst2pointer vst2hostset
+                   delayresume delayupdate delayhelper)
 file(WRITE "${_qv_vst2_wrapper}" "${_qv_text}")
 
 get_target_property(_qv_vst2_sources juce_audio_plugin_client_VST INTERFACE_SOURCES)

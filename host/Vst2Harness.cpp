@@ -140,7 +140,8 @@ public:
         running = false;
     }
 
-    int getLatencySamples() override { return effect->initialDelay; }
+    // The plug-in may store a new latency from a thread of its own at any time.
+    int getLatencySamples() override { return (int) __atomic_load_n (&effect->initialDelay, __ATOMIC_ACQUIRE); }
 
     void process (const float* const* inputs, float* const* outputs, int numSamples, const Transport* transport) override
     {

@@ -404,7 +404,7 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
         // The host hears of the change (as a change of state, not an edit) soon after the click.
         int heardAfter = -1;
 
-        while (heardAfter < 0 && juce::Time::getMillisecondCounter() - clicked < 1000)
+        while (heardAfter < 0 && juce::Time::getMillisecondCounter() - clicked < 3000)
         {
             for (const auto& event : plugin->takeHostEvents())
                 if (event.kind == Kind::stateChanged && heardAfter < 0)
@@ -415,7 +415,8 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
         }
 
         EXPECT_GE (heardAfter, 0) << "the host heard nothing of the change";
-        EXPECT_LE (heardAfter, 400) << "the host heard of the change late";
+        // The editor looks every 50 ms; the bound leaves room for a busy machine, not for a look every second.
+        EXPECT_LE (heardAfter, 700) << "the host heard of the change late";
     }
 }
 

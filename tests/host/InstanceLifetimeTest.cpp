@@ -57,6 +57,10 @@ TEST_P (InstanceLifetime, InstancesDeletedBeforeTheHostLoopRunsLeaveNothingBehin
     {
         instances.push_back (load());
         ASSERT_NE (instances.back(), nullptr);
+
+        // The latency prepare found reached the host within its own call, not by a request that waits
+        // for its loop.
+        EXPECT_EQ (instances.back()->getLatencySamples(), defaultLatency);
     }
 
     qvhost::runSleepingMessageLoop (500, 20, {});

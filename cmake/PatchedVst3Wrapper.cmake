@@ -144,7 +144,7 @@ static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float ne
 set(_qv_hostsetinclude_old [=[
 #include "../utility/juce_LinuxMessageThread.h"
 ]=])
-set(_qv_hostsetinclude_new "${_qv_hostsetinclude_old}#include \"${PROJECT_SOURCE_DIR}/src/processor/HostParameterSet.h\"\n")
+set(_qv_hostsetinclude_new "${_qv_hostsetinclude_old}#include \"${PROJECT_SOURCE_DIR}/src/processor/HostParameterSet.h\"\n#include \"${PROJECT_SOURCE_DIR}/src/processor/PublishedLatency.h\"\n")
 
 set(_qv_normalised_old [=[
         bool setNormalized (Vst::ParamValue v) override
@@ -631,6 +631,30 @@ set(_qv_factoryhost_new [=[
             hostApplication->getName (name);
 ]=])
 
+# The latency reaches the host through the processor's published copy (src/processor/PublishedLatency.h):
+# the framework's own field is a plain int that the plug-in may write on its message thread while the
+# host reads it here on its own.
+set(_qv_hostlatency_old [=[
+        return (Steinberg::uint32) jmax (0, getPluginInstance().getLatencySamples());
+]=])
+set(_qv_hostlatency_new [=[
+        return (Steinberg::uint32) jmax (0, qv::latencyForHost (getPluginInstance()));
+]=])
+
+set(_qv_changedlatency_old [=[
+            auto latencySamples = pluginInstance->getLatencySamples();
+]=])
+set(_qv_changedlatency_new [=[
+            auto latencySamples = qv::latencyForHost (*pluginInstance);
+]=])
+
+set(_qv_installlatency_old [=[
+            lastLatencySamples = pluginInstance->getLatencySamples();
+]=])
+set(_qv_installlatency_new [=[
+            lastLatencySamples = qv::latencyForHost (*pluginInstance);
+]=])
+
 # Replaces each pair's old text with its new one in `text_var`; a text not found fails the configure, so a
 # wrapper of another JUCE version is never built half-patched.
 function(qv_replace_checked text_var wrapper_name)
@@ -650,7 +674,7 @@ endfunction()
 qv_replace_checked(_qv_text VST3 vstw ccnk bankfields list comp trailer notify hostsetinclude normalised program flag flagscope
                    runloop vst3pointerhelper vst3pointer hostthreadstate hostthreadquery hostthreadhelper gestures
                    restartrequest restartcall controllerterminate createview componentterminate setactive
-                   setcomponentstate factoryhost)
+                   setcomponentstate factoryhost hostlatency changedlatency installlatency)
 file(WRITE "${_qv_wrapper}" "${_qv_text}")
 
 set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES
@@ -737,7 +761,7 @@ set(_qv_delayresume_old [=[
 
             /** If this plug-in is a synth]=])
 set(_qv_delayresume_new [=[
-            qvStoreInitialDelay (vstEffect, processor->getLatencySamples());
+            qvStoreInitialDelay (vstEffect, qv::latencyForHost (*processor));
 
             /** If this plug-in is a synth]=])
 
@@ -745,7 +769,7 @@ set(_qv_delayupdate_old [=[
                 owner.vstEffect.initialDelay = owner.processor->getLatencySamples();
 ]=])
 set(_qv_delayupdate_new [=[
-                qvStoreInitialDelay (owner.vstEffect, owner.processor->getLatencySamples());
+                qvStoreInitialDelay (owner.vstEffect, qv::latencyForHost (*owner.processor));
 ]=])
 
 set(_qv_delayhelper_old [=[

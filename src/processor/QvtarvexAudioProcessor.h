@@ -2,6 +2,7 @@
 
 #include "PluginSettingState.h"
 #include "HostBlockPlayHead.h"
+#include "PublishedLatency.h"
 #include "QvParamBase.h"
 #include "../engine/QvTarvex_MainEngine.h"
 
@@ -10,6 +11,7 @@
 class QvtarvexAudioProcessor : public juce::AudioProcessor,
                                public QvParamBase,
                                public PluginSettingState,
+                               public qv::PublishedLatency,
                                private juce::MultiTimer,
                                private juce::AsyncUpdater
 {
@@ -24,6 +26,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     double getTailLengthSeconds() const override { return 1.0; }
+    int getPublishedLatency() const noexcept override { return reportedLatency.load(); }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }

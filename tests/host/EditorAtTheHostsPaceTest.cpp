@@ -2,7 +2,7 @@
 // X input: the host plays automation on its audio thread and saves when it likes. Undo takes back the
 // user's own clicks and nothing the automation did; an undone type pick leaves every type's remembered
 // controls as they were; a drawing saved at once is in the state; a type picked at once restores.
-#include "support/ChainHelpers.h"
+#include "support/SavedStates.h"
 #include "support/HostAudioThread.h"
 #include "EditorInput.h"
 #include "effects/FxTypeInfoTable.h"
@@ -55,27 +55,14 @@ std::vector<qvhost::HostEvent> editsOf (const std::vector<qvhost::HostEvent>& ev
 
 juce::String savedPresetName (qvhost::HostedPlugin& plugin)
 {
-    const auto state = plugin.getState();
-    const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
-    const auto from = bytes.find ("<QVTARVEX");
-
-    if (from == std::string::npos)
-        return {};
-
-    auto xml = juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) (bytes.find ('\0', from) - from)));
+    const auto xml = stateElement (plugin.getState());
     return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String();
 }
 
 // The break points of MOD1's envelope in a saved state.
 int savedEnvelopePoints (const juce::MemoryBlock& state)
 {
-    const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
-    const auto from = bytes.find ("<QVTARVEX");
-
-    if (from == std::string::npos)
-        return -1;
-
-    auto xml = juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) (bytes.find ('\0', from) - from)));
+    const auto xml = stateElement (state);
     const auto* mod1 = xml != nullptr ? xml->getChildByName ("parent") : nullptr;
     return mod1 != nullptr ? mod1->getNumChildElements() : -1;
 }

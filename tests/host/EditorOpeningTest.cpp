@@ -11,18 +11,6 @@ namespace
 {
 // The state element of a saved state: whatever a format wraps around it, one line of text ended by a
 // zero byte.
-std::unique_ptr<juce::XmlElement> stateElement (const juce::MemoryBlock& state)
-{
-    const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
-    const auto from = bytes.find ("<QVTARVEX");
-
-    if (from == std::string::npos)
-        return {};
-
-    const auto to = bytes.find ('\0', from);
-    return juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) ((to == std::string::npos ? bytes.size() : to) - from)));
-}
-
 // A page tree as the envelope page writes it: points by position, the module preset's name, no file.
 juce::XmlElement* randomEnvelopeTree (juce::Random& r)
 {

@@ -73,6 +73,26 @@ juce::String bandState (qvhost::HostedPlugin& p)
 
     return s.trim();
 }
+
+// The same switches as the plug-in itself holds them, from its saved state. The host's copy of a switch
+// has three writers in the framework's hosting (the host's own sets, the plug-in's edits reported from
+// the plug-in's thread, the values handed over with a block) and keeps whichever arrives last, which
+// after two threads' storm of sets need not be the plug-in's value.
+juce::String playedBandState (qvhost::HostedPlugin& p)
+{
+    const auto xml = stateElement (p.getState());
+
+    if (xml == nullptr)
+        return "no state";
+
+    juce::String s;
+
+    for (auto* band : { "low", "mid", "high" })
+        s << (xml->getDoubleAttribute (juce::String ("xover_") + band + "_solo") > 0.5 ? "S" : "-")
+          << (xml->getDoubleAttribute (juce::String ("xover_") + band + "_mute") > 0.5 ? "M" : "-") << " ";
+
+    return s.trim();
+}
 } // namespace
 
 class ParameterThreadSafety : public EachFormat {};
@@ -144,9 +164,9 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
     // Once both threads have stopped and the message thread has caught up, one solo at most is on and
     // it is the only band that plays.
     p->pumpMessages (100);
-    const auto state = bandState (*p);
+    const auto state = playedBandState (*p);
     const auto solos = state.retainCharacters ("S").length();
-    EXPECT_LE (solos, 1) << state;
+    EXPECT_LE (solos, 1) << state << " (the host shows " << bandState (*p) << ")";
 
     // The interlock still works once the storm is over. The framework's parameter state may have lost
     // one of two simultaneous changes of a switch (it compares and stores a parameter's value in two
@@ -160,14 +180,31 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
     }
 
     p->pumpMessages (50);
-    ASSERT_EQ (bandState (*p), "-- -- --");
-    p->setParameter (interlock[2], 1.0f);   // mid solo
 
-    // The interlock answers at the plug-in's next poll, late on a busy machine.
-    for (int pauses = 0; pauses < 100 && bandState (*p) != "-M S- -M"; ++pauses)
-        p->pumpMessages (20);
+    // Then each move, answered before the next, leaves the bands as the interlock's rules say, in the
+    // plug-in and in the host. (A row the plug-in's thread runs for a move of the storm may write its
+    // result just after a host thread set the same switch again; moves made at this pace leave no row
+    // behind them.)
+    struct Move { const char* id; float value; const char* bands; };
+    const Move moves[] = {
+        { "xover_low_solo", 1.0f, "S- -M -M" },  { "xover_low_solo", 0.0f, "-- -- --" },
+        { "xover_mid_mute", 1.0f, "-- -M --" },  { "xover_mid_solo", 1.0f, "-M S- -M" },
+        { "xover_high_solo", 1.0f, "-M -M S-" }, { "xover_low_mute", 0.0f, "-- -M S-" },
+        { "xover_high_solo", 0.0f, "-- -- --" }, { "xover_high_mute", 1.0f, "-- -- -M" },
+        { "xover_high_mute", 0.0f, "-- -- --" }, { "xover_mid_solo", 1.0f, "-M S- -M" },
+    };
 
-    EXPECT_EQ (bandState (*p), "-M S- -M");
+    for (const auto& move : moves)
+    {
+        p->setParameter (paramIndex (move.id), move.value);
+
+        // The interlock answers at the plug-in's next poll, late on a busy machine.
+        for (int pauses = 0; pauses < 100 && (playedBandState (*p) != move.bands || bandState (*p) != move.bands); ++pauses)
+            p->pumpMessages (20);
+
+        EXPECT_EQ (playedBandState (*p), move.bands) << move.id << " " << move.value;
+        EXPECT_EQ (bandState (*p), move.bands) << move.id << " " << move.value;
+    }
 }
 
 TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)

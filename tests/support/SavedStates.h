@@ -107,6 +107,19 @@ inline SavedState defaultsWithSwitches (const juce::String& name, const XoverCom
     return savedStateOf (name, std::move (values), switches);
 }
 
+// The plug-in's state element in a chunk as the plug-in writes it; null when there is none.
+inline std::unique_ptr<juce::XmlElement> stateElement (const juce::MemoryBlock& state)
+{
+    const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
+    const auto from = bytes.find ("<QVTARVEX");
+
+    if (from == std::string::npos)
+        return {};
+
+    const auto to = bytes.find ('\0', from);
+    return juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) ((to == std::string::npos ? bytes.size() : to) - from)));
+}
+
 // The names of the parameters whose value differs from the state's; empty when all 610 match.
 inline juce::StringArray valuesDifferingFrom (qvhost::HostedPlugin& plugin, const SavedState& state)
 {

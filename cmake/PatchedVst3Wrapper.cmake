@@ -300,15 +300,14 @@ set(_qv_vst3pointer_new [=[
 # host's context (which in JUCE's hosting is the instance's handler too) alive past the instance, so a
 # request could run for an instance already deleted.
 #
-# Now an edit made off the host's thread reaches the host through the audio process call, as one from the
-# audio thread does. A restart request or dirty mark made during one of the host's calls on its UI thread
-# (processing switched on, the handler set, a view made, a parameter read or set, the controller's state
-# set) goes to the host before that call returns; one made while a view is attached goes through the
-# message thread, which is then the host's. Only a request that arises on a thread of the plug-in's own
-# while no view is attached (a latency change after automation, with the editor closed) still comes from
-# the wrapper's thread: the VST3 interface gives a plug-in on Linux no other way to reach the host then, and
-# a host needs the new latency. Such a call never overlaps the host's withdrawal of the handler or its
-# terminate, and comes never after them. The factory keeps no host context (each instance receives it in
+# Now a restart request or dirty mark made during one of the host's calls on its UI thread (processing
+# switched on, the handler set, a view made, a parameter read or set, the controller's state set) goes to
+# the host before that call returns; one made while a view is attached goes through the message thread,
+# which is then the host's. Only what arises on a thread of the plug-in's own while no view is attached (a
+# latency change after automation, the crossover interlock's answer to a host's set, with the editor
+# closed) still comes from the wrapper's thread: the VST3 interface gives a plug-in on Linux no other way
+# to reach the host then, and a host needs the new latency and values. Such a call never overlaps the
+# host's withdrawal of the handler or its terminate, and comes never after them. The factory keeps no host context (each instance receives it in
 # initialize), and the component lets the host's application go at its termination.
 set(_qv_hostthreadstate_old [=[
     void assertHostMessageThread()
@@ -523,13 +522,7 @@ set(_qv_restartcall_new [=[
 
     void restartComponentOnMessageThread (int32 flags) override
     {
-        if (qvIsHostUiThread())
-        {
-            callComponentHandler (flags);
-            return;
-        }
-
-        const std::lock_guard<std::mutex> lock { handlerLock };
+        const auto lock = lockHandlerOffHostThread();
         callComponentHandler (flags);
     }
 

@@ -23,8 +23,8 @@
 // The alerts it showed close with it.
 //
 // Timers: 0 stores the size 500 ms after the last resize; 1 copies an envelope page the user changed
-// into the processor and tells the host, looking every 50 ms; 4 ends the 50 ms busy time of a preset command; 5 feeds the meters every 40 ms;
-// 6 mirrors the exponential-depth flag into the menu bar 100 ms after a load.
+// into the processor and tells the host, looking every 50 ms; 4 ends the 50 ms busy time of a preset
+// command; 5 feeds the meters every 40 ms; 6 mirrors the exponential-depth flag into the menu bar 100 ms after a load.
 class QvtarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public QvMainMenuHandler,
                                      public juce::Slider::Listener,

@@ -114,15 +114,14 @@ QvTarvex_Fx_UnitPanel::QvTarvex_Fx_UnitPanel (juce::AudioProcessorValueTreeState
     }
 
     sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, prefix + "mix", mixSlider));
-
-    for (int f = 0; f < FxTypeParamValues::numFields; ++f)
-    {
-        const auto suffix = f < FxTypeParamValues::b1 ? "k" + juce::String (f - FxTypeParamValues::k1 + 1)
-                          : f < FxTypeParamValues::mix ? "b" + juce::String (f - FxTypeParamValues::b1 + 1)
-                                                       : juce::String ("mix");
-        recordParameters[(size_t) f] = state.getParameter (prefix + suffix);
-    }
     mixSlider.setDoubleClickReturnValue (true, 0.5);
+
+    // The parameters of the remembered record's fields, in field order.
+    const char* const fieldSuffixes[FxTypeParamValues::numFields] { "k1", "k2", "k3", "k4", "b1", "b2", "b3", "b4", "mix" };
+
+    for (size_t f = 0; f < recordParameters.size(); ++f)
+        recordParameters[f] = state.getParameter (prefix + fieldSuffixes[f]);
+
     buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, prefix + "on", powerButton));
     menuAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, prefix + "typ", typeMenu);
 

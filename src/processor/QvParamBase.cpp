@@ -322,7 +322,7 @@ void QvParamBase::randomizeFxSection (bool reset, int slot)
 {
     slot = juce::jlimit (0, 1, slot);
     const auto range = randomRange[fx1Section + slot].load();
-    const int typeIndex = slot == 0 ? 568 : 579;
+    const int typeIndex = fxTypeIndices[slot];
 
     if (randomizeFxType.load())
         randomizeParameter (typeIndex, reset, 1.0f, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #   build-mingw-deps.sh x64|x86 PREFIX
 # Installs into PREFIX/include and PREFIX/lib; does nothing when PREFIX is complete.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 arch="$1"
 prefix="$2"
@@ -33,7 +34,7 @@ ensure_deb_src() {
         grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
             | $sudo_cmd tee /etc/apt/sources.list.d/qv-deb-src.list >/dev/null
     fi
-    $sudo_cmd apt-get update -qq
+    qv_apt_get update -qq >&2
 }
 
 # Unpacks a Debian source package once; prints its folder. Tries each version the source lists offer,

@@ -5,13 +5,13 @@
 # tools that fetch and build Debian source packages. Safe to run again.
 #   install-cross-deps.sh [windows-x64|windows-x86|linux-i386 ...]   (default: all)
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(windows-x64 windows-x86 linux-i386)
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-export DEBIAN_FRONTEND=noninteractive
 
 packages=(dpkg-dev patch xvfb xauth)
 needs_i386=0
@@ -31,7 +31,7 @@ done
 updated=0
 if [ $needs_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo_cmd dpkg --add-architecture i386
-    $sudo_cmd apt-get update -qq
+    qv_apt_get update -qq
     updated=1
 fi
 
@@ -41,6 +41,6 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-    [ $updated -eq 1 ] || $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    [ $updated -eq 1 ] || qv_apt_get update -qq
+    qv_apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need (clang, its sanitizer and fuzzer
 # runtimes, lld and llvm-symbolizer for scripts/fuzz.sh). Safe to run again.
 set -euo pipefail
+source "$(dirname "$0")/lib/apt.sh"
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
@@ -21,9 +22,6 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    qv_apt_get update -qq
+    qv_apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -202,7 +202,7 @@ bool EditorHand::doubleClick (juce::Point<int> at)
 
 bool EditorHand::drag (juce::Point<int> from, juce::Point<int> delta)
 {
-    if (! isReady() || ! move (from) || ! press (1, true))
+    if (! pressAt (from))
         return false;
 
     // A few pixels a step, as a hand moves, so that every framework drag mode sees a path.
@@ -211,11 +211,27 @@ bool EditorHand::drag (juce::Point<int> from, juce::Point<int> delta)
 
     for (int i = 1; i <= steps; ++i)
         if (! move (from + juce::Point<int> (delta.x * i / steps, delta.y * i / steps)))
-            return press (1, false) && false;
+            return release() && false;
+
+    return release();
+}
+
+bool EditorHand::pressAt (juce::Point<int> at)
+{
+    if (! isReady() || ! move (at) || ! press (1, true))
+        return false;
+
+    lastPressAt = at;
+    return true;
+}
+
+bool EditorHand::release()
+{
+    if (! isReady())
+        return false;
 
     const auto ok = press (1, false);
     lastClickTime = juce::Time::getMillisecondCounter();
-    lastPressAt = from;
     return ok;
 }
 

@@ -29,6 +29,11 @@ public:
     // Presses the left button at `from`, moves by `delta` a few pixels at a time and lets go at the end.
     bool drag (juce::Point<int> from, juce::Point<int> delta);
 
+    // A drag in parts: the left button pressed at `at` and held while moveTo moves and wait rests, then
+    // let go.
+    bool pressAt (juce::Point<int> at);
+    bool release();
+
     // notches above 0 turn the wheel up (away from the user), below 0 down, one notch at a time.
     bool wheel (juce::Point<int> at, int notches);
 

@@ -91,6 +91,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
         mainPanel->setModSlotTree (slot, audioProcessor.getModSlotTree (slot));
 
     audioProcessor.stateRestored.addChangeListener (&restoreListener);
+    addMouseListener (&handWatcher, true);
 
     // A host that saves right after an edit of a page (ctrl+s) finds the edit in the state.
     audioProcessor.beforeStateIsWritten = [this]
@@ -137,6 +138,8 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
         stopTimer (id);
 
     audioProcessor.stateRestored.removeChangeListener (&restoreListener);
+    removeMouseListener (&handWatcher);
+    audioProcessor.setHandDown (false);
     envelopeRequest.removeListener (this);
     saveChooser.reset();
 

@@ -111,6 +111,17 @@ private:
         QvtarvexAudioProcessorEditor& editor;
     };
 
+    // Hears every press and release on the window and its controls and tells the processor, which
+    // keeps what one press changes in one undo step (a drag with the hand resting, a stroke across a
+    // step grid).
+    struct HandWatcher : public juce::MouseListener
+    {
+        explicit HandWatcher (QvtarvexAudioProcessor& p) : processor (p) {}
+        void mouseDown (const juce::MouseEvent&) override { processor.setHandDown (true); }
+        void mouseUp (const juce::MouseEvent&) override { processor.setHandDown (false); }
+        QvtarvexAudioProcessor& processor;
+    };
+
     void stateRestored();
     // Hands the pages the user changed to the processor; true when one of them was handed over.
     bool handPageTreesToProcessor();
@@ -136,6 +147,7 @@ private:
     void showMessage (juce::MessageBoxIconType icon, const juce::String& message);
 
     RestoreListener restoreListener { *this };
+    HandWatcher handWatcher { audioProcessor };
     int restoreCountSeen = 0;
     bool pageChangeUntold = false;   // a page edit handed over outside the timer, for it to tell the host
     juce::File ownPresetFile;                       // the last preset file this editor loaded or saved

@@ -332,6 +332,7 @@ void QvtarvexAudioProcessorEditor::writePreset (const juce::File& zip, const juc
     if (written)
     {
         ownPresetFile = zip;
+        audioProcessor.dropPendingPresetMark();
 
         if (becomesCurrent)
             audioProcessor.lastSaveFolder = zip.getParentDirectory().getFullPathName();

@@ -71,8 +71,10 @@ void QvParamBase::createParameters()
     paramIdentifiers.clear();
     parametersByIndex.clear();
     lastRawValues = std::make_unique<std::atomic<float>[]> ((size_t) QvParamTable::numParams);
+    hostChangeCounts = std::make_unique<std::atomic<juce::uint32>[]> ((size_t) QvParamTable::numParams);
     openStep.before.assign ((size_t) QvParamTable::numParams, std::numeric_limits<float>::quiet_NaN());
     openStep.after.assign ((size_t) QvParamTable::numParams, 0.0f);
+    openStep.hostChangesAfter.assign ((size_t) QvParamTable::numParams, 0);
 
     for (int i = 0; i < QvParamTable::numParams; ++i)
     {
@@ -86,6 +88,7 @@ void QvParamBase::createParameters()
         parameterState->addParameterListener (id, this);
         paramIdList.add (id);
         lastRawValues[(size_t) i].store (rawDefault);
+        hostChangeCounts[(size_t) i].store (0);
         paramIdentifiers.emplace_back (id);
         parametersByIndex.push_back (parameterState->getParameter (id));
 
@@ -387,6 +390,12 @@ void QvParamBase::noteParameterValue (int paramIndex, float raw) noexcept
         lastRawValues[(size_t) paramIndex].store (raw, std::memory_order_relaxed);
 }
 
+void QvParamBase::noteHostChange (int paramIndex) noexcept
+{
+    if (hostChangeCounts != nullptr && juce::isPositiveAndBelow (paramIndex, QvParamTable::numParams))
+        hostChangeCounts[(size_t) paramIndex].fetch_add (1, std::memory_order_relaxed);
+}
+
 void QvParamBase::noteUserChange (int paramIndex, float raw)
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
@@ -409,6 +418,7 @@ void QvParamBase::noteUserChange (int paramIndex, float raw)
     }
 
     openStep.after[i] = raw;
+    openStep.hostChangesAfter[i] = hostChangeCounts[i].load (std::memory_order_relaxed);
 }
 
 void QvParamBase::beginNewTransaction()
@@ -422,7 +432,7 @@ void QvParamBase::beginNewTransaction()
             const auto i = (size_t) index;
 
             if (openStep.before[i] != openStep.after[i])
-                edits.push_back ({ index, openStep.before[i], openStep.after[i] });
+                edits.push_back ({ index, openStep.before[i], openStep.after[i], openStep.hostChangesAfter[i] });
 
             openStep.before[i] = std::numeric_limits<float>::quiet_NaN();
         }
@@ -460,32 +470,31 @@ void QvParamBase::clearUndoHistory()
 
 void QvParamBase::replayEdits (const std::vector<Edit>& edits, bool toBefore)
 {
-    const auto isType = [] (int index) { return index == fxTypeIndices[0] || index == fxTypeIndices[1]; };
-
-    for (const bool typesPass : { true, false })
+    // In any order: a control set while another effect type is still selected is filed under that type,
+    // and the step's replay puts every record back afterwards.
+    for (const auto& e : edits)
     {
-        for (const auto& e : edits)
-        {
-            if (isType (e.index) != typesPass)
-                continue;
+        auto* param = parameterAt (e.index);
 
-            auto* param = parameterAt (e.index);
+        if (param == nullptr)
+            continue;
 
-            if (param == nullptr)
-                continue;
+        // A parameter the host changed since the step is the host's, even where it holds the step's
+        // value again; one that holds neither the value the step left nor the one an undo of it put
+        // back is too.
+        if (hostChangeCounts[(size_t) e.index].load (std::memory_order_relaxed) != e.hostChanges)
+            continue;
 
-            // The value the step left (or an undo of it put back); anything else is the host's since.
-            const auto left = toBefore ? e.after : e.before;
-            const auto current = param->convertFrom0to1 (param->getValue());
+        const auto left = toBefore ? e.after : e.before;
+        const auto current = param->convertFrom0to1 (param->getValue());
 
-            if (! juce::approximatelyEqual (current, left))
-                continue;
+        if (! juce::approximatelyEqual (current, left))
+            continue;
 
-            const auto target = toBefore ? e.before : e.after;
+        const auto target = toBefore ? e.before : e.after;
 
-            if (current != target)
-                param->setValueNotifyingHost (param->convertTo0to1 (target));
-        }
+        if (current != target)
+            param->setValueNotifyingHost (param->convertTo0to1 (target));
     }
 }
 

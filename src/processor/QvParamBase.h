@@ -17,10 +17,11 @@
 // the user's changes to noteUserChange before the engine hears them. A step holds, for each parameter
 // the user changed, its value before the first change and after the last, and what the step changed of
 // the records that the processor keeps beside the parameters (each effect type's remembered controls).
-// Undo and redo set the effect types first, so that the controls after them are filed under the type
-// they belong to, then put the records back as they were before or after the step. A parameter that
-// the host has moved since the step left it keeps the host's value: undo and redo never write over
-// automation, and the history holds no step that only automation made.
+// Undo and redo put the step's parameters back, then the records as they were before or after the step
+// (so a control set while another effect type was still selected leaves no trace). A parameter that
+// the host has changed since the user's last change of it in the step keeps the host's value, whatever
+// that value is (a two-state switch the host moved back holds the step's value again): undo and redo
+// never write over automation, and the history holds no step that only automation made.
 class QvParamBase : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -60,6 +61,9 @@ public:
     // Drops the history and the step still open (a new instance, a state the host loaded). Message thread.
     void clearUndoHistory();
 
+    // True while the user's latest changes are in a step not yet closed. Message thread.
+    bool hasOpenUndoStep() const noexcept { return openStep.open; }
+
     // A change the user made on the message thread, before the engine hears it: raw is the new value in
     // the parameter's own range.
     void noteUserChange (int paramIndex, float raw);
@@ -67,7 +71,11 @@ public:
     // Any change, on whatever thread: the value the next user change starts from.
     void noteParameterValue (int paramIndex, float raw) noexcept;
 
-    // The effect-type parameters, which undo and redo set before the rest.
+    // A change that is not the user's (the host's, on whatever thread), but for undo and redo putting
+    // values back: undo and redo leave that parameter alone in every step made before it.
+    void noteHostChange (int paramIndex) noexcept;
+
+    // The effect-type parameters of the two slots.
     static constexpr int fxTypeIndices[2] { 568, 579 };
 
     // The crossover solo/mute interlock, band 0 low, 1 mid, 2 high; message thread only. The listener
@@ -153,11 +161,12 @@ private:
     struct Edit
     {
         int index;
-        float before, after;   // raw
+        float before, after;           // raw
+        juce::uint32 hostChanges = 0;  // the parameter's count of host changes at the user's last change
     };
 
-    // Puts a step's parameters at their values before (undo) or after it, the effect types first; one the
-    // host moved since the step left it keeps the host's value.
+    // Puts a step's parameters at their values before (undo) or after it; one the host changed since
+    // keeps the host's value.
     void replayEdits (const std::vector<Edit>& edits, bool toBefore);
 
     static constexpr int numXoverSwitches = 6;
@@ -201,13 +210,18 @@ private:
     // Each parameter's last raw value as the listener heard it, on any thread.
     std::unique_ptr<std::atomic<float>[]> lastRawValues;
 
+    // How often the host has changed each parameter, counted on any thread.
+    std::unique_ptr<std::atomic<juce::uint32>[]> hostChangeCounts;
+
     // The step the user's latest changes are in (message thread): by parameter, the value before the
-    // first change (NaN: untouched) and after the last, and the kept records when it opened.
+    // first change (NaN: untouched) and after the last with the host's count of changes then, and the
+    // kept records when it opened.
     struct OpenStep
     {
         bool open = false;
         std::vector<int> touched;
         std::vector<float> before, after;
+        std::vector<juce::uint32> hostChangesAfter;
         std::vector<float> recordsBefore;
     } openStep;
 

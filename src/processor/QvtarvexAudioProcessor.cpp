@@ -228,6 +228,8 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
 
     if (fromUser)
         noteUserChange (index, value);
+    else if (! (onMessageThread && isReplayingHistory()))
+        noteHostChange (index);
 
     engine->setParameter (index, value);
     noteParameterValue (index, value);
@@ -286,13 +288,50 @@ void QvtarvexAudioProcessor::restartChangeTimers()
     startTimer (undoGroupTimer, 60);
 }
 
+void QvtarvexAudioProcessor::setHandDown (bool down)
+{
+    if (down == handDown)
+        return;
+
+    handDown = down;
+    stopTimer (undoGroupTimer);
+
+    if (down)
+        beginNewTransaction();
+    else
+        startTimer (undoGroupTimer, 60);
+}
+
+bool QvtarvexAudioProcessor::isUndoHistorySettled() const
+{
+    return ! hasOpenUndoStep() && ! isTimerRunning (clearUndoTimer) && ! historyClearPending.load();
+}
+
+bool QvtarvexAudioProcessor::isPresetMarkPending() const
+{
+    return isTimerRunning (presetModifiedTimer) || hostChangePending.load();
+}
+
+void QvtarvexAudioProcessor::dropPendingPresetMark()
+{
+    hostChangePending = false;
+    stopTimer (presetModifiedTimer);
+}
+
 void QvtarvexAudioProcessor::timerCallback (int timerID)
 {
     switch (timerID)
     {
         case undoGroupTimer:
-            beginNewTransaction();
             stopTimer (undoGroupTimer);
+
+            // A hand still down keeps its step open until its release. A release the editor never saw
+            // (the control pressed went away meanwhile) shows in the pointer itself.
+            if (handDown && juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
+                break;
+
+            handDown = false;
+            beginNewTransaction();
             break;
 
         case automationPollTimer:

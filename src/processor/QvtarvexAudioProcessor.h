@@ -77,6 +77,22 @@ public:
     std::function<void()> beforeStateIsWritten;
     void setModDepExp (bool on);
 
+    // The user's hand on the editor, from a press to its release (message thread). What one press
+    // changes is one undo step however long the hand rests: the press closes the step before it, and
+    // the step closes 60 ms after the release or the last change, whichever is later.
+    void setHandDown (bool down);
+
+    // True once every change so far is in a closed undo step and a new instance's history is cleared:
+    // an undo then takes back exactly the last step. Message thread.
+    bool isUndoHistorySettled() const;
+
+    // True while a modified mark is on its way to the preset's name. Message thread.
+    bool isPresetMarkPending() const;
+
+    // A preset was just written or loaded: the modified mark still on its way from the edits before it
+    // does not land on its name. A load calls it on whichever thread it runs.
+    void dropPendingPresetMark();
+
     // Tells the host that the state it saves changed outside the parameters (the exponential-depth
     // switch, the preset name or folder, an envelope page), so that it marks the project as changed:
     // the user's own changes only, never a restore. Message thread.
@@ -141,6 +157,8 @@ private:
     // Set by parameter changes off the message thread (host automation); the poll then starts the
     // preset-modified timer on the message thread, so the audio thread takes no timer lock.
     std::atomic<bool> hostChangePending { false };
+
+    bool handDown = false;   // message thread: see setHandDown
 
     // Above 0 while a state the host hands over is loaded, on whichever thread: its changes are the host's.
     std::atomic<int> hostRestores { 0 };

@@ -214,8 +214,7 @@ bool QvtarvexAudioProcessor::setStateFromXml (const juce::XmlElement* xml)
 
     // An edit made just before the load belonged to what the load replaced: its modified mark, still
     // on its way, must not land on the loaded preset's name.
-    hostChangePending = false;
-    stopTimer (presetModifiedTimer);
+    dropPendingPresetMark();
 
     // The user's load (a preset, a paste) closes its undo step as an edit does.
     if (hostRestores.load() == 0 && juce::MessageManager::existsAndIsCurrentThread())

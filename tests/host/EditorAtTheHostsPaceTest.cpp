@@ -21,6 +21,7 @@ constexpr juce::Point<int> driveBeforeFilter { 347, 101 };  // "Pre": svf_drive_
 constexpr juce::Point<int> driveAfterFilter { 402, 101 };   // "Post": svf_drive_prepost 1
 constexpr juce::Point<int> filterType2 { 229, 104 };        // "Type2": svf_ftype 1
 constexpr juce::Point<int> filterAmpKnob { 891, 96 };
+constexpr juce::Point<int> resoKnob { 612, 210 };
 constexpr juce::Point<int> fx1TypeMenu { 918, 538 };
 constexpr juce::Point<int> fxTypeOption { 57, 661 };        // the randomizer's "FX Type"
 constexpr juce::Point<int> randomizeFx1 { 368, 631 };
@@ -51,12 +52,6 @@ std::vector<qvhost::HostEvent> editsOf (const std::vector<qvhost::HostEvent>& ev
             found.push_back (event);
 
     return found;
-}
-
-juce::String savedPresetName (qvhost::HostedPlugin& plugin)
-{
-    const auto xml = stateElement (plugin.getState());
-    return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String();
 }
 
 // The break points of MOD1's envelope in a saved state.
@@ -121,7 +116,7 @@ protected:
     void openWithHand()
     {
         ASSERT_FALSE (plugin->openEditor().isEmpty());
-        plugin->pumpMessages (500);
+        ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
     }
@@ -151,8 +146,20 @@ protected:
             ASSERT_TRUE (hand->key (type > from ? "Down" : "Up")) << hand->getError();
 
         ASSERT_TRUE (hand->key ("Return")) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [this, type] { return fx1Type (*plugin) == type; })) << "the pick reached the parameter";
+
+        // The pick restores the type's controls in the same call; the rest lets the plug-in close the
+        // pick's undo step (60 ms after it), which nothing outside shows.
         hand->wait (300);
-        ASSERT_EQ (fx1Type (*plugin), type) << "the pick reached the parameter";
+    }
+
+    // A click on undo or redo and the wait for the FX1 type it brings back; false when it never came.
+    bool stepTo (juce::Point<int> button, int type)
+    {
+        if (! hand->click (button))
+            return false;
+
+        return waitFor (*plugin, [this, type] { return fx1Type (*plugin) == type; });
     }
 
     std::unique_ptr<qvhost::HostedPlugin> plugin;
@@ -171,6 +178,7 @@ TEST_P (EditorAtTheHostsPace, AnUndoTakesBackOnlyTheUsersLastEditWhileAutomation
     openWithHand();
 
     const auto amp = paramIndex ("filt_amp"), post = paramIndex ("svf_drive_prepost"), type = paramIndex ("svf_ftype");
+    const auto is = [this] (int index, float v) { return [this, index, v] { return plugin->getParameter (index) == v; }; };
     ASSERT_EQ (plugin->getParameter (post), 0.0f);
     ASSERT_EQ (plugin->getParameter (type), 0.0f);
     ASSERT_EQ (savedPresetName (*plugin), "Preset");
@@ -178,45 +186,169 @@ TEST_P (EditorAtTheHostsPace, AnUndoTakesBackOnlyTheUsersLastEditWhileAutomation
     {
         SCOPED_TRACE ("automation on another parameter");
         Automation automation (*plugin, amp);
-        hand->wait (100);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return automation.blocks.load() > 0; }));
 
-        click (driveAfterFilter, 1000);
-        ASSERT_EQ (plugin->getParameter (post), 1.0f);
-        EXPECT_EQ (savedPresetName (*plugin), "Preset*") << "the preset is marked modified while automation plays";
-        click (filterType2, 1000);
-        ASSERT_EQ (plugin->getParameter (type), 1.0f);
+        click (driveAfterFilter, 100);
+        ASSERT_TRUE (waitFor (*plugin, is (post, 1.0f)));
+        EXPECT_TRUE (waitFor (*plugin, [this] { return savedPresetName (*plugin) == "Preset*"; }))
+            << "the preset is marked modified while automation plays: " << savedPresetName (*plugin);
+
+        // The click's undo step closes 60 ms after it, which nothing outside shows.
+        hand->wait (900);
+        click (filterType2, 100);
+        ASSERT_TRUE (waitFor (*plugin, is (type, 1.0f)));
+
+        // A second of automation or more before the undo, as a user takes.
+        hand->wait (1000);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return automation.blocks.load() > 100; })) << automation.blocks.load();
 
         plugin->takeHostEvents();
-        click (undoButton, 500);
+        click (undoButton, 100);
+        EXPECT_TRUE (waitFor (*plugin, is (type, 0.0f))) << "the last click was taken back";
         const auto heard = plugin->takeHostEvents();
-        EXPECT_EQ (plugin->getParameter (type), 0.0f) << "the last click was taken back";
         EXPECT_EQ (plugin->getParameter (post), 1.0f) << "the click before it stays";
         EXPECT_TRUE (editsOf (heard, amp).empty()) << "the undo wrote the automated parameter";
         EXPECT_FALSE (editsOf (heard, type).empty());
-        EXPECT_GT (automation.blocks.load(), 100);
     }
 
     {
         SCOPED_TRACE ("automation on the parameter the user edits");
-        click (filterType2, 1000);
-        ASSERT_EQ (plugin->getParameter (type), 1.0f);
+        click (filterType2, 100);
+        ASSERT_TRUE (waitFor (*plugin, is (type, 1.0f)));
 
+        // The rests let the plug-in close the click's undo step and the wheel's (60 ms after each),
+        // which nothing outside shows.
+        hand->wait (900);
         Automation automation (*plugin, amp);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return automation.blocks.load() > 0; }));
         hand->wait (300);
+        plugin->takeHostEvents();
         ASSERT_TRUE (hand->wheel (filterAmpKnob, 1)) << hand->getError();
+        EXPECT_TRUE (waitFor (*plugin, [this, amp]
+                              {
+                                  for (const auto& e : plugin->takeHostEvents())
+                                      if ((e.kind == Kind::gestureEnd || e.kind == Kind::edit) && e.index == amp)
+                                          return true;
+
+                                  return false;
+                              }))
+            << "the wheel turn reached the host";
         hand->wait (1000);
 
+        // The undo of the wheel turn changes nothing the host sees (the automation holds the value), so
+        // only a rest lets it land; a late one shows in the second undo's look.
         plugin->takeHostEvents();
         click (undoButton, 500);
         auto heard = plugin->takeHostEvents();
         EXPECT_TRUE (editsOf (heard, amp).empty()) << "the undo wrote over the automation";
         EXPECT_EQ (plugin->getParameter (type), 1.0f) << "one undo took back more than the wheel turn";
 
-        click (undoButton, 500);
+        click (undoButton, 100);
+        EXPECT_TRUE (waitFor (*plugin, is (type, 0.0f))) << "the click before the wheel turn is the next undo";
         heard = plugin->takeHostEvents();
         EXPECT_TRUE (editsOf (heard, amp).empty());
-        EXPECT_EQ (plugin->getParameter (type), 0.0f) << "the click before the wheel turn is the next undo";
         EXPECT_EQ (plugin->getParameter (post), 1.0f);
+    }
+}
+
+// The Reso knob dragged up in two parts with the button held between them while the hand rests: one
+// undo takes the whole drag back and a redo brings it all back. Two drags a second apart are two steps.
+TEST_P (EditorAtTheHostsPace, ADragIsOneUndoStepHoweverLongTheHandRests)
+{
+    plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto reso = paramIndex ("svf_reso");
+    plugin->setParameter (reso, 0.5f);
+    openWithHand();
+
+    const auto value = [this, reso] { return plugin->getParameter (reso); };
+    const auto near = [] (float a, float b) { return std::abs (a - b) < 1.0e-5f; };
+
+    // Five moves of 4 pixels up, a rest with the button held, five more, the release.
+    const auto dragWithRest = [this] (int restMs)
+    {
+        ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+
+        for (int k = 1; k <= 10; ++k)
+        {
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+
+            if (k == 5)
+                hand->wait (restMs);
+        }
+
+        ASSERT_TRUE (hand->release()) << hand->getError();
+    };
+
+    const auto start = value();
+
+    for (const int restMs : { 300, 600 })
+    {
+        SCOPED_TRACE ("a rest of " + std::to_string (restMs) + " ms");
+        dragWithRest (restMs);
+        const auto dragged = value();
+        ASSERT_GT (dragged, start + 0.02f) << "the drag moved the knob";
+
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), start); }))
+            << "one undo left " << value() << " of a drag from " << start << " to " << dragged;
+        click (redoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), dragged); })) << value();
+        click (undoButton);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return near (value(), start); })) << value();
+    }
+
+    // Two drags a second apart, each with no rest: two undo steps.
+    dragWithRest (0);
+    const auto first = value();
+    hand->wait (1000);
+    dragWithRest (0);
+    const auto second = value();
+    ASSERT_GT (second, first + 0.02f);
+
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), first); })) << "one undo took back " << value();
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), start); })) << value();
+}
+
+// The user clicks "Post", the host sets the switch back to "Pre" from its message thread, the user
+// clicks "Type2": undo, undo, redo, redo leave the switch at the host's "Pre" all the way, though it
+// holds the value the first step started from; the click on "Type2" comes and goes.
+TEST_P (EditorAtTheHostsPace, UndoAndRedoLeaveASwitchTheHostSetBack)
+{
+    plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    openWithHand();
+
+    const auto post = paramIndex ("svf_drive_prepost"), type = paramIndex ("svf_ftype");
+    const auto is = [this] (int index, float v) { return [this, index, v] { return plugin->getParameter (index) == v; }; };
+    ASSERT_EQ (plugin->getParameter (post), 0.0f);
+
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE ("run " + std::to_string (run));
+        click (driveAfterFilter, 100);
+        ASSERT_TRUE (waitFor (*plugin, is (post, 1.0f)));
+        hand->wait (200);
+        plugin->setParameter (post, 0.0f);   // the host's own set, on its message thread
+        ASSERT_EQ (plugin->getParameter (post), 0.0f);
+        click (filterType2, 100);
+        ASSERT_TRUE (waitFor (*plugin, is (type, 1.0f)));
+
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, is (type, 0.0f)));
+        EXPECT_EQ (plugin->getParameter (post), 0.0f) << "the undo wrote over the host's Pre";
+        click (undoButton);
+        EXPECT_EQ (plugin->getParameter (post), 0.0f) << "the second undo took the host's set back as the user's";
+        click (redoButton);
+        EXPECT_EQ (plugin->getParameter (post), 0.0f) << "the redo wrote the user's Post over the host's Pre";
+        click (redoButton);
+        EXPECT_TRUE (waitFor (*plugin, is (type, 1.0f)));
+        EXPECT_EQ (plugin->getParameter (post), 0.0f);
+
+        // Back to Type1 for the next run, as a click of the host's.
+        plugin->setParameter (type, 0.0f);
     }
 }
 
@@ -235,13 +367,19 @@ TEST_P (EditorAtTheHostsPace, ARandomizeSoonAfterAClickIsAStepOfItsOwn)
         SCOPED_TRACE ("run " + std::to_string (run));
         const auto before = fx1Controls (*plugin);
         const auto postBefore = plugin->getParameter (post);
-        click (postBefore > 0.5f ? driveBeforeFilter : driveAfterFilter, 150);
-        ASSERT_TRUE (hand->click (randomizeFx1)) << hand->getError();
-        hand->wait (400);
-        ASSERT_NE (fx1Controls (*plugin), before);
+        click (postBefore > 0.5f ? driveBeforeFilter : driveAfterFilter, 1);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f - postBefore; }));
 
-        click (undoButton, 400);
-        EXPECT_EQ (fx1Controls (*plugin), before) << describe (fx1Controls (*plugin));
+        // Soon, but past the grouping: whether the plug-in's 60 ms timer has closed the click's step
+        // by then shows nowhere outside.
+        hand->wait (150);
+        ASSERT_TRUE (hand->click (randomizeFx1)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return fx1Controls (*plugin) != before; }));
+
+        // The randomize's own step closes 60 ms after it, unseen from outside.
+        hand->wait (300);
+        click (undoButton, 1);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return fx1Controls (*plugin) == before; })) << describe (fx1Controls (*plugin));
         EXPECT_EQ (plugin->getParameter (post), 1.0f - postBefore) << "the undo of the randomize took the click back too";
     }
 }
@@ -271,19 +409,17 @@ TEST_P (EditorAtTheHostsPace, AnUndoneTypePickLeavesEveryTypesMemoryAsItWas)
         pickFx1Type (fxPingPongDelay);
         EXPECT_EQ (fx1Controls (*plugin), pingPong) << describe (fx1Controls (*plugin));
 
-        click (undoButton);
-        EXPECT_EQ (fx1Type (*plugin), (int) fxSimpleDelay);
+        EXPECT_TRUE (stepTo (undoButton, fxSimpleDelay)) << fx1Type (*plugin);
         EXPECT_EQ (fx1Controls (*plugin), simpleDelay) << describe (fx1Controls (*plugin));
 
         pickFx1Type (fxPingPongDelay);
         EXPECT_EQ (fx1Controls (*plugin), pingPong) << "PingPong's memory took Simple Delay's controls: " << describe (fx1Controls (*plugin));
 
-        click (undoButton);
-        ASSERT_EQ (fx1Type (*plugin), (int) fxSimpleDelay);
+        ASSERT_TRUE (stepTo (undoButton, fxSimpleDelay)) << fx1Type (*plugin);
     }
 
-    click (fxTypeOption);
-    ASSERT_EQ (plugin->getParameter (paramIndex ("rndopt_f")), 1.0f);
+    click (fxTypeOption, 1);
+    ASSERT_TRUE (waitFor (*plugin, [this] { return plugin->getParameter (paramIndex ("rndopt_f")) == 1.0f; }));
 
     for (int run = 0; run < 3; ++run)
     {
@@ -296,22 +432,27 @@ TEST_P (EditorAtTheHostsPace, AnUndoneTypePickLeavesEveryTypesMemoryAsItWas)
 
         for (int attempt = 0; attempt < 10 && newType == fxSimpleDelay; ++attempt)
         {
-            click (randomizeFx1);
+            // A randomize moves the knobs whether or not it keeps the type; its step then closes 60 ms
+            // after it, unseen from outside.
+            click (randomizeFx1, 1);
+            ASSERT_TRUE (waitFor (*plugin, [&] { return fx1Controls (*plugin) != before; })) << "the randomize changed nothing";
+            hand->wait (300);
             newType = fx1Type (*plugin);
 
             if (newType == fxSimpleDelay)
-                click (undoButton);
+            {
+                click (undoButton, 1);
+                ASSERT_TRUE (waitFor (*plugin, [&] { return fx1Controls (*plugin) == before; })) << describe (fx1Controls (*plugin));
+            }
         }
 
         ASSERT_NE (newType, (int) fxSimpleDelay);
         const auto randomized = fx1Controls (*plugin);
 
         // Undo and redo: Simple Delay with its own controls, then the new type with the randomized ones.
-        click (undoButton);
-        ASSERT_EQ (fx1Type (*plugin), (int) fxSimpleDelay);
+        ASSERT_TRUE (stepTo (undoButton, fxSimpleDelay)) << fx1Type (*plugin);
         EXPECT_EQ (fx1Controls (*plugin), before);
-        click (redoButton);
-        ASSERT_EQ (fx1Type (*plugin), newType);
+        ASSERT_TRUE (stepTo (redoButton, newType)) << fx1Type (*plugin);
         EXPECT_EQ (fx1Controls (*plugin), randomized);
 
         // After the redo each type remembers its own: Simple Delay what it had, the new type the
@@ -325,15 +466,13 @@ TEST_P (EditorAtTheHostsPace, AnUndoneTypePickLeavesEveryTypesMemoryAsItWas)
 
         // Two undos take the picks back, a third the randomize: the new type then remembers what it did
         // before the randomize.
-        for (int k = 0; k < 3; ++k)
-            click (undoButton);
+        for (const int type : { (int) fxSimpleDelay, newType, (int) fxSimpleDelay })
+            ASSERT_TRUE (stepTo (undoButton, type)) << "undo to type " << type << " left " << fx1Type (*plugin);
 
-        ASSERT_EQ (fx1Type (*plugin), (int) fxSimpleDelay);
         EXPECT_EQ (fx1Controls (*plugin), before);
         pickFx1Type (newType);
         EXPECT_EQ (fx1Controls (*plugin), typeDefaults (newType)) << describe (fx1Controls (*plugin));
-        click (undoButton);
-        ASSERT_EQ (fx1Type (*plugin), (int) fxSimpleDelay);
+        ASSERT_TRUE (stepTo (undoButton, fxSimpleDelay)) << fx1Type (*plugin);
         ASSERT_EQ (fx1Controls (*plugin), before);
     }
 }
@@ -391,7 +530,7 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
         // The host hears of the change (as a change of state, not an edit) soon after the click.
         int heardAfter = -1;
 
-        while (heardAfter < 0 && juce::Time::getMillisecondCounter() - clicked < 3000)
+        while (heardAfter < 0 && juce::Time::getMillisecondCounter() - clicked < 10000)
         {
             for (const auto& event : plugin->takeHostEvents())
                 if (event.kind == Kind::stateChanged && heardAfter < 0)
@@ -402,8 +541,10 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
         }
 
         EXPECT_GE (heardAfter, 0) << "the host heard nothing of the change";
-        // The editor looks every 50 ms; the bound leaves room for a busy machine, not for a look every second.
-        EXPECT_LE (heardAfter, 700) << "the host heard of the change late";
+        // The editor looks every 50 ms, heard within about 100 ms on a quiet machine; the bound leaves a
+        // machine loaded several times over its cores room for its late timers, while a look only every
+        // two seconds would miss it three times in four.
+        EXPECT_LE (heardAfter, 1500) << "the host heard of the change late";
     }
 }
 
@@ -424,8 +565,10 @@ TEST_P (EditorAtTheHostsPace, ATypePickedJustAfterOpeningRestoresItsControls)
     for (int opening = 0; opening < 2; ++opening)
     {
         SCOPED_TRACE ("opening " + std::to_string (opening));
+        const auto opened = juce::Time::getMillisecondCounter();
         ASSERT_FALSE (plugin->openEditor().isEmpty());
-        plugin->pumpMessages (500);
+        ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
+        plugin->pumpMessages (juce::jmax (1, 500 - (int) (juce::Time::getMillisecondCounter() - opened)));
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
 

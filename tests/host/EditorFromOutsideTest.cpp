@@ -1,8 +1,8 @@
 // The open editor as the host sees and hears it, through each format's real window: what a randomize,
 // its undo and redo leave behind, what an editor opened on a random state tells the host (nothing), and
 // which channel each level bar shows.
-#include "support/ChainHelpers.h"
 #include "support/PictureMeasure.h"
+#include "support/SavedStates.h"
 #include "EditorInput.h"
 #include "EditorScreenshot.h"
 
@@ -66,22 +66,24 @@ TEST_P (EditorFromOutside, ARandomizeAndItsUndoAndRedoStayAsTheyLeftTheParameter
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     ASSERT_FALSE (plugin->openEditor().isEmpty());
-    plugin->pumpMessages (500);
+    ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
     qvhost::EditorHand hand (*plugin);
     ASSERT_TRUE (hand.isReady()) << hand.getError();
 
     ASSERT_TRUE (hand.click (fxTypeOption)) << hand.getError();
-    hand.wait (300);
-    ASSERT_EQ (plugin->getParameter (paramIndex ("rndopt_f")), 1.0f);
+    ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (paramIndex ("rndopt_f")) == 1.0f; }));
 
+    // The option's undo step closes 60 ms after the click, which nothing outside shows.
+    hand.wait (300);
     const auto before = allValues (*plugin);
     plugin->takeHostEvents();
     ASSERT_TRUE (hand.click (randomizeFx1)) << hand.getError();
-    hand.wait (300);
+    ASSERT_TRUE (waitFor (*plugin, [&] { return ! differing (before, allValues (*plugin)).empty(); })) << "the randomize changed nothing";
 
+    // Room for what follows the first writes on the loop's next turns.
+    hand.wait (300);
     const auto randomized = allValues (*plugin);
     const auto heard = plugin->takeHostEvents();
-    ASSERT_FALSE (differing (before, randomized).empty());
 
     // Every change reached the host as an edit of its final value.
     for (size_t i = 0; i < before.size(); ++i)
@@ -111,6 +113,7 @@ TEST_P (EditorFromOutside, ARandomizeAndItsUndoAndRedoStayAsTheyLeftTheParameter
     plugin->pumpMessages (200);
     EXPECT_EQ (differing (allValues (*plugin), randomized), "") << "changed by closing the editor";
     ASSERT_FALSE (plugin->openEditor().isEmpty());
+    ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
     plugin->pumpMessages (500);
     EXPECT_EQ (edited (plugin->takeHostEvents()), "") << "edited by opening the editor again";
     EXPECT_EQ (differing (allValues (*plugin), randomized), "") << "changed by opening the editor again";
@@ -118,6 +121,7 @@ TEST_P (EditorFromOutside, ARandomizeAndItsUndoAndRedoStayAsTheyLeftTheParameter
     qvhost::EditorHand secondHand (*plugin);
     ASSERT_TRUE (secondHand.isReady()) << secondHand.getError();
     ASSERT_TRUE (secondHand.click (undoButton)) << secondHand.getError();
+    EXPECT_TRUE (waitFor (*plugin, [&] { return allValues (*plugin) != randomized; })) << "the undo changed nothing";
     secondHand.wait (300);
     auto undone = randomized;
 
@@ -128,7 +132,9 @@ TEST_P (EditorFromOutside, ARandomizeAndItsUndoAndRedoStayAsTheyLeftTheParameter
     EXPECT_EQ (differing (allValues (*plugin), undone), "") << "differ from before the randomize after its undo";
     plugin->takeHostEvents();
 
+    const auto afterUndo = allValues (*plugin);
     ASSERT_TRUE (secondHand.click (redoButton)) << secondHand.getError();
+    EXPECT_TRUE (waitFor (*plugin, [&] { return allValues (*plugin) != afterUndo; })) << "the redo changed nothing";
     secondHand.wait (300);
     EXPECT_EQ (differing (allValues (*plugin), randomized), "") << "differ from the randomize after its redo";
     plugin->takeHostEvents();
@@ -151,11 +157,16 @@ TEST_P (EditorFromOutside, AnEditorOpenedOnARandomStateTellsTheHostNothing)
             plugin->setParameter (i, random.nextFloat());
 
         applyChanges (*plugin, 44100.0, 512);
+
+        // The crossover switches' answer to the sets comes from the plug-in's poll, late on a busy
+        // machine: it belongs to the sets, not to an opening.
+        ASSERT_TRUE (waitForHostSetsTakenIn (*plugin)) << savedPresetName (*plugin);
         plugin->takeHostEvents();
 
         for (int opening = 1; opening <= 3; ++opening)
         {
             ASSERT_FALSE (plugin->openEditor().isEmpty());
+            EXPECT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
             plugin->pumpMessages (600);
             plugin->closeEditor();
             plugin->pumpMessages (100);
@@ -185,6 +196,7 @@ TEST_P (EditorFromOutside, TheModDepExpSwitchTellsTheHostTheSavedStateChanged)
     ASSERT_NE (plugin, nullptr);
     plugin->takeHostEvents();
     ASSERT_FALSE (plugin->openEditor().isEmpty());
+    ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
     plugin->pumpMessages (500);
     EXPECT_EQ (stateNotices (plugin->takeHostEvents()), 0) << "the opening told the host of a change";
 
@@ -199,12 +211,19 @@ TEST_P (EditorFromOutside, TheModDepExpSwitchTellsTheHostTheSavedStateChanged)
         ASSERT_TRUE (hand.click (modDepExpSwitch)) << hand.getError();
         expected = 1 - expected;
 
-        for (int i = 0; i < 20 && savedSwitch (*plugin) != expected; ++i)
-            plugin->pumpMessages (50);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return savedSwitch (*plugin) == expected; })) << savedSwitch (*plugin);
 
+        // The notice, then a moment for any edit that should not come.
+        std::vector<qvhost::HostEvent> heard;
+        waitFor (*plugin, [&]
+        {
+            const auto news = plugin->takeHostEvents();
+            heard.insert (heard.end(), news.begin(), news.end());
+            return stateNotices (heard) > 0;
+        });
         plugin->pumpMessages (200);
-        const auto heard = plugin->takeHostEvents();
-        EXPECT_EQ (savedSwitch (*plugin), expected);
+        const auto late = plugin->takeHostEvents();
+        heard.insert (heard.end(), late.begin(), late.end());
         EXPECT_GE (stateNotices (heard), 1) << "the host was not told";
         EXPECT_EQ (edited (heard), "");
     }
@@ -221,7 +240,7 @@ TEST_P (EditorFromOutside, EachLevelBarShowsItsOwnChannel)
     auto plugin = load (rate, block);
     ASSERT_NE (plugin, nullptr);
     ASSERT_FALSE (plugin->openEditor().isEmpty());
-    plugin->pumpMessages (500);
+    ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
 
     // The bars of the input and output sections, left then right, in the window at 100 %.
     const juce::Rectangle<int> bars[] = { { 700, 595, 32, 71 }, { 735, 595, 32, 71 }, { 1108, 595, 32, 71 }, { 1142, 595, 32, 71 } };
@@ -260,15 +279,43 @@ TEST_P (EditorFromOutside, EachLevelBarShowsItsOwnChannel)
 
     const auto dark = play (-1, 40);
 
+    // The bars follow the editor's meter timer, which a busy machine runs late: more of the signal
+    // then, up to a limit, until the bars show it.
+    const auto allDark = [&] (const std::array<float, 4>& l)
+    {
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i] >= dark[i] + 0.02f)
+                return false;
+
+        return true;
+    };
+
+    const auto channelLit = [&] (const std::array<float, 4>& l, int channel)
+    {
+        for (size_t i = 0; i < l.size(); ++i)
+            if ((int) (i % 2) == channel && l[i] <= dark[i] + 0.1f)
+                return false;
+
+        return true;
+    };
+
     for (const int channel : { 0, 1 })
     {
         SCOPED_TRACE (channel == 0 ? "left" : "right");
 
         // Silence first until every bar has fallen again.
         if (channel > 0)
-            play (-1, 150);
+        {
+            auto fallen = play (-1, 150);
 
-        const auto lit = play (channel, 80);
+            for (int more = 0; more < 100 && ! allDark (fallen); ++more)
+                fallen = play (-1, 10);
+        }
+
+        auto lit = play (channel, 80);
+
+        for (int more = 0; more < 100 && ! channelLit (lit, channel); ++more)
+            lit = play (channel, 10);
 
         for (size_t i = 0; i < lit.size(); ++i)
         {

@@ -32,7 +32,7 @@ TEST_P (EditorHandInTheHost, ClicksAndKeysReachTheirParametersAndTheHostHearsEac
     ASSERT_NE (plugin, nullptr);
     setRaw (*plugin, "fx1_on", 1);
     ASSERT_FALSE (plugin->openEditor().isEmpty());
-    plugin->pumpMessages (500);
+    ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
     plugin->takeHostEvents();
 
     qvhost::EditorHand hand (*plugin);
@@ -40,10 +40,21 @@ TEST_P (EditorHandInTheHost, ClicksAndKeysReachTheirParametersAndTheHostHearsEac
 
     const auto bypass = paramIndex ("out_byp");
     ASSERT_TRUE (hand.click (bypassSwitch)) << hand.getError();
+
+    // The gesture's end comes last; then a moment for anything that should not follow it.
+    std::vector<qvhost::HostEvent> heard;
+    const auto record = [&] (int index)
+    {
+        for (const auto& event : eventsOf (plugin->takeHostEvents(), index))
+            heard.push_back (event);
+    };
+
+    EXPECT_TRUE (waitFor (*plugin, [&] { record (bypass); return ! heard.empty() && heard.back().kind == Kind::gestureEnd; }));
     hand.wait (200);
+    record (bypass);
     EXPECT_EQ (plugin->getParameter (bypass), 1.0f);
 
-    const auto clicked = eventsOf (plugin->takeHostEvents(), bypass);
+    const auto clicked = heard;
     ASSERT_EQ (clicked.size(), 3u);
     EXPECT_EQ (clicked[0].kind, Kind::gestureBegin);
     EXPECT_EQ (clicked[1].kind, Kind::edit);
@@ -60,9 +71,10 @@ TEST_P (EditorHandInTheHost, ClicksAndKeysReachTheirParametersAndTheHostHearsEac
     for (auto* key : { "Down", "Down", "Return" })
         ASSERT_TRUE (hand.key (key)) << hand.getError();
 
-    hand.wait (200);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return std::abs (plugin->getParameter (type) - 2.0f / 17.0f) < 1.0e-6f; }));
     EXPECT_FLOAT_EQ (plugin->getParameter (type), 2.0f / 17.0f);
-    EXPECT_FALSE (eventsOf (plugin->takeHostEvents(), type).empty());
+    heard.clear();
+    EXPECT_TRUE (waitFor (*plugin, [&] { record (type); return ! heard.empty(); })) << "the host heard nothing of the pick";
 
     // The host's own set is no edit of the plug-in's.
     plugin->setParameter (bypass, 0.0f);

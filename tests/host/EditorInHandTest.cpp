@@ -298,7 +298,7 @@ protected:
 
         setRaw (*plugin, "fx2_typ", 5.0f);
         ASSERT_FALSE (plugin->openEditor().isEmpty());
-        plugin->pumpMessages (500);
+        ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
         hand->settleMilliseconds = 2;
@@ -338,8 +338,8 @@ protected:
 
     using Events = std::vector<qvhost::HostEvent>;
 
-    // What the plug-in told the host since the last look, once `answered` holds for it, or after a
-    // second. On a busy machine the plug-in may read its events well after the X server took them.
+    // What the plug-in told the host since the last look, once `answered` holds for it, or after ten
+    // seconds. On a busy machine the plug-in may read its events well after the X server took them.
     Events answer (const std::function<bool (const Events&, bool quiet)>& answered)
     {
         Events events;
@@ -356,7 +356,7 @@ protected:
 
             events.insert (events.end(), news.begin(), news.end());
 
-            if (answered (events, now - lastNews >= 15) || now - start >= 1000)
+            if (answered (events, now - lastNews >= 15) || now - start >= 10000)
                 return events;
 
             hand->wait (2);

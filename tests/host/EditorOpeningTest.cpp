@@ -71,8 +71,18 @@ juce::MemoryBlock chunkOf (const juce::XmlElement& xml)
 // odds with the drawing would be drawn again). Another instance, whose editor has drawn them, gives them.
 void addDrawnTables (qvhost::HostedPlugin& drawer, juce::XmlElement& project)
 {
+    const auto tables = [&drawer]
+    {
+        const auto state = stateElement (drawer.getState());
+        return state != nullptr ? state->getStringAttribute ("mpenv_table1") + "/" + state->getStringAttribute ("mpenv_table2") : juce::String();
+    };
+
     drawer.setState (chunkOf (project));
+    const auto loaded = tables();
     drawer.openEditor();
+
+    // The page shown draws its table once the editor shows; a moment more for the other's.
+    EXPECT_TRUE (waitFor (drawer, [&] { return tables() != loaded; })) << "no page drew its table";
     drawer.pumpMessages (600);
     drawer.closeEditor();
     drawer.pumpMessages (100);
@@ -171,6 +181,7 @@ TEST_P (EditorOpening, ChangesNoParameterAndNothingSaved)
         for (int opening = 0; opening < 3; ++opening)
         {
             ASSERT_FALSE (p->openEditor().isEmpty());
+            EXPECT_TRUE (waitForEditorShown (*p)) << "the editor never showed";
             p->pumpMessages (opening == 0 ? 2600 : 400);
             p->closeEditor();
             p->pumpMessages (200);

@@ -121,7 +121,7 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
 
     const auto bounds = first->openEditor();
     ASSERT_EQ (bounds, juce::Rectangle<int> (1198, 711));
-    first->pumpMessages (800);
+    ASSERT_TRUE (waitForEditorShown (*first)) << "the editor never showed";
 
     // Right-clicks on empty space add break points: a peak at the middle, near the top, and a shoulder.
     juce::String error;
@@ -172,13 +172,20 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     EXPECT_NEAR (secondMean, mean, 0.01);
 
     ASSERT_FALSE (second->openEditor().isEmpty());
-    second->pumpMessages (800);
-    const auto image = captureEditorWindow (*second, { -1, -1 }, error);
+
+    // The two points drawn light up their spots once the page has drawn; where nothing was drawn the
+    // field stays dark.
+    const auto spot = [] (juce::Point<int> c) { return juce::Rectangle<int> (c.x - 3, c.y - 3, 7, 7); };
+    juce::Image image;
+    waitFor (*second, [&]
+    {
+        image = captureEditorWindow (*second, { -1, -1 }, error);
+        return image.isValid() && brightness (image, spot (inField (0.5f, 0.1f))) > 0.8f
+                               && brightness (image, spot (inField (0.75f, 0.5f))) > 0.8f;
+    });
     ASSERT_TRUE (image.isValid()) << error;
     second->closeEditor();
 
-    // The two points drawn light up their spots; where nothing was drawn the field stays dark.
-    const auto spot = [] (juce::Point<int> c) { return juce::Rectangle<int> (c.x - 3, c.y - 3, 7, 7); };
     EXPECT_GT (brightness (image, spot (inField (0.5f, 0.1f))), 0.8f);
     EXPECT_GT (brightness (image, spot (inField (0.75f, 0.5f))), 0.8f);
     EXPECT_LT (brightness (image, spot (inField (0.3f, 0.3f))), 0.2f);

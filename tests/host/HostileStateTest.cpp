@@ -172,7 +172,7 @@ public:
 
         // The settings above mark the preset name modified 300 ms later; that is over before the checks.
         for (auto* p : { &attacked, &twin })
-            (*p)->pumpMessages (400);
+            EXPECT_TRUE (waitForHostSetsTakenIn (**p)) << savedPresetName (**p);
     }
 
     bool loaded() const { return attacked != nullptr && twin != nullptr; }

@@ -162,8 +162,10 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
     EXPECT_GT (audioSteps.load(), 100);
 
     // Once both threads have stopped and the message thread has caught up, one solo at most is on and
-    // it is the only band that plays.
-    p->pumpMessages (100);
+    // it is the only band that plays. The plug-in's thread answers the storm's last sets at its next
+    // poll, late on a busy machine.
+    const auto atMostOneSolo = [&] { return playedBandState (*p).retainCharacters ("S").length() <= 1; };
+    waitFor (*p, atMostOneSolo);
     const auto state = playedBandState (*p);
     const auto solos = state.retainCharacters ("S").length();
     EXPECT_LE (solos, 1) << state << " (the host shows " << bandState (*p) << ")";
@@ -171,15 +173,22 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
     // The interlock still works once the storm is over. The framework's parameter state may have lost
     // one of two simultaneous changes of a switch (it compares and stores a parameter's value in two
     // steps), so each switch is first moved from one thread alone.
-    for (auto index : interlock)
+    // Each answered in the plug-in before the next (a solo mutes the other bands, setting it back opens
+    // them all), and at the end every band open in the host too.
+    for (size_t k = 0; k < interlock.size(); ++k)
     {
-        p->setParameter (index, 1.0f);
-        p->pumpMessages (5);
-        p->setParameter (index, 0.0f);
-        p->pumpMessages (5);
+        juce::String set;
+
+        for (size_t band = 0; band < 3; ++band)
+            set << (k % 2 == 0 ? (band == k / 2 ? "S-" : "-M") : (band == k / 2 ? "-M" : "--")) << (band < 2 ? " " : "");
+
+        p->setParameter (interlock[k], 1.0f);
+        EXPECT_TRUE (waitFor (*p, [&] { return playedBandState (*p) == set; })) << playedBandState (*p) << " for " << set;
+        p->setParameter (interlock[k], 0.0f);
+        EXPECT_TRUE (waitFor (*p, [&] { return playedBandState (*p) == "-- -- --"; })) << playedBandState (*p);
     }
 
-    p->pumpMessages (50);
+    EXPECT_TRUE (waitFor (*p, [&] { return bandState (*p) == "-- -- --"; })) << bandState (*p);
 
     // Then each move, answered before the next, leaves the bands as the interlock's rules say, in the
     // plug-in and in the host. (A row the plug-in's thread runs for a move of the storm may write its
@@ -199,8 +208,7 @@ TEST_P (ParameterThreadSafety, TwoThreadsSettingParametersNeverLockUp)
         p->setParameter (paramIndex (move.id), move.value);
 
         // The interlock answers at the plug-in's next poll, late on a busy machine.
-        for (int pauses = 0; pauses < 100 && (playedBandState (*p) != move.bands || bandState (*p) != move.bands); ++pauses)
-            p->pumpMessages (20);
+        waitFor (*p, [&] { return playedBandState (*p) == move.bands && bandState (*p) == move.bands; });
 
         EXPECT_EQ (playedBandState (*p), move.bands) << move.id << " " << move.value;
         EXPECT_EQ (bandState (*p), move.bands) << move.id << " " << move.value;
@@ -263,8 +271,7 @@ TEST_P (ParameterThreadSafety, StateLoadsBetweenSoloChangesWhileAudioRuns)
 
     p->setParameter (paramIndex ("xover_low_solo"), 1.0f);
 
-    for (int pauses = 0; pauses < 100 && bandState (*p) != "S- -M -M"; ++pauses)
-        p->pumpMessages (20);
+    waitFor (*p, [&] { return bandState (*p) == "S- -M -M"; });
 
     EXPECT_EQ (bandState (*p), "S- -M -M");
 

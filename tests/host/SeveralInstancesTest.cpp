@@ -43,7 +43,7 @@ struct Instance
     {
         ASSERT_EQ (plugin->openEditor(), editorSize);
         plugin->getEditorWindow()->setTopLeftPosition (0, top);
-        plugin->pumpMessages (800);
+        ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
     }
 
     // The window as the screen shows it; the pointer stays.
@@ -90,15 +90,15 @@ void clickReachesItsSwitch (Instance& clicked, qvhost::HostedPlugin* other)
     juce::String error;
     ASSERT_TRUE (qvhost::clickEditorWindow (p, eqSwitch.getCentre(), 1, error)) << error;
 
-    for (int i = 0; i < 10 && p.getParameter (eqOn) == before; ++i)
-        p.pumpMessages (50);
-
+    EXPECT_TRUE (waitFor (p, [&] { return p.getParameter (eqOn) != before; }));
     EXPECT_EQ (p.getParameter (eqOn), 1.0f - before) << "the click did not reach the switch";
 
     if (other != nullptr)
         EXPECT_EQ (other->getParameter (eqOn), otherBefore) << "the click reached the other instance";
 
-    const auto shotAfter = clicked.shot ("after-click");
+    // The repaint follows on the loop's next turns, late on a busy machine.
+    juce::Image shotAfter;
+    waitFor (p, [&] { shotAfter = clicked.shot ("after-click"); return changedPixels (shotBefore, shotAfter, eqSwitch) > 20; });
     ASSERT_TRUE (shotBefore.isValid() && shotAfter.isValid());
     EXPECT_GT (changedPixels (shotBefore, shotAfter, eqSwitch), 20) << "the window did not repaint the switch";
 }
@@ -145,13 +145,18 @@ TEST_P (SeveralInstances, EachEditorKeepsToItsOwnInstanceAndOutlivesTheOther)
         ASSERT_TRUE (qvhost::captureEditorWindow (*first->plugin, besideBoth, error).isValid()) << error;
         const auto firstQuiet = first->shot ("first-quiet"), secondQuiet = second->shot ("second-quiet");
 
+        // The tooltip comes after the editor's pause under a resting pointer, late on a busy machine.
         ASSERT_TRUE (qvhost::captureEditorWindow (*first->plugin, inputLevelKnob, error).isValid()) << error;
-        EXPECT_GT (changedPixels (firstQuiet, first->shot ("first-hover"), tooltipStrip), 100) << "the own strip shows no tooltip";
+        juce::Image hover;
+        waitFor (*first->plugin, [&] { hover = first->shot ("first-hover"); return changedPixels (firstQuiet, hover, tooltipStrip) > 100; });
+        EXPECT_GT (changedPixels (firstQuiet, hover, tooltipStrip), 100) << "the own strip shows no tooltip";
         EXPECT_EQ (changedPixels (secondQuiet, second->shot ("second-hover"), tooltipStrip), 0) << "the other strip shows the tooltip";
 
         // Over no window, the first strip is empty again and the second still is.
         ASSERT_TRUE (qvhost::captureEditorWindow (*first->plugin, besideBoth, error).isValid()) << error;
-        EXPECT_EQ (changedPixels (firstQuiet, first->shot ("first-left"), tooltipStrip), 0) << "the own strip keeps the tooltip";
+        juce::Image left;
+        waitFor (*first->plugin, [&] { left = first->shot ("first-left"); return changedPixels (firstQuiet, left, tooltipStrip) == 0; });
+        EXPECT_EQ (changedPixels (firstQuiet, left, tooltipStrip), 0) << "the own strip keeps the tooltip";
         EXPECT_EQ (changedPixels (secondQuiet, second->shot ("second-left"), tooltipStrip), 0) << "the other strip shows the tooltip";
     }
 
@@ -164,8 +169,8 @@ TEST_P (SeveralInstances, EachEditorKeepsToItsOwnInstanceAndOutlivesTheOther)
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE (qvhost::clickEditorWindow (*first->plugin, lfoPhaseKnob, 4, error)) << error;   // button 4: up
 
-        first->plugin->pumpMessages (200);
-        EXPECT_GT (first->plugin->getParameter (phase), before) << "the wheel did not turn the knob under it";
+        EXPECT_TRUE (waitFor (*first->plugin, [&] { return first->plugin->getParameter (phase) > before; }))
+            << "the wheel did not turn the knob under it";
         EXPECT_EQ (second->plugin->getParameter (phase), otherBefore) << "the wheel turned the other instance's knob";
     }
 

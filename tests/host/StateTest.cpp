@@ -1,5 +1,5 @@
 // The plug-in's state as hosts keep it: saved, restored and swapped between the builds.
-#include "support/ChainHelpers.h"
+#include "support/SavedStates.h"
 #include "processor/QvParamTable.h"
 
 using namespace qvtest;
@@ -31,7 +31,8 @@ std::vector<float> applyValues (qvhost::HostedPlugin& p, const std::vector<float
     for (int i = 0; i < 610; ++i)
         p.setParameter (i, values[(size_t) i]);
 
-    p.pumpMessages (50);
+    // Whatever the plug-in's poll makes of the sets is in place once it has marked the preset.
+    EXPECT_TRUE (waitForHostSetsTakenIn (p)) << savedPresetName (p);
     std::vector<float> actual;
 
     for (int i = 0; i < 610; ++i)

@@ -45,8 +45,7 @@ void apply (FilterHost& host, const XoverSetting& s)
 
         const auto index = host.index (juce::String ("xover_") + bandNames[b] + "_mute");
 
-        for (int pauses = 0; pauses < 100 && host.get().getParameter (index) < 0.5f; ++pauses)
-            host.get().pumpMessages (20);
+        EXPECT_TRUE (qvtest::waitFor (host.get(), [&] { return host.get().getParameter (index) >= 0.5f; })) << bandNames[b] << " not muted";
     }
 
     host.get().pumpMessages (50);

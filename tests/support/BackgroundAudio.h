@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace qvtest
@@ -27,6 +28,23 @@ public:
 
         if (thread.joinable())
             thread.join();
+    }
+
+    // Waits (without the message loop) until the thread has run that many blocks: a busy machine may
+    // start it late. True when it has.
+    bool waitForBlocks (int count, int milliseconds = 10000) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+        while (blocks.load() < count)
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
     }
 
     std::atomic<int> blocks { 0 }, nonFinite { 0 };

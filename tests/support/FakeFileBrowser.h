@@ -34,14 +34,13 @@ public:
         return hostile;
     }
 
-    // Waits (pumping the message loop) until the stand-in has run, then checks that it got exactly
-    // the folder as its one argument and that no command hidden in the name ran.
+    // Waits (pumping the message loop) until the stand-in has written its record, then checks that it
+    // got exactly the folder as its one argument and that no command hidden in the name ran. The
+    // record exists as soon as the shell opens it, before anything is written: it is complete once it
+    // holds the count's line and at least one argument's.
     void expectOpenedAsOneArgument (const juce::File& opened) const
     {
-        for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
-            pumpMessages (10);
-
-        ASSERT_TRUE (record.existsAsFile());
+        ASSERT_TRUE (waitUntil ([this] { return record.loadFileAsString().retainCharacters ("\n").length() >= 2; }, 10000));
         EXPECT_EQ (record.loadFileAsString(), "1\n" + opened.getFullPathName() + "\n");
 
         for (auto* name : { "pwned", "pwned2", "pwned3" })

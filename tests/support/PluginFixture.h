@@ -1,8 +1,11 @@
 #pragma once
 
 // Loads the built plug-in in either format for host-level tests.
+#include "EditorScreenshot.h"
 #include "HostedPlugin.h"
 #include "Render.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,41 @@ inline juce::AudioBuffer<float> processOnce (qvhost::HostedPlugin& plugin, const
     qvhost::RenderSettings settings;
     settings.blockSize = input.getNumSamples();
     return qvhost::render (plugin, input, 44100.0, settings);
+}
+
+// Runs the host's message loop until the condition holds; false when it does not within the time,
+// which leaves a busy machine room for what a quiet one does at once.
+inline bool waitFor (qvhost::HostedPlugin& plugin, const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        plugin.pumpMessages (5);
+    }
+
+    return true;
+}
+
+// Runs the host's message loop until the open editor's window shows the plug-in's own drawing (its
+// window mapped and painted, not the host's bare window), so that input meant for a control finds it.
+inline bool waitForEditorShown (qvhost::HostedPlugin& plugin, int milliseconds = 10000)
+{
+    return waitFor (plugin, [&plugin]
+    {
+        juce::String error;
+        const auto image = qvhost::captureEditorWindow (plugin, { -1, -1 }, error);
+        std::set<juce::uint32> colours;
+
+        for (int y = 8; y < image.getHeight(); y += 16)
+            for (int x = 8; x < image.getWidth(); x += 16)
+                colours.insert (image.getPixelAt (x, y).getARGB());
+
+        return colours.size() >= 16;
+    }, milliseconds);
 }
 
 class EachFormat : public ::testing::TestWithParam<Format>

@@ -120,6 +120,21 @@ inline std::unique_ptr<juce::XmlElement> stateElement (const juce::MemoryBlock& 
     return juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) ((to == std::string::npos ? bytes.size() : to) - from)));
 }
 
+// The preset name in the plug-in's saved state; empty when there is no state.
+inline juce::String savedPresetName (qvhost::HostedPlugin& plugin)
+{
+    const auto xml = stateElement (plugin.getState());
+    return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String();
+}
+
+// Runs the host's loop until the plug-in has taken in the host's latest sets: its poll answers the
+// crossover switches and reports the latency before it starts the 300 ms that end in the preset's "*",
+// so the mark shows that poll is over. Only for sets that change a value of a preset not yet marked.
+inline bool waitForHostSetsTakenIn (qvhost::HostedPlugin& plugin, int milliseconds = 10000)
+{
+    return waitFor (plugin, [&plugin] { return savedPresetName (plugin).endsWith ("*"); }, milliseconds);
+}
+
 // The names of the parameters whose value differs from the state's; empty when all 610 match.
 inline juce::StringArray valuesDifferingFrom (qvhost::HostedPlugin& plugin, const SavedState& state)
 {

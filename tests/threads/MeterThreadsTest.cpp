@@ -45,7 +45,7 @@ TEST (MeterThreads, PushAndAnalyseFromTwoThreads)
     }
 
     // The thread keeps serving both bars: a steady half-scale signal settles both on 12 segments.
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
     std::fill (block.begin(), block.end(), 0.5f);
 
     while (juce::Time::getMillisecondCounter() < end
@@ -63,7 +63,7 @@ TEST (MeterThreads, PushAndAnalyseFromTwoThreads)
         EXPECT_TRUE (std::isfinite (m.getHeldLevel()));
     }
 
-    thread.stopThread (1000);
+    thread.stopThread (10000);
 
     for (auto& m : meters)
         thread.removeTimeSliceClient (&m);

@@ -235,12 +235,12 @@ const TipRow tipRows[] = {
     { 4, 683, 69, "Character  :  changes the sound character" },
 };
 
-// How long the strip takes to show text that satisfies the check, or -1 when it does not within 3 s (a loaded machine).
+// How long the strip takes to show text that satisfies the check, or -1 when it does not within 10 s (a loaded machine).
 int millisecondsUntil (TooltipComponent& strip, std::function<bool (const juce::String&)> check)
 {
     const auto start = juce::Time::getMillisecondCounter();
 
-    while (juce::Time::getMillisecondCounter() - start < 3000)
+    while (juce::Time::getMillisecondCounter() - start < 10000)
     {
         if (check (strip.getText()))
             return (int) (juce::Time::getMillisecondCounter() - start);
@@ -266,7 +266,7 @@ TEST (QvColorChangeButton, SelectorOpensAtTheButtonsColourAndPublishesEveryChang
     EXPECT_TRUE (button.colourValue.getValue().isVoid());
 
     button.clicked();
-    pumpMessages (50);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return selectorIn (currentCallOut()) != nullptr; }, 10000));
     auto* box = currentCallOut();
     auto* selector = selectorIn (box);
     ASSERT_NE (selector, nullptr);
@@ -282,14 +282,15 @@ TEST (QvColorChangeButton, SelectorOpensAtTheButtonsColourAndPublishesEveryChang
     struct Counter : juce::Value::Listener { int& n; explicit Counter (int& c) : n (c) {} void valueChanged (juce::Value&) override { ++n; } } counter (reports);
     button.colourValue.addListener (&counter);
     selector->setCurrentColour (juce::Colour (0x80123456));
-    pumpMessages (50);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return reports >= 1; }, 10000));   // the selector's report, then the value's
     EXPECT_EQ (button.currentColour, juce::Colour (0x80123456));
     EXPECT_EQ ((juce::uint32) (int) button.colourValue.getValue(), 0x80123456u);
     EXPECT_EQ (button.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0x80123456));
     EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), juce::Colour (0x7f123456));
 
     selector->setCurrentColour (juce::Colour (0xff00ff00));
-    pumpMessages (50);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return reports >= 2; }, 10000));
+    qvtest::deliverPendingMessages();
     EXPECT_EQ (reports, 2);
     button.colourValue.removeListener (&counter);
 
@@ -307,7 +308,7 @@ TEST_F (EditorRig, PickingAColourRecoloursTheSectionsLiveAndIsKept)
     auto& panel = *e.mainPanel;
 
     panel.colourButton.triggerClick();
-    pumpMessages (80);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return selectorIn (currentCallOut()) != nullptr; }, 10000));
     auto* selector = selectorIn (currentCallOut());
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getCurrentColour(), juce::Colour (0xff59bed2));
@@ -315,8 +316,7 @@ TEST_F (EditorRig, PickingAColourRecoloursTheSectionsLiveAndIsKept)
     for (const juce::uint32 argb : { 0xff204080u, 0xffc03010u })
     {
         selector->setCurrentColour (juce::Colour (argb));
-        pumpMessages (50);
-        EXPECT_EQ (panel.baseColour, juce::Colour (argb));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.baseColour == juce::Colour (argb); }, 10000));
 
         for (auto* section : panel.colouredSections())
             EXPECT_EQ (section->baseColour, juce::Colour (argb)) << section->getComponentID();
@@ -326,8 +326,7 @@ TEST_F (EditorRig, PickingAColourRecoloursTheSectionsLiveAndIsKept)
 
     // The box goes with the editor; the chosen colour stays with the processor.
     closeEditor();
-    pumpMessages (50);
-    EXPECT_EQ (qvtest::currentModal(), nullptr);
+    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::currentModal() == nullptr; }, 10000));
     EXPECT_EQ (processor->baseColourValue.toString(), "ffc03010");
 }
 
@@ -338,7 +337,7 @@ TEST_F (EditorRig, CallOutBoxGoesWithTheButton)
         auto& e = openEditor();
         qvtest::showOnDesktop (e);
         e.mainPanel->colourButton.clicked();
-        pumpMessages (30);
+        ASSERT_TRUE (qvtest::waitUntil ([] { return selectorIn (currentCallOut()) != nullptr; }, 10000));
         juce::Component::SafePointer<juce::ColourSelector> selector (selectorIn (currentCallOut()));
         ASSERT_NE (selector, nullptr);
 
@@ -346,8 +345,8 @@ TEST_F (EditorRig, CallOutBoxGoesWithTheButton)
         // the next turn of the message loop.
         selector->setCurrentColour (juce::Colour (0xff336699));
         closeEditor();
-        pumpMessages (50);
-        EXPECT_EQ (selector, nullptr);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return selector == nullptr; }, 10000));
+        qvtest::deliverPendingMessages();
         EXPECT_EQ (qvtest::currentModal(), nullptr);
     }
 }
@@ -383,8 +382,7 @@ TEST_F (EditorRig, TheStripShowsTheTooltipUnderTheMouse)
 
     // Behind a modal alert, controls show nothing.
     e.handleMenuCommand (QvMainMenuHandler::aboutCommand);
-    pumpMessages (50);
-    ASSERT_NE (qvtest::currentAlert(), nullptr);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     moveMouseTo (knob, { 20, 20 });
     pumpMessages (300);
     EXPECT_TRUE (strip.getText().isEmpty());
@@ -473,7 +471,11 @@ TEST_F (EditorRig, EachControlShowsItsOwnTooltipInTheStrip)
     for (int mode = 0; mode < QvTarvex_FilterPanelMain::numModes; ++mode)
     {
         setParam ("filt_mode", (float) mode / 4.0f);
-        pumpMessages (400);   // the section's poll of the mode is 300 ms
+
+        // The section's poll of the mode (300 ms) notes it, and its panel shows a message later.
+        auto& filter = dynamic_cast<QvTarvex_FilterPanelMain&> (*e.mainPanel->filterSection);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return filter.shownMode == mode && filter.modePanel (mode).isVisible(); }, 10000));
+        qvtest::deliverPendingMessages();
 
         for (const auto& row : tipRows)
         {

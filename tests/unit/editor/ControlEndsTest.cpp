@@ -7,7 +7,6 @@
 namespace
 {
 using qvtest::EditorRig;
-using qvtest::pumpMessages;
 using qvtest::forEachSlider;
 using qvtest::pathOf;
 
@@ -134,7 +133,7 @@ TEST_F (EditorRig, EveryControlStopsAtItsEnds)
             const auto outwards = top ? 1.0f : -1.0f;
 
             s.setValue (end, juce::sendNotificationSync);
-            pumpMessages (2);
+            qvtest::deliverPendingMessages();   // whatever the move set off, before the snapshot
             const Snapshot atEnd (p);
 
             for (const auto pixels : { 1.0f, 10.0f })

@@ -105,6 +105,20 @@ protected:
         return window;
     }
 
+    // Lets the opening's own changes pass: the processor's first history clear, the preset's modified
+    // mark for the page set before the opening (which renames the preset button), the menu bar's look
+    // at the flag, and whatever they set off.
+    void letTheOpeningPass()
+    {
+        pumpMessages (600);
+        EXPECT_TRUE (waitUntil ([this]
+                                {
+                                    return processor->isUndoHistorySettled() && ! processor->isPresetMarkPending()
+                                           && ! editor->isTimerRunning (QvtarvexAudioProcessorEditor::modDepExpTimer);
+                                }, 10000));
+        deliverPendingMessages();
+    }
+
     void close()
     {
         audio.reset();
@@ -133,7 +147,7 @@ TEST_F (EditorPaints, NothingHiddenTicksAndNoStaticControlIsPaintedAgainWhileThe
     {
         SCOPED_TRACE ("MOD1 page " + std::to_string (page));
         auto& window = openPlaying ((float) page, true, 1.0f);
-        pumpMessages (600);
+        letTheOpeningPass();
         recorder->areas.clear();
         pumpMessages (1500);
 
@@ -166,7 +180,7 @@ TEST_F (EditorPaints, NothingHiddenTicksAndNoStaticControlIsPaintedAgainWhileThe
         });
 
         // The meters move with the noise: the recording sees the window repaint.
-        EXPECT_FALSE (recorder->areas.isEmpty());
+        EXPECT_TRUE (waitUntil ([this] { return ! recorder->areas.isEmpty(); }, 10000));
         close();
     }
 }
@@ -205,12 +219,13 @@ TEST_F (EditorPaints, TheWindowComesToRestWithTheTransportStoppedAndNoInput)
         };
 
         // The meters fall from the opening's first level to rest; then nothing else may ask for a paint.
+        letTheOpeningPass();
         EXPECT_TRUE (waitUntil ([&]
         {
             recorder->areas.clear();
             pumpMessages (400);
             return outsideTheDisplay().isEmpty();
-        }, 8000));
+        }, 20000));
 
         recorder->areas.clear();
         recorder->log.clear();
@@ -224,7 +239,7 @@ TEST_F (EditorPaints, TheWindowComesToRestWithTheTransportStoppedAndNoInput)
         }
         else
         {
-            EXPECT_FALSE (recorder->log.empty());
+            EXPECT_TRUE (waitUntil ([this] { return ! recorder->log.empty(); }, 10000)) << "the running display is not painted again";
             const auto wholeRepaints = std::count (recorder->log.begin(), recorder->log.end(), runningArea);
 
             // A new sweep of the follower's trace starts every 129 points, about every five seconds.

@@ -58,12 +58,20 @@ inline juce::String alertText (juce::AlertWindow& alert)
     return alert.getDescription();
 }
 
+// The click arrives as a message; the alert's answer runs just before the framework deletes it, so
+// its going means the answer has been given.
 inline void clickAlertButton (const juce::String& name)
 {
-    if (auto* alert = currentAlert())
-        alert->triggerButtonClick (name);
+    juce::Component::SafePointer<juce::AlertWindow> alert (currentAlert());
 
-    pumpMessages (60);
+    if (alert == nullptr)
+    {
+        deliverPendingMessages();
+        return;
+    }
+
+    alert->triggerButtonClick (name);
+    EXPECT_TRUE (waitUntil ([&alert] { return alert == nullptr; }, 10000)) << "the alert stays after \"" << name << "\"";
 }
 
 // Puts a window on the desktop with the keyboard focus: without it the process does not count as

@@ -74,13 +74,13 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
         qvtest::pumpMessages (i % 10 == 0 ? 90 : 2);
 
         if (i % 10 == 0)
-            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; })) << i;
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; }, 10000)) << i;
 
         editor.reset();
 
         // Stopped threads leave the system's list a moment after they end.
         if (i % 10 == 0)
-            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000)) << i;
+            EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 10000)) << i;
 
         qvtest::pumpMessages (1);
     }
@@ -88,7 +88,7 @@ TEST (EditorSoak, OpenAndCloseWhileAnotherThreadProcessesAudio)
     audio.stop();
 
     // Nothing an editor opened outlives it (dismissed pop-ups are deleted a message later).
-    qvtest::waitUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopComponents; });
+    qvtest::waitUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == desktopComponents; }, 10000);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     qvtest::closeAllPopups();

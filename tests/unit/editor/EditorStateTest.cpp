@@ -86,23 +86,22 @@ public:
     int undoSteps() const { return processor->undoManager.getUndoDescriptions().size(); }
     int redoSteps() const { return processor->undoManager.getRedoDescriptions().size(); }
 
-    // A fresh processor holding the state, its history empty; with an editor open past its first two
-    // seconds (the effect panels' hold released), as a user works with it.
+    // A fresh processor holding the state, its history empty; with an editor open and settled, as a
+    // user works with it.
     void start (const juce::String& state, bool withEditor)
     {
         closeEditor();
         makeProcessor();
         processor->setStateFromXmlString (state);
-        pumpMessages (150);   // the processor forgets its construction's history
+
+        // The processor forgets its construction's history 100 ms after it was made.
+        EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled(); }, 10000));
         processor->undoManager.clearUndoHistory();
 
         if (withEditor)
-        {
             openEditor();
-            pumpMessages (100);
-        }
 
-        pumpMessages (100);
+        settle();
     }
 
     // Opens the editor as the VST3 wrapper does on Linux: made on the host's thread while that holds
@@ -126,9 +125,19 @@ public:
         host.join();
     }
 
-    // Lets every answer arrive: the parameter state writes its history within half a second, a load's
-    // hold of the effect panels ends after half a second.
-    void settle() { pumpMessages (800); }
+    // Lets every answer arrive: the open undo step closes 60 ms after the last change, a preset
+    // command's busy time ends after 50 ms, and the panels' asynchronous updates are messages.
+    void settle()
+    {
+        pumpMessages (100);
+        EXPECT_TRUE (qvtest::waitUntil ([this]
+                                        {
+                                            return processor->isUndoHistorySettled()
+                                                   && (editor == nullptr || (! editor->presetLoadBusy
+                                                                             && ! editor->isTimerRunning (Editor::modDepExpTimer)));
+                                        }, 10000));
+        qvtest::deliverPendingMessages();
+    }
 };
 } // namespace
 
@@ -150,6 +159,7 @@ TEST_F (EditorStateRig, OpeningLeavesTheEffectMemoriesAndValuesAsLoaded)
                 openEditorFromHostThread();
 
             pumpMessages (opening == 0 ? 2300 : 300);
+            qvtest::deliverPendingMessages();   // all the opening set off, however late its timers ran
             closeEditor();
             pumpMessages (100);
         }
@@ -283,7 +293,7 @@ TEST_F (EditorStateRig, ATypePickedInThePanelBringsBackItsControlsInTheSameUndoS
     // A type change through the parameter (a host's automation, and so every operation) only relabels.
     setRaw ("fx1_typ", (float) fxSimpleDelay);
     settle();
-    EXPECT_EQ (panel.knobs[0].getName(), "Time");
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.knobs[0].getName() == "Time"; }, 10000)) << panel.knobs[0].getName();
     EXPECT_FLOAT_EQ (raw ("fx1_k2"), 0.6f);
     EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.3f);
     EXPECT_EQ (raw ("fx1_b1"), 0.0f);
@@ -294,19 +304,19 @@ TEST_F (EditorStateRig, ATypePickedInThePanelBringsBackItsControlsInTheSameUndoS
     const auto reverbValues = allValues();
     processor->undoManager.clearUndoHistory();
     menu.showPopup();
-    ASSERT_TRUE (qvtest::waitUntil ([] { return menuWindow() != nullptr; }));
+    ASSERT_TRUE (qvtest::waitUntil ([] { return menuWindow() != nullptr; }, 10000));
 
     // The list opens on the reverb (item 12): eleven up is the simple delay.
     for (int i = 0; i < fxReverb - fxSimpleDelay; ++i)
         menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
 
     menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr && raw ("fx1_typ") == (float) fxSimpleDelay; }));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr && raw ("fx1_typ") == (float) fxSimpleDelay; }, 10000));
     EXPECT_FLOAT_EQ (raw ("fx1_k2"), 0.25f);
     EXPECT_FLOAT_EQ (raw ("fx1_mix"), 0.75f);
     EXPECT_EQ (raw ("fx1_b1"), 1.0f);
     EXPECT_TRUE (panel.buttons[0].getToggleState());
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return undoSteps() == 1; }, 3000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return undoSteps() == 1; }, 10000));
     settle();
     EXPECT_EQ (undoSteps(), 1);
 
@@ -370,6 +380,40 @@ struct StateNotices : public juce::AudioProcessorListener
 };
 } // namespace
 
+// A host that saves on its message thread right after the user adds a break point on MOD1's envelope
+// page, before the editor's own look at its pages (every 50 ms), finds the point in the state.
+TEST_F (EditorStateRig, AStateSavedAtOnceAfterADrawingHoldsIt)
+{
+    makeProcessor();
+    setParam ("m1_typ", 1.0f);   // MOD1 shows its envelope page
+    auto& e = openEditor();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return e.mainPanel->hasBuiltEnvelopePage (0); }, 10000));
+
+    const auto savedPoints = [this]
+    {
+        juce::MemoryBlock chunk;
+        processor->getStateInformation (chunk);
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+        const auto xml = juce::parseXML (text);
+        const auto* mod1 = xml != nullptr ? xml->getChildByName ("parent") : nullptr;
+        return mod1 != nullptr ? mod1->getNumChildElements() : -1;
+    };
+
+    auto& page = dynamic_cast<QvMPE_MainPanel&> (*e.mainPanel->modSection->unitPanels[0]->getPage (4));
+    auto& field = page.envPanel.pointsField;
+    const auto pagePoints = [&e] { return e.mainPanel->getModSlotTree (0).getNumChildren(); };
+
+    for (const float x : { 0.3f, 0.6f, 0.8f })
+    {
+        SCOPED_TRACE (x);
+        const auto before = pagePoints();
+        ASSERT_TRUE (e.isTimerRunning (Editor::treeCopyTimer));
+        qvtest::click (field, { x * (float) field.getWidth(), 0.3f * (float) field.getHeight() }, qvtest::rightButton);
+        ASSERT_GT (pagePoints(), before) << "the click added a point";
+        EXPECT_EQ (savedPoints(), pagePoints()) << "the state saved at once misses the point";
+    }
+}
+
 TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
 {
     // MOD1 shows its envelope page.
@@ -392,17 +436,22 @@ TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
 
     makeProcessor();
     processor->setStateFromXmlString (withEnvelope (50));
-    pumpMessages (150);
+
+    // The construction's history cleared and the load's notices given, before anyone listens.
+    EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled() && ! processor->isPresetMarkPending(); }, 10000));
+    qvtest::deliverPendingMessages();
     StateNotices heard;
     processor->addListener (&heard);
 
     // Neither a host's load nor an opening, nor the editor's copies of its pages after them.
     hostLoad (51);
     auto& e = openEditor();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return e.mainPanel->hasBuiltEnvelopePage (0); }, 10000));
     pumpMessages (2300);
-    ASSERT_TRUE (e.mainPanel->hasBuiltEnvelopePage (0));
     hostLoad (52);
+    EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled() && ! processor->isPresetMarkPending(); }, 10000));
     pumpMessages (2300);
+    qvtest::deliverPendingMessages();
     EXPECT_EQ (heard.count, 0);
 
     // The exponential-depth switch, each click.
@@ -425,13 +474,13 @@ TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
         field.mouseDrag (qvtest::mouseEventAt (field, at (0.5f + 0.01f * (float) step, 0.2f + 0.02f * (float) step), qvtest::leftButton, at (0.5f, 0.2f)));
 
     field.mouseUp (qvtest::mouseEventAt (field, at (0.6f, 0.4f), {}, at (0.5f, 0.2f)));
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 3; }, 6000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 3; }, 10000));
     pumpMessages (2300);
     EXPECT_EQ (heard.count, 3);
 
     // The randomizer's command on the page renames the page's preset and redraws it: once.
     processor->mpEnvRequestValue = 0;
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 4; }, 6000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return heard.count == 4; }, 10000));
     pumpMessages (2300);
     EXPECT_EQ (heard.count, 4);
 
@@ -439,7 +488,7 @@ TEST_F (EditorStateRig, TheHostHearsEachChangeOfSavedStateOutsideTheParameters)
     // pasting and loading a preset.
     e.chooseSaveFile = [this] (const juce::File&) { return scratch.getChildFile ("saved.zip"); };
     e.handleMenuCommand (Editor::saveAsCommand);
-    pumpMessages (50);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return e.isTimerRunning (Editor::treeCopyTimer); }, 10000)) << "the save did not end";
     EXPECT_EQ (processor->getPresetName(), "saved");
     EXPECT_EQ (heard.count, 5);
     e.handleMenuCommand (Editor::initialiseAllCommand);

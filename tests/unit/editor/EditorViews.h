@@ -75,8 +75,8 @@ inline void show (EditorRig& rig, QvtarvexAudioProcessorEditor& e, const View& v
                                 return filter.shownMode == v.mode && allEnabled (filter.modePanel (v.mode)) && unit->isVisible()
                                        && unit->selectedPage == kind && unit->getPage (kind)->isVisible()
                                        && rateRowShown (*unit->getPage (kind)) && fxUnit->isVisible() && allEnabled (*fxUnit);
-                            }, 3000));
-    pumpMessages (20);
+                            }, 10000));
+    deliverPendingMessages();
 }
 
 // A slider the user can reach in the view shown: it and every parent up to the editor shown, and enabled.

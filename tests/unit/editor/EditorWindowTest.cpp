@@ -42,7 +42,7 @@ TEST_F (EditorRig, WithTheCornerResizerTheScaleFollowsTheWidth)
     EXPECT_EQ (sizeOf (e), juce::Rectangle<int> (1317, 782));
     EXPECT_EQ (processor->scaleFactor, 1.1f);
 
-    EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->scaleFactor != 1.1f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([this] { return processor->scaleFactor != 1.1f; }, 10000));
     EXPECT_EQ (processor->scaleFactor, 1317.0f / 1198.0f);
     EXPECT_NEAR (processor->scaleFactor, 1.0993322f, 1e-7f);
     EXPECT_EQ (processor->savedWindowSize, std::make_pair (1317, 782));
@@ -63,9 +63,9 @@ TEST_F (EditorRig, WithoutTheCornerResizerOnlyTheScaleItemsStoreAScale)
     e.handleMenuCommand (QvMainMenuHandler::firstScaleCommand + 6);
     EXPECT_EQ (sizeOf (e), juce::Rectangle<int> (1317, 782));
 
-    // A resize from elsewhere (the host) is not stored.
+    // A resize from elsewhere (the host) is not stored, also once the size timer has run.
     e.setSize (1000, 593);
-    pumpMessages (650);
+    EXPECT_TRUE (qvtest::waitUntil ([&e] { return ! e.isTimerRunning (QvtarvexAudioProcessorEditor::saveSizeTimer); }, 10000));
     EXPECT_EQ (processor->scaleFactor, 1.1f);
 
     closeEditor();
@@ -203,7 +203,9 @@ TEST_F (EditorRig, TimersAtOpening)
 TEST_F (EditorRig, SectionButtonsRandomizeOrClearTheirSection)
 {
     openEditor();
-    pumpMessages (150);   // the processor forgets its construction's undo history
+
+    // The processor forgets its construction's undo history 100 ms after it was made.
+    ASSERT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled(); }, 10000));
 
     // A parameter of each section (filter in its first mode, the LFO kind of each modulator slot,
     // the first knob of each effect slot).
@@ -257,7 +259,7 @@ TEST_F (EditorRig, AmpSectionTouchesItsDepthsOnlyWithTheOption)
 TEST_F (EditorRig, UndoAndRedoButtons)
 {
     openEditor();
-    pumpMessages (150);
+    ASSERT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled(); }, 10000));
     const int index = processor->paramIdList.indexOf ("filt_dw");
     const auto before = processor->getParameterValue (index);
 
@@ -318,12 +320,12 @@ TEST_F (EditorRig, MeterFeedAsksForTheNextBlockOnceOneArrived)
     EXPECT_EQ (p.getCapturedSampleCount(), 256);
 
     openEditor();
-    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }, 10000));
 
     // Nothing more is asked until the audio thread delivered.
     pumpMessages (100);
     EXPECT_FALSE (p.isCaptureBlockReady());
     p.processBlock (buffer, midi);
     EXPECT_TRUE (p.isCaptureBlockReady());
-    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&p] { return ! p.isCaptureBlockReady(); }, 10000));
 }

@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ (processor->getLastPresetFolder(), "/earlier/file.zip");
         EXPECT_EQ (qvtest::currentModal(), nullptr);
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopWindows);
-        EXPECT_TRUE (qvtest::waitUntil ([this] { return ! editor->presetLoadBusy; }));
+        EXPECT_TRUE (qvtest::waitUntil ([this] { return ! editor->presetLoadBusy; }, 10000));
     }
 
     juce::File archiveHolding (const juce::String& name, const juce::String& text)
@@ -177,7 +177,7 @@ TEST_F (HostileInput, ANamedPipeIsNeverOpened)
     click ("preset_right");
     EXPECT_EQ (processor->getStateAsXmlString(), before);
     EXPECT_EQ (processor->getLastPresetFolder(), first.getFullPathName());
-    EXPECT_TRUE (qvtest::waitUntil ([this] { return ! editor->presetLoadBusy; }));
+    EXPECT_TRUE (qvtest::waitUntil ([this] { return ! editor->presetLoadBusy; }, 10000));
 
     EXPECT_FALSE (guard.blocked.load()) << "a load waited on the pipe";
 }

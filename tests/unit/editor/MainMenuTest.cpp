@@ -216,6 +216,7 @@ TEST_F (EditorRig, OpenPresetFolderOpensFoldersOnly)
         processor->presetLocationValue = c.location;
         e.handleMenuCommand (Editor::openPresetFolderCommand);
         pumpMessages (20);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return opened.joinIntoString ("|") == c.opens && (qvtest::currentAlert() != nullptr) == c.notFound; }, 10000));
         EXPECT_EQ (opened.joinIntoString ("|"), c.opens);
 
         auto* alert = qvtest::currentAlert();
@@ -263,9 +264,8 @@ TEST_F (EditorRig, LinksAndAbout)
         EXPECT_TRUE (address.startsWith ("https://qv-plugins.example/")) << address;
 
     e.handleMenuCommand (Editor::aboutCommand);
-    pumpMessages (20);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     auto* alert = qvtest::currentAlert();
-    ASSERT_NE (alert, nullptr);
     const auto lines = juce::StringArray::fromLines (qvtest::alertText (*alert).fromFirstOccurrenceOf (". ", false, false));
     ASSERT_EQ (lines.size(), 4);
     EXPECT_TRUE (lines[0].startsWith ("QV-Tarvex"));
@@ -283,9 +283,8 @@ TEST_F (EditorRig, SetPresetFolderOpensTheFolderChooser)
 
     auto& e = openEditor();
     e.handleMenuCommand (Editor::setPresetFolderCommand);
-    pumpMessages (50);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentModal() != nullptr; }, 10000));
     auto* chooser = qvtest::currentModal();
-    ASSERT_NE (chooser, nullptr);
     EXPECT_EQ (chooser->getName(), "Select Preset Folder of QV-Tarvex");
     qvtest::closeAllPopups();
     EXPECT_EQ (qvtest::currentModal(), nullptr);
@@ -300,7 +299,7 @@ TEST_F (EditorRig, UnknownCommandsEndLikeAnEmptyPresetChoice)
         SCOPED_TRACE (id);
         e.handleMenuCommand (id);
         EXPECT_TRUE (e.presetLoadBusy);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
         EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
     }
 }
@@ -319,24 +318,24 @@ TEST_F (EditorRig, MenuButtonShowsTheMenuAndRunsTheChosenItem)
 
     // Dismissed: nothing runs, the button returns to normal.
     menuButton.triggerClick();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }, 10000));
     auto* window = menuWindow();
     EXPECT_GE (window->getWidth(), (int) (0.23f * 1198.0f));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuButton.getState() == juce::Button::buttonNormal; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuButton.getState() == juce::Button::buttonNormal; }, 10000));
 
     // Down three times and return: "Copy to Clipboard".
     juce::SystemClipboard::copyTextToClipboard ("nothing yet");
     menuButton.triggerClick();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }, 10000));
     window = menuWindow();
 
     for (int i = 0; i < 3; ++i)
         window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
     window->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr; }));
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == processor->getStateAsXmlString(); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return menuWindow() == nullptr; }, 10000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == processor->getStateAsXmlString(); }, 10000));
 
     menuButton.removeListener (&e);
     e.mainPanel->removeChildComponent (&menuButton);
@@ -363,8 +362,7 @@ TEST_F (EditorRig, PresetButtonShowsNothingWithoutAFolderOrFiles)
 
     qvtest::writeZip (scratch.getChildFile ("one.zip"), { { "one.qvpreset", "<QVTARVEX/>" } });
     e.buttonClicked (&presetButton);
-    pumpMessages (50);
-    EXPECT_NE (menuWindow(), nullptr);
+    EXPECT_TRUE (qvtest::waitUntil ([] { return menuWindow() != nullptr; }, 10000));
     EXPECT_EQ (e.presetFiles, juce::StringArray (scratch.getChildFile ("one.zip").getFullPathName()));
     e.mainPanel->removeChildComponent (&presetButton);
 }

@@ -67,11 +67,15 @@ TEST_F (EditorRig, MainPanelHandsOverToTheRealPages)
     EXPECT_EQ (panel.getModSlotTree (1)["presetname"].toString(), "Preset");
 
     setParam ("m1_typ", 1.0f);
-    ASSERT_TRUE (waitUntil ([&] { return panel.modSection->unitPanels[0]->selectedPage == 4; }));
+    ASSERT_TRUE (waitUntil ([&] { return panel.modSection->unitPanels[0]->selectedPage == 4; }, 10000));
     auto& envelope = pageOf<QvMPE_MainPanel> (e, 0, 4);
     qvtest::paintToImage (envelope);
-    pumpMessages (20);
     std::array<float, QvMod_MPEnv::tableSize> played {};
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                return QvMod_MPEnv::decodeTable (p.getMpEnvUnit (0)->getStateString(), played)
+                                       && *std::max_element (played.begin(), played.end()) > 0.95f;
+                            }, 10000));
     ASSERT_TRUE (QvMod_MPEnv::decodeTable (p.getMpEnvUnit (0)->getStateString(), played));
     EXPECT_GT (*std::max_element (played.begin(), played.end()), 0.95f) << "the peak reached the unit";
     EXPECT_EQ (played[512], envelope.envPanel.pointsField.getTable()[512]);
@@ -79,11 +83,11 @@ TEST_F (EditorRig, MainPanelHandsOverToTheRealPages)
     // The processor's envelope requests run on the slot's page, and the editor's two-second copy takes
     // the result into the plug-in state.
     p.mpEnvRequestValue = 3;
-    EXPECT_TRUE (waitUntil ([&] { return panel.getModSlotTree (1)["presetname"].toString() == "init*"; }));
+    EXPECT_TRUE (waitUntil ([&] { return panel.getModSlotTree (1)["presetname"].toString() == "init*"; }, 10000));
     p.mpEnvRequestValue = 0;
-    EXPECT_TRUE (waitUntil ([&] { return panel.getModSlotTree (0)["presetname"].toString().endsWith ("*"); }));
+    EXPECT_TRUE (waitUntil ([&] { return panel.getModSlotTree (0)["presetname"].toString().endsWith ("*"); }, 10000));
     EXPECT_EQ (panel.getModSlotTree (0)["presetname"].toString().length(), 9);
-    EXPECT_TRUE (waitUntil ([&] { return p.getModSlotTree (1)["presetname"].toString() == "init*"; }, 5000));
+    EXPECT_TRUE (waitUntil ([&] { return p.getModSlotTree (1)["presetname"].toString() == "init*"; }, 10000));
 
     // Display values: the shown LFO's dot follows the engine's phase, the follower's trace its level and
     // the envelope's bar its loop phase, on either slot.
@@ -94,28 +98,28 @@ TEST_F (EditorRig, MainPanelHandsOverToTheRealPages)
         setParam ("mod_modunit", (float) slot);
         setParam (typ, 0.0f);
         auto& lfo = pageOf<QvLfo_Main> (e, slot, 0);
-        ASSERT_TRUE (waitUntil ([&] { return lfo.isVisible() && lfo.getParentComponent() != nullptr; }));
+        ASSERT_TRUE (waitUntil ([&] { return lfo.isVisible() && lfo.getParentComponent() != nullptr; }, 10000));
         auto phase = p.getModUnitValue (slot, 0);
         phase = 0.1;
-        pumpMessages (20);
+        qvtest::deliverPendingMessages();   // the display hears of the value
         const auto dot = lfo.waveformDisplay.getDotCentre();
         phase = 0.6;
-        EXPECT_TRUE (waitUntil ([&] { return lfo.waveformDisplay.getDotCentre().x > dot.x + 10.0f; }));
+        EXPECT_TRUE (waitUntil ([&] { return lfo.waveformDisplay.getDotCentre().x > dot.x + 10.0f; }, 10000));
 
         setParam (typ, 0.75f);
         auto& follower = pageOf<QvEnvF_Main> (e, slot, 3);
-        ASSERT_TRUE (waitUntil ([&] { return follower.isVisible() && follower.getParentComponent() != nullptr; }));
+        ASSERT_TRUE (waitUntil ([&] { return follower.isVisible() && follower.getParentComponent() != nullptr; }, 10000));
         auto level = p.getModUnitValue (slot, 3);
         const auto points = follower.signalDisplay.getPointIndex();
         level = 0.4;
-        EXPECT_TRUE (waitUntil ([&] { return follower.signalDisplay.getPointIndex() != points; }));
+        EXPECT_TRUE (waitUntil ([&] { return follower.signalDisplay.getPointIndex() != points; }, 10000));
 
         setParam (typ, 1.0f);
         auto& mpe = pageOf<QvMPE_MainPanel> (e, slot, 4);
-        ASSERT_TRUE (waitUntil ([&] { return mpe.isVisible() && mpe.getParentComponent() != nullptr; }));
+        ASSERT_TRUE (waitUntil ([&] { return mpe.isVisible() && mpe.getParentComponent() != nullptr; }, 10000));
         auto loop = p.getMpEnvUnit (slot)->getUnitDisplayValue();
         loop = 0.5;
-        EXPECT_TRUE (waitUntil ([&] { return mpe.envPanel.posBarBounds.getX() == (int) (0.5f * (float) mpe.envPanel.fieldBounds.getWidth()); }));
+        EXPECT_TRUE (waitUntil ([&] { return mpe.envPanel.posBarBounds.getX() == (int) (0.5f * (float) mpe.envPanel.fieldBounds.getWidth()); }, 10000));
     }
 
     // Folders: the envelope's came from the settings; one set meanwhile reaches them when the editor closes.
@@ -164,7 +168,7 @@ TEST_F (EditorRig, HostSetParametersShowInThePagesControls)
             ASSERT_NE (parameter, nullptr);
             std::thread host ([parameter, &c] { parameter->setValueNotifyingHost (c.normalised); });
             host.join();
-            EXPECT_TRUE (waitUntil ([&] { return std::abs (c.shown (e, slot) - c.expected) < 1e-6; }))
+            EXPECT_TRUE (waitUntil ([&] { return std::abs (c.shown (e, slot) - c.expected) < 1e-6; }, 10000))
                 << c.shown (e, slot) << " shown for " << c.expected;
         }
     }
@@ -179,10 +183,11 @@ TEST_F (EditorRig, OpeningMakesOnlyTheShownPageAndClosingKeepsWhatItWasHanded)
     p.setModSlotTree (peakTree ("drawn"), 0);
     p.setModSlotTree (peakTree ("other"), 1);
     auto& e = openEditor();
-    pumpMessages (20);
 
     // MOD1 shows its step sequencer: that page alone is made; MOD2, hidden, makes none.
     auto& section = *e.mainPanel->modSection;
+    EXPECT_TRUE (waitUntil ([&] { return section.unitPanels[0]->isPageBuilt (2); }, 10000));
+    qvtest::deliverPendingMessages();
 
     for (int slot = 0; slot < 2; ++slot)
         for (int kind = 0; kind < 5; ++kind)

@@ -195,14 +195,14 @@ TEST_F (EditorRig, SteppingWrapsAtBothEnds)
 
     auto notBusy = [&e] { return ! e.presetLoadBusy; };
     e.loadPresetFile (two);
-    ASSERT_TRUE (qvtest::waitUntil (notBusy));
+    ASSERT_TRUE (qvtest::waitUntil (notBusy, 10000));
     click ("preset_right");
     EXPECT_EQ (processor->getPresetName(), "three");
     EXPECT_EQ (processor->getLastPresetFolder(), three.getFullPathName());
-    ASSERT_TRUE (qvtest::waitUntil (notBusy));
+    ASSERT_TRUE (qvtest::waitUntil (notBusy, 10000));
     click ("preset_right");
     EXPECT_EQ (processor->getPresetName(), "one");
-    ASSERT_TRUE (qvtest::waitUntil (notBusy));
+    ASSERT_TRUE (qvtest::waitUntil (notBusy, 10000));
     click ("preset_left");
     EXPECT_EQ (processor->getPresetName(), "three");
 }
@@ -228,11 +228,11 @@ TEST_F (EditorRig, PresetChoicesWithinTheBusyTimeAreIgnored)
     e.handleMenuCommand (2);
     EXPECT_EQ (processor->getPresetName(), "one");
 
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
     e.handleMenuCommand (2);
     EXPECT_EQ (processor->getPresetName(), "two");
 
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.isTimerRunning (Editor::modDepExpTimer); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.isTimerRunning (Editor::modDepExpTimer); }, 10000));
 }
 
 TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
@@ -262,9 +262,9 @@ TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
         processor->setPresetName ("before");
         processor->setLastPresetFolder ("/earlier/file.zip");
         const auto before = processor->getStateAsXmlString();
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
         e.handleMenuCommand (-1);   // any command that is no preset: only its busy time
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
         e.presetFiles = juce::StringArray (file.getFullPathName());
         e.handleMenuCommand (1);
 
@@ -280,7 +280,7 @@ TEST_F (EditorRig, RefusedArchivesChangeNothingAndEndTheCommand)
             EXPECT_EQ (processor->getLastPresetFolder(), "/earlier/file.zip");
         }
 
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
         EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
     }
 }
@@ -310,9 +310,11 @@ TEST_F (EditorRig, SaveAsNamesTheArchiveAfterTheChosenFile)
         setParam ("filt_dw", 0.375f);
         e.handleMenuCommand (Editor::saveAsCommand);
         EXPECT_FALSE (e.isTimerRunning (Editor::treeCopyTimer));
-        pumpMessages (30);
 
+        // The answer arrives later, as the chooser's does; the tree copy resumes once the file is written.
         const auto zip = folder.root.getChildFile (c.zip);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return e.isTimerRunning (Editor::treeCopyTimer); }, 10000));
+        EXPECT_FALSE (processor->isPresetMarkPending()) << "the edit's modified mark is still on its way to the saved name";
         juce::StringArray entries;
         const auto text = qvtest::zipEntryText (zip, &entries);
         EXPECT_EQ (entries, juce::StringArray (c.entry));
@@ -344,11 +346,54 @@ TEST_F (EditorRig, SaveAsNamesTheArchiveAfterTheChosenFile)
     const auto before = processor->getStateAsXmlString();
     const auto files = folder.root.findChildFiles (juce::File::findFiles, true).size();
     e.handleMenuCommand (Editor::saveAsCommand);
-    pumpMessages (30);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return e.isTimerRunning (Editor::treeCopyTimer); }, 10000));
     EXPECT_EQ (startFolders.getLast(), folder.root.getChildFile ("new/sub"));
     EXPECT_EQ (processor->getStateAsXmlString(), before);
     EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, true).size(), files);
     EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
+}
+
+// An edit and a save at once, by "Save as..." and by "Save" over the file: the preset's name carries no
+// modified mark afterwards, though the edit's mark was on its way; an edit after the save marks it.
+TEST_F (EditorRig, ASaveRightAfterAnEditLeavesTheNameUnmarked)
+{
+    PresetFolder folder (scratch);
+    auto& e = openEditor();
+    processor->presetLocationValue = folder.root.getFullPathName();
+    e.chooseSaveFile = [&] (const juce::File&) { return folder.root.getChildFile ("mine.zip"); };
+    const auto saved = [&] { return e.isTimerRunning (Editor::treeCopyTimer); };
+
+    // "Save as...": the chooser's answer comes as a message, which the queue delivers before the mark's timer.
+    setParam ("filt_dw", 0.25f);
+    ASSERT_TRUE (processor->isPresetMarkPending());
+    e.handleMenuCommand (Editor::saveAsCommand);
+    ASSERT_TRUE (qvtest::waitUntil (saved, 10000));
+    EXPECT_EQ (processor->getPresetName(), "mine");
+    EXPECT_FALSE (processor->isPresetMarkPending()) << "the edit's mark is still on its way";
+
+    // An edit after the save marks the name again.
+    setParam ("filt_dw", 0.5f);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return processor->getPresetName() == "mine*"; }, 10000));
+
+    // "Save" over the file now current asks first; the edit is made while the question shows, and
+    // the answer saves at once.
+    click ("save");
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
+    setParam ("filt_dw", 0.75f);
+    ASSERT_TRUE (processor->isPresetMarkPending());
+    qvtest::currentAlert()->triggerButtonClick ("OK");
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return qvtest::currentAlert() == nullptr && saved(); }, 10000));
+    EXPECT_EQ (processor->getPresetName(), "mine");
+    EXPECT_FALSE (processor->isPresetMarkPending()) << "the edit's mark is still on its way";
+
+    auto xml = juce::parseXML (qvtest::zipEntryText (folder.root.getChildFile ("mine.zip")));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "mine");
+    EXPECT_FLOAT_EQ ((float) xml->getDoubleAttribute ("filt_dw"), 0.75f);
+
+    // Past the mark's delay the name is still unmarked.
+    pumpMessages (600);
+    EXPECT_EQ (processor->getPresetName(), "mine");
 }
 
 TEST_F (EditorRig, SaveAfterALoadAsksNamingTheFileAndRewritesIt)
@@ -368,9 +413,8 @@ TEST_F (EditorRig, SaveAfterALoadAsksNamingTheFileAndRewritesIt)
         SCOPED_TRACE (confirm ? "OK" : "Cancel");
         const auto before = qvtest::bytesOf (a);
         click ("save");
-        pumpMessages (30);
+        ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
         auto* alert = qvtest::currentAlert();
-        ASSERT_NE (alert, nullptr);
         EXPECT_EQ (qvtest::alertText (*alert), ". Overwrite existing file?\n" + a.getFullPathName());
         EXPECT_FALSE (e.isTimerRunning (Editor::treeCopyTimer));
         qvtest::clickAlertButton (confirm ? "OK" : "Cancel");
@@ -410,14 +454,13 @@ TEST_F (EditorRig, AlertsCloseWithTheEditorAndTheirAnswersChangeNothing)
 
     e.handleMenuCommand (Editor::aboutCommand);
     click ("save");
-    pumpMessages (30);
-    ASSERT_NE (qvtest::currentAlert(), nullptr);
-    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 2);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr
+                                               && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 2; }, 10000));
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents + 2);
     juce::Component::SafePointer<juce::Component> question (qvtest::currentAlert());
 
     closeEditor();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return question == nullptr; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return question == nullptr; }, 10000));
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents);
     EXPECT_EQ (qvtest::bytesOf (a), before);
@@ -457,7 +500,10 @@ TEST_F (EditorRig, SaveOverwritesOnlyAnArchiveItKnows)
         // As a pasted state or a project would set it.
         processor->setLastPresetFolder (c.current);
         click ("save");
-        pumpMessages (30);
+
+        // Asked, the question shows; not asked, the chooser's empty answer arrives later and ends the save.
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return c.asks ? qvtest::currentAlert() != nullptr : e.isTimerRunning (Editor::treeCopyTimer); },
+                                        10000));
         auto* alert = qvtest::currentAlert();
         EXPECT_EQ (alert != nullptr, c.asks);
         EXPECT_EQ (chooserCalls, c.asks ? 0 : 1);
@@ -475,8 +521,7 @@ TEST_F (EditorRig, SaveOverwritesOnlyAnArchiveItKnows)
     ASSERT_TRUE (e.loadPresetFile (outside));
     setParam ("filt_dw", 0.625f);
     click ("save");
-    pumpMessages (30);
-    ASSERT_NE (qvtest::currentAlert(), nullptr);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     qvtest::clickAlertButton ("OK");
     auto saved = juce::parseXML (qvtest::zipEntryText (outside));
     ASSERT_NE (saved, nullptr);
@@ -495,16 +540,15 @@ TEST_F (EditorRig, SaveAsAsksBeforeReplacingAnArchiveItDidNotName)
     // "song" typed: the chooser had no file of that name to warn about.
     answer = folder.root.getChildFile ("song");
     e.handleMenuCommand (Editor::saveAsCommand);
-    pumpMessages (30);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     auto* alert = qvtest::currentAlert();
-    ASSERT_NE (alert, nullptr);
     EXPECT_EQ (qvtest::alertText (*alert), ". Overwrite existing file?\n" + song.getFullPathName());
     qvtest::clickAlertButton ("Cancel");
     EXPECT_EQ (qvtest::bytesOf (song), oldBytes);
     EXPECT_EQ (e.getTimerInterval (Editor::treeCopyTimer), Editor::treeCopyIntervalMs);
 
     e.handleMenuCommand (Editor::saveAsCommand);
-    pumpMessages (30);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     qvtest::clickAlertButton ("OK");
     EXPECT_EQ (juce::parseXML (qvtest::zipEntryText (song))->getStringAttribute ("presetName"), "song");
 
@@ -512,7 +556,7 @@ TEST_F (EditorRig, SaveAsAsksBeforeReplacingAnArchiveItDidNotName)
     processor->setPresetName ("again");
     answer = song;
     e.handleMenuCommand (Editor::saveAsCommand);
-    pumpMessages (30);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return e.isTimerRunning (Editor::treeCopyTimer); }, 10000)) << "the save did not end";
     EXPECT_EQ (qvtest::currentAlert(), nullptr);
     EXPECT_EQ (juce::parseXML (qvtest::zipEntryText (song))->getStringAttribute ("presetName"), "song");
 }
@@ -588,13 +632,14 @@ TEST_F (EditorRig, AFailedSaveKeepsTheOldFileLeavesNothingAndSaysSo)
             setrlimit (RLIMIT_FSIZE, &small);
         }
 
+        // The limit holds until the answer has been written (or refused) and the save said so.
         e.handleMenuCommand (Editor::saveAsCommand);
-        pumpMessages (40);
+        const bool told = qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000);
         setrlimit (RLIMIT_FSIZE, &previousLimit);
         std::signal (SIGXFSZ, previousHandler);
 
+        ASSERT_TRUE (told);
         auto* alert = qvtest::currentAlert();
-        ASSERT_NE (alert, nullptr);
         EXPECT_TRUE (qvtest::alertText (*alert).contains ("could not be saved")) << qvtest::alertText (*alert);
         qvtest::clickAlertButton ("OK");
 

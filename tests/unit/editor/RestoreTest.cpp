@@ -45,9 +45,7 @@ void expectEnvelopes (QvtarvexAudioProcessor& p, int points0, int points1)
 // the restored flag 100 ms after it.
 void expectRestoreNoticed (Editor& e)
 {
-    for (int i = 0; i < 100 && ! e.isTimerRunning (Editor::modDepExpTimer); ++i)
-        pumpMessages (2);
-
+    EXPECT_TRUE (qvtest::waitUntil ([&e] { return e.isTimerRunning (Editor::modDepExpTimer); }, 10000));
     EXPECT_EQ (e.getTimerInterval (Editor::modDepExpTimer), 100);
 }
 } // namespace
@@ -91,7 +89,7 @@ TEST_F (EditorRig, ARestoredStateIsNotUndoneByTheOpenEditor)
 
         c.restore (*this, e);
         expectRestoreNoticed (e);
-        pumpMessages (20);
+        qvtest::deliverPendingMessages();
         EXPECT_EQ (processor->getPresetName(), "restored");
         expectEnvelopes (*processor, 3, 5);
 
@@ -146,6 +144,6 @@ TEST_F (EditorRig, ARestoreAfterTheEditorClosedReachesNoEditor)
     openEditor();
     closeEditor();
     processor->setStateFromXmlString (stateWithEnvelopes ("later"));
-    pumpMessages (50);
+    qvtest::deliverPendingMessages();   // the restore's notice, for no editor
     EXPECT_EQ (processor->getPresetName(), "later");
 }

@@ -92,7 +92,9 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     writePreset (folder, "2", stateWith ({}, "two"));
     auto& e = openEditor();
     processor->presetLocationValue = folder.getFullPathName();
-    pumpMessages (150);   // the processor forgets its construction's undo history
+
+    // The processor forgets its construction's undo history 100 ms after it was made.
+    ASSERT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled(); }, 10000));
 
     // The arrows step through the folder from the current preset, whose name the preset button shows.
     auto notBusy = [&e] { return ! e.presetLoadBusy; };
@@ -100,7 +102,7 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     auto showsPreset = [&] (const juce::String& name)
     {
         return qvtest::waitUntil ([&] { return notBusy() && presetButton.getButtonText() == processor->presetNameValue.toString()
-                                               && presetButton.getButtonText().startsWith (name); }, 5000);
+                                               && presetButton.getButtonText().startsWith (name); }, 10000);
     };
 
     ASSERT_TRUE (e.loadPresetFile (one));
@@ -116,7 +118,8 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     qvtest::dragBy (level, 0.0f, -50.0f);
     const auto turned = rawParam ("in_lev");
     ASSERT_NEAR (turned, 0.7f, 1e-3f);
-    pumpMessages (200);   // the parameter state writes the change into its history
+    // The turn's undo step closes 60 ms after the release.
+    ASSERT_TRUE (qvtest::waitUntil ([this] { return processor->isUndoHistorySettled(); }, 10000));
     clickButton ("undo");
     EXPECT_FLOAT_EQ (rawParam ("in_lev"), 0.5f);
     EXPECT_FLOAT_EQ ((float) level.getValue(), 0.5f);
@@ -124,13 +127,12 @@ TEST_F (SectionsRig, MenuBarButtonsUndoRedoStepAndSave)
     EXPECT_FLOAT_EQ (rawParam ("in_lev"), turned);
 
     // "Save" asks before it writes over the current preset; "No" keeps the file.
-    ASSERT_TRUE (qvtest::waitUntil (notBusy));
+    ASSERT_TRUE (qvtest::waitUntil (notBusy, 10000));
     const auto before = qvtest::bytesOf (one);
     setParam ("filt_dw", 0.5f);
     clickButton ("save");
-    pumpMessages (30);
+    ASSERT_TRUE (qvtest::waitUntil ([] { return qvtest::currentAlert() != nullptr; }, 10000));
     auto* alert = qvtest::currentAlert();
-    ASSERT_NE (alert, nullptr);
     EXPECT_TRUE (qvtest::alertText (*alert).contains ("Overwrite existing file?"));
     qvtest::clickAlertButton ("Cancel");
     EXPECT_EQ (qvtest::bytesOf (one), before);
@@ -157,11 +159,11 @@ TEST_F (SectionsRig, ModDepExpToggleSetsTheFlagAndFollowsALoad)
     // A preset brings its own flag; the toggle shows it a moment later, without acting itself.
     for (const auto& [file, on] : { std::pair { curved, true }, std::pair { linear, false } })
     {
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! e.presetLoadBusy; }, 10000));
         ASSERT_TRUE (e.loadPresetFile (file));
         EXPECT_EQ (processor->modDepExp.load(), on);
         EXPECT_EQ (toggle.getToggleState(), ! on) << "not before the editor's 100 ms timer";
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return toggle.getToggleState() == on; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return toggle.getToggleState() == on; }, 10000));
     }
 
     // An editor opens with the stored flag.
@@ -253,7 +255,7 @@ TEST_F (SectionsRig, MetersShowTheCapturedInput)
     juce::MidiBuffer midi;
 
     // Exactly two meter threads while the editor is open.
-    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; }));
+    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 2; }, 10000));
 
     // Each condition feeds a block as a host would between the editor's 40 ms timer ticks.
     auto litWith = [&] (float value, int segments)
@@ -266,7 +268,7 @@ TEST_F (SectionsRig, MetersShowTheCapturedInput)
             p.processBlock (buffer, midi);
             pumpMessages (8);
             return input.meter.meters[0].getLitSegments() == segments && input.meter.meters[1].getLitSegments() == segments;
-        }, 6000);
+        }, 10000);
     };
 
     EXPECT_TRUE (litWith (1.0f, 14)) << "0 dBFS";
@@ -275,7 +277,7 @@ TEST_F (SectionsRig, MetersShowTheCapturedInput)
 
     // None once it closes (a stopped thread leaves the system's list a moment after it ends).
     closeEditor();
-    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 3000));
+    EXPECT_TRUE (qvtest::waitUntil ([] { return qvtest::countThreadsNamed ("Meter Thread") == 0; }, 10000));
 }
 
 TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)
@@ -293,6 +295,7 @@ TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)
     // Opening the editor leaves the values as they are: no user picked a type.
     auto& e = openEditor();
     pumpMessages (200);
+    qvtest::deliverPendingMessages();   // all the opening set off, however late it ran
     EXPECT_FLOAT_EQ (rawParam ("fx1_k2"), 0.42f);
     EXPECT_FLOAT_EQ (rawParam ("fx1_mix"), 0.1f);
 
@@ -314,7 +317,10 @@ TEST_F (SectionsRig, EffectPanelsKeepTheValuesALoadBrings)
     e.presetFiles.clear();
     e.buildPresetMenu (menu, folder.getFullPathName(), {});
     e.handleMenuCommand (1);
-    pumpMessages (600);
+
+    // The load's busy time and the menu bar's look at its flag end; the panels' answers are messages.
+    ASSERT_TRUE (qvtest::waitUntil ([&e] { return ! e.presetLoadBusy && ! e.isTimerRunning (QvtarvexAudioProcessorEditor::modDepExpTimer); }, 10000));
+    qvtest::deliverPendingMessages();
     EXPECT_FLOAT_EQ (rawParam ("fx1_k2"), 0.6f);
     EXPECT_FLOAT_EQ (rawParam ("fx1_mix"), 0.7f);
 

@@ -15,7 +15,6 @@ namespace
 {
 using qvtest::EditorRig;
 using qvtest::menuWindow;
-using qvtest::pumpMessages;
 
 constexpr juce::uint32 textRed = 0xffff0000, bracketBlue = 0xff0000ff;
 
@@ -221,22 +220,27 @@ TEST_F (EditorRig, ModulePresetMenuItemsTakeTheLooksWidth)
         qvtest::showOnDesktop (e);
         setParam ("m1_typ", 0.25f);
         auto& unit = *e.mainPanel->modSection->unitPanels[0];
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return unit.selectedPage == 1 && unit.getPage (1)->isVisible(); }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return unit.selectedPage == 1 && unit.getPage (1)->isVisible(); }, 10000));
         auto& page = dynamic_cast<QvStepLfo_Main&> (*unit.getPage (1));
         page.setPresetFolder (scratch.getFullPathName());
 
         page.controlPanel.menuButton->triggerClick();
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return menuWindow() != nullptr; }, 10000));
         auto* window = menuWindow();
-        pumpMessages (100);
-
         std::vector<juce::Component*> items;
 
-        for (auto* c : window->getChildren())
-            if (juce::String (typeid (*c).name()).contains ("ItemComponent") && c->getHeight() > 10)
-                items.push_back (c);
+        // The window lays its items out as it opens.
+        ASSERT_TRUE (qvtest::waitUntil ([&]
+                                        {
+                                            items.clear();
 
-        ASSERT_FALSE (items.empty());
+                                            for (auto* c : window->getChildren())
+                                                if (juce::String (typeid (*c).name()).contains ("ItemComponent") && c->getHeight() > 10)
+                                                    items.push_back (c);
+
+                                            return ! items.empty();
+                                        }, 10000));
+        qvtest::deliverPendingMessages();
         int w = 0, h = 0;
         QvModule_CLAF_FlatMenu look;
         look.getIdealPopupMenuItemSize ("Paste From Clipboard", false, juce::roundToInt (0.05f * (float) e.getHeight()), w, h);

@@ -12,14 +12,12 @@
 
 namespace qvtest
 {
-// Runs the message loop until the condition holds or two seconds have passed; true if it holds.
+// Runs the message loop until the condition holds or ten seconds have passed (a busy machine delivers
+// late); true if it holds.
 template <typename Condition>
 bool pumpUntil (Condition condition)
 {
-    for (int i = 0; i < 50 && ! condition(); ++i)
-        pumpMessages (40);
-
-    return condition();
+    return waitUntil (condition, 10000);
 }
 
 class FakePlayHead : public juce::AudioPlayHead

@@ -93,14 +93,14 @@ TEST_F (PageRig, SyncSwapsTheKnobAndTheMenuAlsoOnAHostChange)
     auto* sync = processor->getValueTreeState().getParameter ("m2_mpenv_sync");
     std::thread host ([sync] { sync->setValueNotifyingHost (1.0f); });
     host.join();
-    EXPECT_TRUE (waitUntil ([&] { return shows (true); }));
+    EXPECT_TRUE (waitUntil ([&] { return shows (true); }, 10000));
     setParam ("m2_mpenv_sync", 0.0f);
-    EXPECT_TRUE (waitUntil ([&] { return shows (false); }));
+    EXPECT_TRUE (waitUntil ([&] { return shows (false); }, 10000));
 
     // The other slot's page is not touched.
     auto& other = makePage<QvMPE_MainPanel> (0, 692, 252);
     setParam ("m2_mpenv_sync", 1.0f);
-    EXPECT_TRUE (waitUntil ([&] { return shows (true); }));
+    EXPECT_TRUE (waitUntil ([&] { return shows (true); }, 10000));
     EXPECT_TRUE (other.loopSpeedSlider.isVisible());
 }
 
@@ -109,20 +109,20 @@ TEST_F (PageRig, ActionButtonsAndEnvelopeCommands)
     auto& p = makePage<QvMPE_MainPanel> (0, 692, 252);
 
     p.actionButtons[0].triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return p.envPanel.pointsField.getNumPoints() >= 3; }));
-    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText().endsWith ("*"); }));
+    EXPECT_TRUE (waitUntil ([&] { return p.envPanel.pointsField.getNumPoints() >= 3; }, 10000));
+    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText().endsWith ("*"); }, 10000));
     EXPECT_EQ (p.presetPanel.presetButtons[2].getButtonText().length(), 9);
 
     p.actionButtons[1].triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.0000,1.0000)"; }));
-    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText() == "init*"; }));
+    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.0000,1.0000)"; }, 10000));
+    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText() == "init*"; }, 10000));
 
     // Shift right and left by a hundredth of the width, wrapping.
     p.actionButtons[3].triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.0100,0.9999)"; }));
+    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.0100,0.9999)"; }, 10000));
     p.actionButtons[2].triggerClick();
     p.actionButtons[2].triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.9900,0.9999)"; }));
+    EXPECT_TRUE (waitUntil ([&] { return pointsOf (p) == "B(0.9900,0.9999)"; }, 10000));
 
     // The processor's requests.
     p.runEnvelopeCommand (0);
@@ -160,7 +160,7 @@ TEST_F (PageRig, StateOfOnePageRestoresAnotherPage)
     EXPECT_EQ (pointsOf (b), pointsOf (a));
     EXPECT_EQ (b.presetNameValue.toString(), "drawn");
     EXPECT_EQ (b.currentPresetFile, preset.getFullPathName());
-    EXPECT_TRUE (waitUntil ([&] { return b.presetPanel.presetButtons[2].getButtonText() == "drawn"; }));
+    EXPECT_TRUE (waitUntil ([&] { return b.presetPanel.presetButtons[2].getButtonText() == "drawn"; }, 10000));
 
     // A tree without name, path or points: "Preset", no file, the points kept.
     b.setState (juce::ValueTree ("parent"));

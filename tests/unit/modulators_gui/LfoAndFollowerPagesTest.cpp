@@ -80,13 +80,14 @@ TEST_F (PageRig, LfoWaveformButtonsAndHostChanges)
     // A host change from another thread lights "Rnd" without a change of its own, and the display follows.
     std::thread host ([wave] { wave->setValueNotifyingHost (1.0f); });
     host.join();
-    EXPECT_TRUE (waitUntil ([&] { return row.buttons[7].getToggleState() && p.waveformDisplay.getWaveform() == 7; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return row.buttons[7].getToggleState() && p.waveformDisplay.getWaveform() == 7; }, 10000));
     EXPECT_EQ (row.getSelectedIndex(), 7);
     EXPECT_EQ (row.buttons[7].getButtonText(), "Rnd");
 
     for (int i = 0; i < 7; ++i)
         EXPECT_FALSE (row.buttons[i].getToggleState()) << i;
 
+    qvtest::deliverPendingMessages();
     pumpMessages (50);
     EXPECT_EQ (counter.changes.load(), 1);
 
@@ -94,7 +95,7 @@ TEST_F (PageRig, LfoWaveformButtonsAndHostChanges)
     row.buttons[2].setToggleState (true, juce::sendNotificationSync);
     EXPECT_NEAR (wave->getValue() * 7.0f, 2.0f, 1.0e-4f);
     EXPECT_EQ (row.getSelectedIndex(), 2);
-    EXPECT_TRUE (waitUntil ([&] { return p.waveformDisplay.getWaveform() == 2; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return p.waveformDisplay.getWaveform() == 2; }, 10000));
 
     for (auto& b : row.buttons)
     {
@@ -132,7 +133,7 @@ TEST_F (PageRig, LfoDisplayFollowsThePhaseOrTheHeldLevel)
     for (const auto& c : cases)
     {
         setParam ("m1_lfo_wave", c.wave);
-        ASSERT_TRUE (waitUntil ([&] { return d.getWaveform() == juce::roundToInt (c.wave * 7.0f); }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return d.getWaveform() == juce::roundToInt (c.wave * 7.0f); }, 10000));
         level = c.level;
         phase = c.phase;
         settle();
@@ -148,7 +149,7 @@ TEST_F (PageRig, LfoDisplayFollowsThePhaseOrTheHeldLevel)
 
     // Phases that are not numbers or out of range never index past the tables.
     setParam ("m1_lfo_wave", 0.0f);
-    ASSERT_TRUE (waitUntil ([&] { return d.getWaveform() == 0; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return d.getWaveform() == 0; }, 10000));
 
     for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), 7.5, -2.0 })
     {

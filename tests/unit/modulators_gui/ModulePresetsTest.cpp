@@ -146,7 +146,7 @@ TEST_F (ModulePresets, LoadingAFileSetsThePointsAndTheNameAndNothingElse)
     EXPECT_EQ (p.presetNameValue.toString(), "from file");
     EXPECT_EQ (p.currentPresetFile, folder.getChildFile ("a.qvmpe").getFullPathName());
     EXPECT_FLOAT_EQ (param ("m1_mpenv_frate"), 0.75f);
-    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText() == "from file"; }));
+    EXPECT_TRUE (waitUntil ([&] { return p.presetPanel.presetButtons[2].getButtonText() == "from file"; }, 10000));
 
     // A file cut short or empty changes nothing, and never becomes the file "Save" writes to.
     for (const auto index : { 1, 2 })
@@ -395,7 +395,7 @@ TEST_F (ModulePresets, PreviousAndNextWrapAtBothEnds)
     auto press = [&] (juce::Button& b)
     {
         p.buttonClicked (&b);
-        pumpMessages (10);
+        settle();
         return p.presetNameValue.toString();
     };
 
@@ -511,8 +511,8 @@ TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndPopUpsCloseWithThePage)
     qvtest::showOnDesktop (window);
 
     p.buttonClicked (&p.presetPanel.presetButtons[2]);
-    EXPECT_TRUE (waitUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
-    pumpMessages (30);
+    EXPECT_TRUE (waitUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 10000));
+    ASSERT_TRUE (waitUntil ([] { return qvtest::currentModal() == nullptr; }, 10000));
 
     // A question left open when the page goes: it closes and its answer changes nothing.
     const auto a = writePreset (folder.getChildFile ("a.qvmpe"), "a", 0.25f);
@@ -526,7 +526,7 @@ TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndPopUpsCloseWithThePage)
     window.removeChildComponent (&p);
     pages.removeObject (shown);
     shown = nullptr;
-    EXPECT_TRUE (waitUntil ([&] { return question == nullptr; }));
+    EXPECT_TRUE (waitUntil ([&] { return question == nullptr; }, 10000));
     EXPECT_EQ (qvtest::currentModal(), nullptr);
     EXPECT_EQ (a.loadFileAsString(), before);
 
@@ -534,12 +534,12 @@ TEST_F (ModulePresets, ThePresetButtonOpensTheMenuAndPopUpsCloseWithThePage)
     auto& second = page();
     window.addAndMakeVisible (second);
     second.buttonClicked (&second.presetPanel.presetButtons[2]);
-    ASSERT_TRUE (waitUntil ([] { return qvtest::currentModal() != nullptr; }));
+    ASSERT_TRUE (waitUntil ([] { return qvtest::currentModal() != nullptr; }, 10000));
     window.removeChildComponent (&second);
     pages.removeObject (shown);
     shown = nullptr;
-    EXPECT_TRUE (waitUntil ([] { return qvtest::currentModal() == nullptr; }));
-    EXPECT_TRUE (waitUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_TRUE (waitUntil ([] { return qvtest::currentModal() == nullptr; }, 10000));
+    EXPECT_TRUE (waitUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); }, 10000));
     window.removeFromDesktop();
 }
 } // namespace

@@ -47,6 +47,7 @@ TEST_F (PageRig, PagesComeAndGoWhileAnotherThreadProcessesAudio)
         pumpMessages (1);
     }
 
+    EXPECT_TRUE (audio.waitForBlocks (1));
     audio.stop();
 
     EXPECT_GT (audio.blocks.load(), 0);

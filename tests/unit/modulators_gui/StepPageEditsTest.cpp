@@ -370,14 +370,19 @@ TEST_F (StepPageEdits, TheRateRowFollowsTheModeToggleAtItsNextTick)
     EXPECT_TRUE (showsMenus (true));
 
     // By the toggle, then by the parameter (automation, a preset): not at once, at the timer's tick.
+    // The click is delivered through the message loop, where a tick that falls due meanwhile would run
+    // too: the timer waits for the look right after the click.
+    const auto period = page.juce::MultiTimer::getTimerInterval (1);
+    page.juce::MultiTimer::stopTimer (1);
     clickButton (page.controlPanel.rateModeButton);
     EXPECT_EQ (raw ("m1_slfo_stepratemode"), 1.0f);
     EXPECT_TRUE (showsMenus (true));
-    EXPECT_TRUE (waitUntil ([&] { return showsMenus (false); }, 3000));
+    page.juce::MultiTimer::startTimer (1, period);
+    EXPECT_TRUE (waitUntil ([&] { return showsMenus (false); }, 10000));
 
     setRaw ("m1_slfo_stepratemode", 0.0f);
     EXPECT_TRUE (showsMenus (false));
-    EXPECT_TRUE (waitUntil ([&] { return showsMenus (true); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return showsMenus (true); }, 10000));
     EXPECT_EQ (rates.rateMenus[3].getSelectedId(), 9);
     EXPECT_EQ (rates.rateMenus[3].getText(), "1/8T");
     EXPECT_EQ (rates.rateSliders[3].getValue(), 0.5);
@@ -475,27 +480,29 @@ TEST_F (StepPageEdits, TheHighlightFollowsTheRunningStepWithinRange)
     };
 
     running = 5;
-    EXPECT_TRUE (waitUntil ([&] { return highlightOn (5); }));
+    EXPECT_TRUE (waitUntil ([&] { return highlightOn (5); }, 10000));
 
     // What the engine never writes picks no cell.
     for (const auto& bad : { juce::var (16), juce::var (-1), juce::var (1.0e12), juce::var (-0.5) })
     {
         running = bad;
+        deliverPendingMessages();
         pumpMessages (60);
         EXPECT_TRUE (highlightOn (5)) << bad.toString();
     }
 
     running = 15;
-    EXPECT_TRUE (waitUntil ([&] { return highlightOn (15); }));
+    EXPECT_TRUE (waitUntil ([&] { return highlightOn (15); }, 10000));
 
     // A hidden page (disabled by its panel) catches up when it is shown again.
     page.setEnabled (false);
     running = 9;
+    deliverPendingMessages();
     pumpMessages (60);
     EXPECT_EQ (grid.runningStep, 15);
     setRaw ("m1_sseq_wave", 2.0f);
     page.setEnabled (true);
-    EXPECT_TRUE (waitUntil ([&] { return highlightOn (9); }));
+    EXPECT_TRUE (waitUntil ([&] { return highlightOn (9); }, 10000));
     EXPECT_EQ (grid.paintWave, 2);
 }
 } // namespace
@@ -532,7 +539,7 @@ TEST_F (StepPageEdits, TheModulationUnitPanelHoldsTheStepPages)
         processor->getModUnitValue (slot, 2) = 6;
         panel.setSize (692, 252);
         panel.showPage (2);
-        EXPECT_TRUE (waitUntil ([&] { return seq->stepPanel.runningStep == 6; }));
+        EXPECT_TRUE (waitUntil ([&] { return seq->stepPanel.runningStep == 6; }, 10000));
 
         // Shown again after another page, the step page is as its parameters left it.
         panel.showPage (0);

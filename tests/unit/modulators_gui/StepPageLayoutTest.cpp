@@ -171,8 +171,10 @@ TEST_F (StepRig, APatternShowsInItsColumnsAndRows)
     setRaw ("m1_slfo_m2_r6", 0.9f);
     processor->getModUnitValue (0, 2) = 7;
     deliverPendingMessages();
-    ASSERT_TRUE (waitUntil ([&] { return seq.stepPanel.runningStep == 7 && lfo.ratePanel.rateMode == 1; }, 3000));
-    pumpMessages (100);
+    ASSERT_TRUE (waitUntil ([&] { return seq.stepPanel.runningStep == 7 && lfo.ratePanel.rateMode == 1; }, 10000));
+    // The highlight's move to step 7 has finished before the pictures.
+    ASSERT_TRUE (waitUntil ([&] { return ! seq.stepPanel.highlightAnimator.isAnimating()
+                                         && ! lfo.stepPanel.highlightAnimator.isAnimating(); }, 10000));
 
     keepPicture (seq, "pattern-stepseq");
     keepPicture (lfo, "pattern-steplfo");

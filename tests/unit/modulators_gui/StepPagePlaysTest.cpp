@@ -239,6 +239,7 @@ TEST_F (StepPagePlays, PagesComeAndGoWhileAnotherThreadProcessesAudio)
         pumpMessages (1);
     }
 
+    EXPECT_TRUE (audio.waitForBlocks (1));
     audio.stop();
     EXPECT_GT (audio.blocks.load(), 0);
     EXPECT_EQ (audio.nonFinite.load(), 0);

@@ -152,18 +152,18 @@ TEST_F (StepPointer, ARightClickOpensThePopUpOnLock)
     EXPECT_EQ (page.waveSelectPanel.getCurrentIndex(), 13);
     EXPECT_EQ (raw ("m1_sseq_wave"), 13.0f);
     EXPECT_EQ (grid.valueSliders[2]->getTextValueSuffix(), "4");
-    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }));
+    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }, 10000));
     auto* selector = openSelector();
 
     // It opens on the step's waveform ("Up") and writes nothing by that.
-    ASSERT_TRUE (waitUntil ([selector] { return selector->buttons[4]->getToggleState(); }));
+    ASSERT_TRUE (waitUntil ([selector] { return selector->buttons[4]->getToggleState(); }, 10000));
     EXPECT_EQ (raw ("m1_sseq_w3"), 4.0f);
     EXPECT_EQ (raw ("m1_sseq_vl3"), 0.25f);
     EXPECT_EQ (grid.paintWave, 13);
 
     // "Bias" sets the step's waveform and icon; the box stays open.
     selector->buttons[12]->triggerClick();
-    EXPECT_TRUE (waitUntil ([this] { return raw ("m1_sseq_w3") == 12.0f; }));
+    EXPECT_TRUE (waitUntil ([this] { return raw ("m1_sseq_w3") == 12.0f; }, 10000));
     EXPECT_EQ (grid.valueSliders[2]->getTextValueSuffix(), "12");
     EXPECT_EQ (openSelector(), selector);
     EXPECT_EQ (selector->getBounds().getWidth(), grid.popupSize.getWidth());
@@ -179,7 +179,7 @@ TEST_F (StepPointer, ARightClickOpensThePopUpOnLock)
 
     // On the pop-up's own step painting goes on at once.
     rightClick (grid, onStep (grid, 16));
-    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }));
+    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }, 10000));
     closeAllPopups();
     click (grid, onStep (grid, 16, 0.5f));
     EXPECT_NEAR (raw ("m1_sseq_vl16"), 0.5f, 1.0e-5f);
@@ -190,7 +190,7 @@ TEST_F (StepPointer, APopUpLeftOpenNeverWritesToAGridThatWent)
     auto& page = makeStepPage<QvStepSEQ_Main> (0);
     showOnScreen (page);
     rightClick (page.stepPanel, onStep (page.stepPanel, 6));
-    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }));
+    ASSERT_TRUE (waitUntil ([] { return openSelector() != nullptr; }, 10000));
     juce::Component::SafePointer<qvModulator_PopupWaveSelector> selector (openSelector());
     EXPECT_EQ (selector->stepWaveSlider.getComponent(), page.stepPanel.waveSliders[5]);
 
@@ -205,7 +205,7 @@ TEST_F (StepPointer, APopUpLeftOpenNeverWritesToAGridThatWent)
     EXPECT_EQ (raw ("m1_sseq_w6"), before);
 
     // The box closes with the grid.
-    EXPECT_TRUE (waitUntil ([&] { return selector == nullptr && currentModal() == nullptr; }));
+    EXPECT_TRUE (waitUntil ([&] { return selector == nullptr && currentModal() == nullptr; }, 10000));
 }
 
 TEST_F (StepPointer, DimmedStepLfoStepsIgnorePaintingAndTheWheel)
@@ -312,7 +312,7 @@ TEST_F (StepPointer, ThePresetButtonOpensTheModuleMenu)
     };
 
     click (button, button.getLocalBounds().getCentre());
-    ASSERT_TRUE (waitUntil ([&] { return menuWindow() != nullptr; }));
+    ASSERT_TRUE (waitUntil ([&] { return menuWindow() != nullptr; }, 10000));
     EXPECT_GE (menuWindow()->getWidth(), juce::roundToInt (0.13f * (float) window->getWidth()));
     closeAllPopups();
     EXPECT_EQ (menuWindow(), nullptr);

@@ -25,7 +25,7 @@ public:
     {
         auto& page = makePage<Page> (slot, width, height);
         page.bindDisplayValue (processor->getModUnitValue (slot, std::is_same_v<Page, QvStepLfo_Main> ? 1 : 2));
-        pumpMessages (5);
+        settle();
         return page;
     }
 

@@ -354,7 +354,7 @@ TEST_F (StepPresetFiles, FilesRoundTripEveryPanel)
         answerSaveWith (*presets, scratch.getChildFile ("pattern"));
         presets->handlePresetCommand (QvModulePresetHandler::saveItem, page);
         const auto file = scratch.getChildFile (juce::String ("pattern") + kind.extension);
-        ASSERT_TRUE (waitUntil ([&] { return file.existsAsFile(); }));
+        ASSERT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, 10000));
         EXPECT_EQ (presets->presetNameValue.toString(), "pattern");
 
         const auto xml = juce::parseXML (file);
@@ -401,7 +401,7 @@ TEST_F (StepPresetFiles, AStepSequencerFileOnTheStepLfoGoesByPosition)
     answerSaveWith (seq, scratch.getChildFile ("renamed.qvstplfo"));
     seq.handlePresetCommand (QvModulePresetHandler::saveAsItem, &seq);
     const auto file = scratch.getChildFile ("renamed.qvstplfo.qvstpseq");
-    ASSERT_TRUE (waitUntil ([&] { return file.existsAsFile(); }));
+    ASSERT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, 10000));
     ASSERT_TRUE (file.moveFileTo (scratch.getChildFile ("renamed.qvstplfo")));
 
     // Child 0 is the grid for both; child 3 ("numbsliders") lands on the on/off row and reads as all on.

@@ -105,7 +105,7 @@ public:
     void showMode (int mode)
     {
         setRawFromHost ("filt_mode", (float) mode);
-        ASSERT_TRUE (waitUntil ([&] { return showsOnly (*section, mode); }, 3000)) << mode;
+        ASSERT_TRUE (waitUntil ([&] { return showsOnly (*section, mode); }, 10000)) << mode;
     }
 
     template <typename Panel>
@@ -139,7 +139,7 @@ TEST_F (FilterSectionRig, ShowsTheSelectedModesPanelOnly)
         SCOPED_TRACE (mode);
         setRawFromHost ("filt_mode", (float) mode);
         bool alwaysOne = true;
-        EXPECT_TRUE (waitUntil ([&] { alwaysOne = alwaysOne && numShownAndEnabled (*section) == 1; return showsOnly (*section, mode); }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { alwaysOne = alwaysOne && numShownAndEnabled (*section) == 1; return showsOnly (*section, mode); }, 10000));
         EXPECT_TRUE (alwaysOne);
         EXPECT_EQ (section->shownMode, mode);
     }
@@ -148,7 +148,7 @@ TEST_F (FilterSectionRig, ShowsTheSelectedModesPanelOnly)
     auto* xover = qvtest::findButton (section->selector, "Xover");
     ASSERT_NE (xover, nullptr);
     xover->triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return raw ("filt_mode") == 2.0f && showsOnly (*section, 2); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return raw ("filt_mode") == 2.0f && showsOnly (*section, 2); }, 10000));
 
     // A section built while a mode is set shows that mode's panel at once.
     setRaw ("filt_mode", 3.0f);
@@ -164,7 +164,7 @@ TEST_F (FilterSectionRig, APanelBuiltOnItsFirstShowingLooksAsIfBuiltAtOpening)
     section->setBaseColour (colour);
     ASSERT_EQ (section->builtModePanel (4), nullptr);
     setRawFromHost ("filt_mode", 4.0f);
-    ASSERT_TRUE (waitUntil ([&] { return showsOnly (*section, 4); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return showsOnly (*section, 4); }, 10000));
 
     QvTarvex_FilterPanelMain atOpening (state());
     atOpening.setSize (section->getWidth(), section->getHeight());
@@ -203,9 +203,9 @@ TEST_F (FilterSectionRig, SwitchesOnTheTickAfterAChangeAndNotForAChangeUndoneWit
     section->stopTimer();
 
     setRawFromHost ("filt_mode", 2.0f);
-    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 2; }));
+    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 2; }, 10000));
     setRawFromHost ("filt_mode", 0.0f);
-    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 0; }));
+    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 0; }, 10000));
     section->timerCallback();
     EXPECT_FALSE (section->isUpdatePending());
     qvtest::pumpMessages (20);
@@ -213,7 +213,7 @@ TEST_F (FilterSectionRig, SwitchesOnTheTickAfterAChangeAndNotForAChangeUndoneWit
 
     // A change that holds: the tick notes it, the next turn of the message loop shows it.
     setRawFromHost ("filt_mode", 4.0f);
-    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 4; }));
+    ASSERT_TRUE (waitUntil ([&] { return section->selector.getSelectedIndex() == 4; }, 10000));
     EXPECT_TRUE (showsOnly (*section, 0)) << "before the tick";
     section->timerCallback();
     EXPECT_TRUE (showsOnly (*section, 0)) << "the tick itself switches nothing";
@@ -230,7 +230,7 @@ TEST_F (WidgetRig, BuildingTheSectionWritesNoParameterAndNoUndoStep)
                                      { "reso_lfo_syncrate", 26.0f }, { "filt_dw", 0.3f }, { "vowel_v2_char", 2.0f } })
         setRaw (id, value);
 
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (waitUntil ([&] { return processor->isUndoHistorySettled(); }, 10000));
     processor->undoManager.clearUndoHistory();
     AllParameterWrites writes (*processor);
 
@@ -238,9 +238,9 @@ TEST_F (WidgetRig, BuildingTheSectionWritesNoParameterAndNoUndoStep)
         QvTarvex_FilterPanelMain section (state());
         section.setSize (1188, 272);
         section.setBaseColour (juce::Colour (0xff8040c0));
-        qvtest::pumpMessages (100);
+        EXPECT_TRUE (waitUntil ([&] { return showsOnly (section, 3); }, 10000));
+        qvtest::pumpMessages (100);   // room for a stray write before the count below
 
-        EXPECT_TRUE (showsOnly (section, 3));
         EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_SVF&> (section.modePanel (0)).offsetRangeBox.getText(), "3 Oct");
         EXPECT_EQ (dynamic_cast<QvTarvex_FilterMode_Reso&> (section.modePanel (1)).lfoSyncRateBox.getText(), "16/1");
     }
@@ -303,7 +303,7 @@ TEST_F (FilterSectionRig, EveryKnobUnitBindsItsParameterAndItsTwoDepths)
         setRawFromHost (b.depth1, 0.75f);
         setRawFromHost (b.depth2, 0.125f);
         EXPECT_TRUE (waitUntil ([&] { return b.unit->knob->getValue() == value && b.unit->depthPanel->knobs[0].getValue() == 0.75
-                                             && b.unit->depthPanel->knobs[1].getValue() == 0.125; }));
+                                             && b.unit->depthPanel->knobs[1].getValue() == 0.125; }, 10000));
     }
 
     // Knobs to parameters, each mode's panel shown in turn: every drag moves its own parameter only.
@@ -375,7 +375,7 @@ TEST_F (FilterSectionRig, EveryOtherControlBindsItsParameterBothWays)
             {
                 auto& s = dynamic_cast<juce::Slider&> (*c);
                 setRawFromHost (r.id, 0.25f);
-                EXPECT_TRUE (waitUntil ([&] { return s.getValue() == 0.25; }));
+                EXPECT_TRUE (waitUntil ([&] { return s.getValue() == 0.25; }, 10000));
                 break;
             }
             case Kind::selector:
@@ -383,21 +383,21 @@ TEST_F (FilterSectionRig, EveryOtherControlBindsItsParameterBothWays)
                 auto& s = dynamic_cast<QvTarvex_ChoiceSelector&> (*c);
                 setRawFromHost (r.id, 1.0f);
                 EXPECT_TRUE (waitUntil ([&] { return s.getSelectedIndex() == 1 && s.buttons[1]->getToggleState()
-                                                     && ! s.buttons[0]->getToggleState(); }));
+                                                     && ! s.buttons[0]->getToggleState(); }, 10000));
                 break;
             }
             case Kind::toggle:
             {
                 auto& b = dynamic_cast<juce::Button&> (*c);
                 setRawFromHost (r.id, 1.0f);
-                EXPECT_TRUE (waitUntil ([&] { return b.getToggleState(); }));
+                EXPECT_TRUE (waitUntil ([&] { return b.getToggleState(); }, 10000));
                 break;
             }
             case Kind::menu:
             {
                 auto& m = dynamic_cast<juce::ComboBox&> (*c);
                 setRawFromHost (r.id, 2.0f);
-                EXPECT_TRUE (waitUntil ([&] { return m.getSelectedItemIndex() == 2; }));
+                EXPECT_TRUE (waitUntil ([&] { return m.getSelectedItemIndex() == 2; }, 10000));
                 break;
             }
         }
@@ -424,16 +424,16 @@ TEST_F (FilterSectionRig, EveryOtherControlBindsItsParameterBothWays)
                     break;
                 case Kind::selector:
                     dynamic_cast<QvTarvex_ChoiceSelector&> (*c).buttons[0]->triggerClick();
-                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 0.0f; }));
+                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 0.0f; }, 10000));
                     break;
                 case Kind::toggle:
                     dynamic_cast<juce::Button&> (*c).triggerClick();
-                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 0.0f; }));
+                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 0.0f; }, 10000));
                     break;
                 case Kind::menu:
                     // As a pick from its pop-up list.
                     dynamic_cast<juce::ComboBox&> (*c).setSelectedItemIndex (1, juce::sendNotificationSync);
-                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 1.0f; }));
+                    EXPECT_TRUE (waitUntil ([&] { return raw (r.id) == 1.0f; }, 10000));
                     break;
             }
         }
@@ -455,7 +455,7 @@ TEST_F (FilterSectionRig, EveryOtherControlBindsItsParameterBothWays)
         auto* box = qvtest::findById<juce::Slider> (*section, t.id);
         ASSERT_NE (box, nullptr) << t.id;
         setRawFromHost (t.id, t.value);
-        EXPECT_TRUE (waitUntil ([&] { return box->getValue() == (double) t.value; })) << t.id;
+        EXPECT_TRUE (waitUntil ([&] { return box->getValue() == (double) t.value; }, 10000)) << t.id;
         EXPECT_EQ (QvTarvex_CLAF_NumbBoxSlider::valueText (box->getName(), box->getValue()), t.text) << t.id;
         EXPECT_EQ (box->getTextBoxPosition(), juce::Slider::NoTextBox) << t.id;
     }
@@ -508,7 +508,7 @@ TEST_F (FilterSectionRig, MenusListTheirItems)
                            Case { dual.offsetRangeBox, "dual_offset_range", 1.0f, "2 Oct" } })
     {
         setRawFromHost (c.id, c.value);
-        EXPECT_TRUE (waitUntil ([&] { return c.menu.getText() == c.text; })) << c.id << " " << c.value << ": " << c.menu.getText();
+        EXPECT_TRUE (waitUntil ([&] { return c.menu.getText() == c.text; }, 10000)) << c.id << " " << c.value << ": " << c.menu.getText();
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F (FilterSectionRig, CentreDetentsOfTheEqualiserPanAndDepthKnobs)
     const auto drag = [&] (juce::Slider& knob, const char* id, const Case& c)
     {
         setRaw (id, 0.5f);
-        waitUntil ([&] { return knob.getValue() == 0.5; });
+        ASSERT_TRUE (waitUntil ([&] { return knob.getValue() == 0.5; }, 10000));
         qvtest::dragBy (knob, c.pixels, 0.0f);
         EXPECT_NEAR (raw (id), c.expected, 1e-6) << id << " " << c.pixels;
     };
@@ -590,13 +590,13 @@ TEST_F (FilterSectionRig, ResoSyncSwitchExchangesRateAndSyncRate)
 
     // A click, then the host both ways.
     reso.lfoSyncButton.triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return synced() && raw ("reso_lfo_sync") == 1.0f; }));
+    EXPECT_TRUE (waitUntil ([&] { return synced() && raw ("reso_lfo_sync") == 1.0f; }, 10000));
     setRawFromHost ("reso_lfo_sync", 0.0f);
-    EXPECT_TRUE (waitUntil (free));
+    EXPECT_TRUE (waitUntil (free, 10000));
     setRawFromHost ("reso_lfo_sync", 1.0f);
-    EXPECT_TRUE (waitUntil (synced));
+    EXPECT_TRUE (waitUntil (synced, 10000));
     reso.lfoSyncButton.triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return free() && raw ("reso_lfo_sync") == 0.0f; }));
+    EXPECT_TRUE (waitUntil ([&] { return free() && raw ("reso_lfo_sync") == 0.0f; }, 10000));
 
     // Built while synced, it shows the sync-rate menu.
     setRaw ("reso_lfo_sync", 1.0f);
@@ -614,19 +614,19 @@ TEST_F (FilterSectionRig, ResoRoutingLineFollowsTheMode)
     for (const int mode : { 2, 1, 0 })
     {
         setRawFromHost ("reso_mode", (float) mode);
-        EXPECT_TRUE (waitUntil ([&] { return reso.shownMode == mode; })) << mode;
+        EXPECT_TRUE (waitUntil ([&] { return reso.shownMode == mode; }, 10000)) << mode;
     }
 
     showMode (1);
     qvtest::findButton (reso.modeSelector, "Mode 3")->triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return reso.shownMode == 2 && raw ("reso_mode") == 2.0f; }));
+    EXPECT_TRUE (waitUntil ([&] { return reso.shownMode == 2 && raw ("reso_mode") == 2.0f; }, 10000));
     EXPECT_STREQ (QvTarvex_FilterMode_Reso::routingTexts[2], "LFO1(+) > BP1,  LFO1(-) > BP2,  LFO2(+/-) > BP3");
 
     // A panel built with the mode set captions it from the start; its one-shot check then stops.
     QvTarvex_FilterMode_Reso built (state());
     EXPECT_EQ (built.shownMode, 2);
     EXPECT_TRUE (built.isTimerRunning());
-    EXPECT_TRUE (waitUntil ([&] { return ! built.isTimerRunning(); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return ! built.isTimerRunning(); }, 10000));
     EXPECT_EQ (built.shownMode, 2);
 }
 
@@ -643,39 +643,39 @@ TEST_F (FilterSectionRig, DualBalanceIsUsableInParallelRoutingOnly)
 
     // Clicks.
     qvtest::findButton (dual.routingSelector, "Parallel")->triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return usable() && raw ("dual_route") == 1.0f; }));
+    EXPECT_TRUE (waitUntil ([&] { return usable() && raw ("dual_route") == 1.0f; }, 10000));
     qvtest::findButton (dual.routingSelector, "Serial")->triggerClick();
-    EXPECT_TRUE (waitUntil ([&] { return faint() && raw ("dual_route") == 0.0f; }));
+    EXPECT_TRUE (waitUntil ([&] { return faint() && raw ("dual_route") == 0.0f; }, 10000));
 
     // Automation.
     setRawFromHost ("dual_route", 1.0f);
-    EXPECT_TRUE (waitUntil (usable));
+    EXPECT_TRUE (waitUntil (usable, 10000));
     setRawFromHost ("dual_route", 0.0f);
-    EXPECT_TRUE (waitUntil (faint));
+    EXPECT_TRUE (waitUntil (faint, 10000));
 
-    // Undo and redo.
-    qvtest::pumpMessages (150);
+    // Undo and redo, each step closed before the next move.
+    ASSERT_TRUE (waitUntil ([&] { return processor->isUndoHistorySettled(); }, 10000));
     const auto routeIndex = processor->paramIdList.indexOf ("dual_route");
     processor->beginNewTransaction();
     processor->setParameterValue (routeIndex, 1.0f);
-    EXPECT_TRUE (waitUntil (usable));
-    qvtest::pumpMessages (150);
+    EXPECT_TRUE (waitUntil (usable, 10000));
+    ASSERT_TRUE (waitUntil ([&] { return processor->isUndoHistorySettled(); }, 10000));
     processor->undo();
-    EXPECT_TRUE (waitUntil (faint));
+    EXPECT_TRUE (waitUntil (faint, 10000));
     processor->redo();
-    EXPECT_TRUE (waitUntil (usable));
+    EXPECT_TRUE (waitUntil (usable, 10000));
 
     // A preset in parallel routing loaded over serial routing.
     const auto parallelPreset = processor->createStateXml();
     setRawFromHost ("dual_route", 0.0f);
-    ASSERT_TRUE (waitUntil (faint));
+    ASSERT_TRUE (waitUntil (faint, 10000));
     ASSERT_TRUE (processor->setStateFromXml (parallelPreset.get()));
-    EXPECT_TRUE (waitUntil (usable));
+    EXPECT_TRUE (waitUntil (usable, 10000));
     showMode (3);   // the preset's filter mode
 
     // Usable indeed: a drag moves the balance, a double-click puts it back in the middle.
     setRawFromHost ("dual_route_mixbal", 0.5f);
-    ASSERT_TRUE (waitUntil ([&] { return balance.getValue() == 0.5; }));
+    ASSERT_TRUE (waitUntil ([&] { return balance.getValue() == 0.5; }, 10000));
     qvtest::dragBy (balance, 30.0f, 0.0f);
     EXPECT_GT (raw ("dual_route_mixbal"), 0.5f);
     const auto centre = balance.getLocalBounds().getCentre().toFloat();

@@ -37,7 +37,7 @@ TEST_F (WidgetRig, VowelUnitsShowTheirVowelAsAPhoneticSymbol)
         for (const auto& c : { Case { 3.0f, "A" }, Case { 9.0f, "C" }, Case { 0.0f, "i" }, Case { 5.0f, "o" } })
         {
             setRawFromHost ("vowel_v" + n + "_vowel", c.vowel);
-            EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownSymbol == c.symbol; })) << c.vowel;
+            EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownSymbol == c.symbol; }, 10000)) << c.vowel;
         }
 
         EXPECT_EQ (panel.findChildWithID ("vowel_v" + n + "_vowel"), panel.knobUnits[0]);
@@ -94,7 +94,7 @@ TEST_F (WidgetRig, VowelUnitBindsItsControls)
     for (const auto& b : bindings)
     {
         setRawFromHost (b.parameter, b.value);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (b.shown() - b.value) < 1e-6; })) << b.parameter << " " << b.value;
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (b.shown() - b.value) < 1e-6; }, 10000)) << b.parameter << " " << b.value;
     }
 
     EXPECT_EQ (panel.characterMenu.getText(), "1");
@@ -104,7 +104,7 @@ TEST_F (WidgetRig, VowelUnitBindsItsControls)
     EXPECT_EQ (panel.resoKnob.getTooltip(), "Reso  :  sets the resonance at the cutoff frequency");
 
     panel.characterMenu.setSelectedId (3);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("vowel_v2_char") == 2.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("vowel_v2_char") == 2.0f; }, 10000));
     EXPECT_EQ (panel.characterMenu.getText(), "3");
 }
 
@@ -165,7 +165,7 @@ TEST_F (WidgetRig, DualFilterUnitsBindTheirFilter)
         for (const auto& b : bindings)
         {
             setRawFromHost (prefix + b.parameter, b.value);
-            EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (b.shown() - b.value) < 1e-6; })) << b.parameter;
+            EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (b.shown() - b.value) < 1e-6; }, 10000)) << b.parameter;
         }
 
         // Off, the filter's controls stay usable.
@@ -175,7 +175,7 @@ TEST_F (WidgetRig, DualFilterUnitsBindTheirFilter)
             EXPECT_TRUE (c->isEnabled());
 
         panel.typeButton.buttons[0]->triggerClick();
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (prefix + "type") == 0.0f; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (prefix + "type") == 0.0f; }, 10000));
     }
 
     // The other filter's parameters stayed untouched by filter 2's panel.

@@ -58,19 +58,20 @@ TEST_F (FxSectionRig, UnitAndRouteSelectorsBothWays)
     auto& fx2 = *qvtest::findButton (section->unitSelector, "FX2");
     EXPECT_EQ (fx2.getComponentID(), "fx2");
     fx2.triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return shown() == 1; }));
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx_unitsel") == 1.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return shown() == 1; }, 10000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx_unitsel") == 1.0f; }, 10000));
     EXPECT_EQ (section->unitPanels[1]->getBounds(), Rect (10, 53, 372, 195));
 
     // The other way: fx_unitsel from a host's thread reaches the display through the 500 ms poll.
     setRawFromHost ("fx_unitsel", 0.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return shown() == 0; }, 3000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return shown() == 0; }, 10000));
     EXPECT_FALSE (section->unitPanels[1]->isEnabled());
     EXPECT_EQ (section->unitPanels[0]->getBounds(), Rect (10, 53, 372, 195));
 
     // Clicking the button already on changes nothing.
     auto& fx1 = *qvtest::findButton (section->unitSelector, "FX1");
     fx1.triggerClick();
+    qvtest::deliverPendingMessages();   // the click and what it posts
     qvtest::pumpMessages (20);
     EXPECT_EQ (shown(), 0);
     EXPECT_EQ (raw ("fx_unitsel"), 0.0f);
@@ -78,9 +79,9 @@ TEST_F (FxSectionRig, UnitAndRouteSelectorsBothWays)
     // The routing order: a click writes fx_rout, the host moves the buttons.
     auto& reversed = *qvtest::findButton (section->routeSelector, "FX2 > FX1");
     reversed.triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx_rout") == 1.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx_rout") == 1.0f; }, 10000));
     setRawFromHost ("fx_rout", 0.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::findButton (section->routeSelector, "FX1 > FX2")->getToggleState(); }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::findButton (section->routeSelector, "FX1 > FX2")->getToggleState(); }, 10000));
     EXPECT_FALSE (reversed.getToggleState());
 }
 
@@ -94,7 +95,7 @@ TEST_F (WidgetRig, EffectsSectionOpensOnTheFirstPanelAndFollowsTheParameter)
     EXPECT_TRUE (qvtest::findButton (section.unitSelector, "FX2")->getToggleState());
     EXPECT_TRUE (section.unitPanels[0]->isVisible());
     EXPECT_EQ (section.getTimerInterval(), 500);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return section.unitPanels[1]->isVisible(); }, 3000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return section.unitPanels[1]->isVisible(); }, 10000));
     EXPECT_FALSE (section.unitPanels[0]->isVisible());
     EXPECT_FALSE (section.unitPanels[0]->isEnabled());
 }

@@ -30,7 +30,7 @@ public:
     void chooseType (int type)
     {
         panel->typeMenu.choose (type + 1);
-        qvtest::waitUntil ([&] { return raw ("fx1_typ") == (float) type; });
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_typ") == (float) type; }, 10000));
         qvtest::deliverPendingMessages();
     }
 
@@ -89,14 +89,14 @@ TEST_F (FxPanelRig, ControlsAreBoundAndNamed)
     for (const auto& c : cases)
     {
         setRawFromHost (c.id, c.value);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (c.shown() - c.value) < 1e-6; })) << c.id;
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (c.shown() - c.value) < 1e-6; }, 10000)) << c.id;
     }
 
     // The other way: a drag on a knob, a click on a switch.
     qvtest::dragBy (panel->knobs[0], 25.0f, 0.0f);
     EXPECT_NEAR (raw ("fx1_k1"), panel->knobs[0].getValue(), 1e-6);
     panel->buttons[1].triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_b2") == 1.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_b2") == 1.0f; }, 10000));
 
     // The mix returns to the middle on a double-click.
     EXPECT_TRUE (panel->mixSlider.isDoubleClickReturnEnabled());
@@ -143,7 +143,7 @@ TEST_F (FxPanelRig, ATypeChangeRelabelsAndBringsBackTheSlotsSettings)
 
     // A host's type change only relabels: the controls stay as they are.
     setRawFromHost ("fx1_typ", (float) fxFormant);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[0].getName() == "Vowel"; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[0].getName() == "Vowel"; }, 10000));
     qvtest::deliverPendingMessages();
     EXPECT_FLOAT_EQ (raw ("fx1_k1"), 0.2f);
     EXPECT_EQ (raw ("fx1_b1"), 1.0f);
@@ -162,7 +162,7 @@ TEST_F (FxPanelRig, ATypeChangedThroughItsParameterKeepsTheIncomingValues)
         setRaw ("fx2_k2", 0.9f);
         setRaw ("fx2_mix", 0.1f);
         setRawFromHost ("fx2_typ", (float) fxReverb);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return other->knobs[0].getName() == "Pre"; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return other->knobs[0].getName() == "Pre"; }, 10000));
         qvtest::deliverPendingMessages();
         EXPECT_FLOAT_EQ (raw ("fx2_k2"), 0.9f);
         EXPECT_FLOAT_EQ (raw ("fx2_mix"), 0.1f);
@@ -213,7 +213,7 @@ TEST_F (FxPanelRig, BubbleTexts)
         if (panel->buttons[0].getButtonText() == "sync" && panel->buttons[0].getToggleState() != c.sync)
         {
             panel->buttons[0].triggerClick();
-            qvtest::waitUntil ([&] { return panel->knobs[0].syncText == c.sync; });
+            ASSERT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[0].syncText == c.sync; }, 10000));
         }
 
         EXPECT_EQ (panel->knobs[0].getTextFromValue (c.value), c.text);
@@ -224,7 +224,7 @@ TEST_F (FxPanelRig, BubbleTexts)
     EXPECT_EQ (panel->knobs[1].getName(), "Pong");
     EXPECT_EQ (panel->knobs[1].getTextFromValue (0.0), "30 ms");
     panel->buttons[1].triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[1].getTextFromValue (0.0) == "1/128"; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel->knobs[1].getTextFromValue (0.0) == "1/128"; }, 10000));
 
     // Shared texts, computed in single precision.
     EXPECT_EQ (QvFxLib_PopupSlider::msText (0.0f, 0.08f, 1.0f), "80 ms");
@@ -261,7 +261,7 @@ TEST_F (FxPanelRig, PowerEnablesEverythingButItself)
         if (panel->powerButton.getToggleState() != c.on)
             panel->powerButton.triggerClick();
 
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_on") == (c.on ? 1.0f : 0.0f); }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_on") == (c.on ? 1.0f : 0.0f); }, 10000));
 
         for (int i = 0; i < 4; ++i)
         {
@@ -278,11 +278,11 @@ TEST_F (FxPanelRig, PowerEnablesEverythingButItself)
     chooseType (fxFreqShifter);
     ASSERT_FALSE (panel->powerButton.getToggleState());
     panel->powerButton.triggerClick();
-    qvtest::waitUntil ([&] { return raw ("fx1_on") == 1.0f; });
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_on") == 1.0f; }, 10000));
     panel->powerButton.triggerClick();
-    qvtest::waitUntil ([&] { return raw ("fx1_on") == 0.0f; });
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_on") == 0.0f; }, 10000));
     panel->powerButton.triggerClick();
-    qvtest::waitUntil ([&] { return raw ("fx1_on") == 1.0f; });
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return raw ("fx1_on") == 1.0f; }, 10000));
     EXPECT_FALSE (panel->knobs[3].isEnabled());
     EXPECT_TRUE (panel->knobs[2].isEnabled());
 }

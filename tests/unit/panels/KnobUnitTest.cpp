@@ -74,7 +74,7 @@ TEST_F (WidgetRig, KnobUnitsBindTheirThreeParametersBothWays)
         setRawFromHost (ids.depth1, 0.75f);
         setRawFromHost (ids.depth2, 0.125f);
         EXPECT_TRUE (qvtest::waitUntil ([&] { return unit.knob->getValue() == 0.25 && unit.depthPanel->knobs[0].getValue() == 0.75
-                                                    && unit.depthPanel->knobs[1].getValue() == 0.125; }));
+                                                    && unit.depthPanel->knobs[1].getValue() == 0.125; }, 10000));
 
         // Knobs to parameters: each drag moves only its own parameter.
         unit.setSize (50, 70);
@@ -108,7 +108,7 @@ TEST_F (WidgetRig, DepthKnobsSnapOntoTheCentre)
     for (const auto& c : cases)
     {
         setRaw ("filt_pan_m1", 0.5f);
-        qvtest::waitUntil ([&] { return depth.getValue() == 0.5; });
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return depth.getValue() == 0.5; }, 10000));
         qvtest::dragBy (depth, c.pixels, 0.0f);
 
         if (c.expected == 0.5f)
@@ -148,7 +148,7 @@ TEST_F (WidgetRig, CentreSnappingKnobsSnapInsideTheBandOnly)
         SCOPED_TRACE (juce::String (id) + " " + juce::String (c.pixels));
         unit.setSize (50, 70);
         setRaw (id, 0.5f);
-        qvtest::waitUntil ([&] { return unit.knob->getValue() == 0.5; });
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return unit.knob->getValue() == 0.5; }, 10000));
         qvtest::dragBy (*unit.knob, c.pixels, 0.0f);
         EXPECT_NEAR (raw (id), c.expected, 1e-6);
     }
@@ -220,7 +220,7 @@ TEST_F (WidgetRig, KnobListenerHearsTheKnob)
     EXPECT_EQ (unit.knob->getComponentID(), "vowel");
 
     setRawFromHost ("vowel_v1_vowel", 3.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return listener.last == "vowel"; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return listener.last == "vowel"; }, 10000));
     EXPECT_EQ (unit.knob->getValue(), 3.0);
 
     // Binding again replaces the bindings rather than adding to them.

@@ -65,14 +65,14 @@ TEST_F (WidgetRig, LevelSectionsBindEveryControlBothWays)
 
         // A host's change reaches the control.
         setRawFromHost (row.id, row.hostValue);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (shownValue (*control) - row.hostValue) < 1e-6; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (shownValue (*control) - row.hostValue) < 1e-6; }, 10000));
 
         // The user's reaches the parameter: a click on a switch, drags on a knob.
         if (auto* button = dynamic_cast<juce::Button*> (control))
         {
             EXPECT_TRUE (button->getClickingTogglesState());
             button->triggerClick();
-            EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (row.id) == 1.0f - row.hostValue; }));
+            EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (row.id) == 1.0f - row.hostValue; }, 10000));
             EXPECT_EQ (shownValue (*control), 1.0f - row.hostValue);
             continue;
         }
@@ -237,7 +237,7 @@ TEST (QvLevelMeterUnit, OneMeterThreadEachWhileItLives)
     {
         QvLevelMeterUnit a, b;
         // A thread takes its name once it runs.
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::countThreadsNamed ("Meter Thread") == before + 2; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::countThreadsNamed ("Meter Thread") == before + 2; }, 10000));
 
         // The thread serves both bars: a block on each lights them.
         a.setSize (30, 100);
@@ -248,9 +248,9 @@ TEST (QvLevelMeterUnit, OneMeterThreadEachWhileItLives)
             a.pushSamples (half.data(), 512, 1);
             a.pushSamples (full.data(), 512, 2);
             return a.meters[0].getLitSegments() == 14 && a.meters[1].getLitSegments() == 12;
-        }));
+        }, 10000));
     }
 
     // A stopped thread leaves the system's list a moment after it ends.
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::countThreadsNamed ("Meter Thread") == before; }, 3000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return qvtest::countThreadsNamed ("Meter Thread") == before; }, 10000));
 }

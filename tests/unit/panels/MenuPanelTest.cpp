@@ -53,7 +53,7 @@ TEST (QvPluginMenuPanel, ButtonsReportTheirClicksByComponentId)
 
         const auto clicksBefore = listener.count;
         button.triggerClick();
-        qvtest::pumpMessages (5);
+        qvtest::deliverPendingMessages();   // the click is posted
 
         // Only the buttons with an ID report, each once; the toggle acts itself.
         EXPECT_EQ (listener.count, clicksBefore + (juce::String (c.componentId).isNotEmpty() ? 1 : 0));
@@ -79,7 +79,7 @@ TEST (QvPluginMenuPanel, PresetNameAndColours)
     EXPECT_EQ (preset.getButtonText(), "Preset");
 
     presetName = "Warm pad";
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return preset.getButtonText() == "Warm pad"; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return preset.getButtonText() == "Warm pad"; }, 10000));
     presetName = "";
     qvtest::deliverPendingMessages();
     EXPECT_EQ (preset.getButtonText(), "Warm pad") << "an empty name leaves the one shown";

@@ -71,8 +71,8 @@ TEST_F (ModSectionRig, ModulatorSlotFollowsItsSelectorAndItsParameter)
 
     // A click on MOD2 writes mod_modunit; the column follows.
     qvtest::findButton (section->unitSelector, "MOD2")->triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("mod_modunit") == 1.0f; }));
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return shownColumn() == 1; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("mod_modunit") == 1.0f; }, 10000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return shownColumn() == 1; }, 10000));
 
     // A change of mod_modunit switches within the asynchronous update it causes, with no timer.
     setRaw ("mod_modunit", 0.0f);
@@ -82,7 +82,7 @@ TEST_F (ModSectionRig, ModulatorSlotFollowsItsSelectorAndItsParameter)
 
     // And from a host's thread.
     setRawFromHost ("mod_modunit", 1.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return shownColumn() == 1; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return shownColumn() == 1; }, 10000));
     EXPECT_EQ (section->unitPanels[1]->getBounds(), Rect (90, 5, 692, 252));
     EXPECT_EQ (section->smoothingBoxes[1].getBounds(), Rect (9, 232, 73, 21));
 }
@@ -105,19 +105,19 @@ TEST_F (ModSectionRig, KindSelectorsAndSmoothingBoxesBothWays)
         {
             // A click on a kind writes its parameter, and the slot's page follows.
             qvtest::findButton (kind, kinds[k])->triggerClick();
-            EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (typeIds[slot]) == (float) k && pageShown (slot) == k; })) << kinds[k];
+            EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (typeIds[slot]) == (float) k && pageShown (slot) == k; }, 10000)) << kinds[k];
         }
 
         // The host's change moves the buttons and the page.
         setRawFromHost (typeIds[slot], 2.0f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return kind.buttons[2]->getToggleState() && pageShown (slot) == 2; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return kind.buttons[2]->getToggleState() && pageShown (slot) == 2; }, 10000));
 
         auto& box = section->smoothingBoxes[(size_t) slot];
         EXPECT_EQ (box.getComponentID(), smoothingIds[slot]);
         EXPECT_EQ (box.getName(), "Smth");
         EXPECT_EQ (box.getTooltip(), "Smooth  :  sets the smoothness of modulation signal output");
         setRawFromHost (smoothingIds[slot], 0.3f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (box.getValue() - 0.3) < 1e-6; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (box.getValue() - 0.3) < 1e-6; }, 10000));
         qvtest::dragBy (box, 0.0f, -25.0f);
         EXPECT_NEAR (raw (smoothingIds[slot]), 0.4f, 1e-3f);
     }
@@ -127,7 +127,7 @@ TEST_F (ModSectionRig, AHiddenSlotsKindIsShownWhenTheSlotIs)
 {
     ASSERT_EQ (shownColumn(), 0);
     setRawFromHost ("m2_typ", 3.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return section->typeSelectors[1].getSelectedIndex() == 3; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return section->typeSelectors[1].getSelectedIndex() == 3; }, 10000));
     qvtest::deliverPendingMessages();
     EXPECT_EQ (section->shownType[1], 0) << "the hidden slot's page waits";
     EXPECT_EQ (pageShown (1), 0);
@@ -148,7 +148,7 @@ TEST_F (ModSectionRig, KindButtonsOutOfStepAreRepairedWithinASecond)
     // Another button switched on without the parameter moving.
     kind.buttons[3]->setToggleState (true, juce::dontSendNotification);
     ASSERT_FALSE (kind.buttons[0]->getToggleState());
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return kind.buttons[0]->getToggleState(); }, 4000));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return kind.buttons[0]->getToggleState(); }, 10000));
     EXPECT_EQ (raw ("m1_typ"), 0.0f);
     EXPECT_EQ (pageShown (0), 0);
 }

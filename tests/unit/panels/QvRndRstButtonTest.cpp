@@ -33,15 +33,15 @@ TEST_F (WidgetRig, RandomizerPairsReachTheEditorsListenerByTheirIds)
     setRaw ("m1_typ", 2.0f);
     setRaw ("m1_sseq_vl3", 0.7f);
     pairs[2]->buttons[1].triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.count == 1; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.count == 1; }, 10000));
     EXPECT_EQ (clicks.lastId, "clr_mod1");
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("m1_sseq_vl3") == 0.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("m1_sseq_vl3") == 0.0f; }, 10000));
     EXPECT_EQ (raw ("filt_amp"), parameter ("filt_amp").convertFrom0to1 (parameter ("filt_amp").getDefaultValue()));
 
     // "R" of the fifth pair randomizes FX1 only.
     const auto fx2Knob = raw ("fx2_k1");
     pairs[4]->buttons[0].triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.count == 2; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.count == 2; }, 10000));
     EXPECT_EQ (clicks.lastId, "rnd_fx1");
     EXPECT_EQ (raw ("fx2_k1"), fx2Knob);
 

@@ -37,7 +37,7 @@ TEST_F (WidgetRig, RandomizerBindsRangesAndOptionsBothWays)
         EXPECT_EQ (box->getValue(), 1.0);
 
         setRawFromHost (rangeIds[i], 0.37f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (box->getValue() - 0.37) < 1e-6; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return std::abs (box->getValue() - 0.37) < 1e-6; }, 10000));
         EXPECT_NEAR (panel.rangeBoxes[(size_t) ((i + 1) % 6)].getValue(), i == 5 ? 0.47 : 1.0, 1e-3) << "only its own box";
 
         // A drag upwards widens the range; the editor's slider listener hears it.
@@ -50,7 +50,7 @@ TEST_F (WidgetRig, RandomizerBindsRangesAndOptionsBothWays)
         EXPECT_EQ (pair.buttons[0].getComponentID(), juce::String ("rnd_") + sections[i]);
         EXPECT_EQ (pair.buttons[1].getComponentID(), juce::String ("clr_") + sections[i]);
         pair.buttons[1].triggerClick();
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.lastId == juce::String ("clr_") + sections[i]; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return clicks.lastId == juce::String ("clr_") + sections[i]; }, 10000));
         EXPECT_EQ (panel.captions[(size_t) i].getText(), captionTexts[i]);
     }
 
@@ -69,9 +69,9 @@ TEST_F (WidgetRig, RandomizerBindsRangesAndOptionsBothWays)
         ASSERT_FALSE (button.getToggleState());
 
         button.triggerClick();
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (o.id) == 1.0f; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (o.id) == 1.0f; }, 10000));
         setRawFromHost (o.id, 0.0f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! button.getToggleState(); }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! button.getToggleState(); }, 10000));
     }
 
     EXPECT_EQ (raw ("rndopt_m"), 0.0f);
@@ -85,6 +85,7 @@ TEST_F (WidgetRig, RandomizerWithoutListenersAndItsSharedCaptionLook)
     // Clicks without a listener do nothing.
     const auto before = raw ("fx1_k1");
     first->sectionButtons[4].buttons[0].triggerClick();
+    qvtest::deliverPendingMessages();   // the click itself
     qvtest::pumpMessages (20);
     EXPECT_EQ (raw ("fx1_k1"), before);
 

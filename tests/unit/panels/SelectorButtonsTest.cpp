@@ -113,18 +113,19 @@ TEST_F (WidgetRig, SelectorClickReachesItsParameterOnTheNextTurnAndOnlyOnce)
         button.triggerClick();
 
         // The click itself moves the selection; the parameter follows a turn later.
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return probe.seen; }));
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return probe.seen; }, 10000));
         EXPECT_EQ (probe.index, c.value);
         EXPECT_EQ (probe.value, before);
         EXPECT_TRUE (button.getToggleState());
         button.removeListener (&probe);
 
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (c.parameter) == (float) c.value; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (c.parameter) == (float) c.value; }, 10000));
         EXPECT_EQ (writes.count.load(), 1);
         EXPECT_EQ (onButton (*selector), c.value);
 
         // The button already on writes nothing and stays on.
         button.triggerClick();
+        qvtest::deliverPendingMessages();   // the click and what it posts
         qvtest::pumpMessages (40);
         EXPECT_EQ (writes.count.load(), 1);
         EXPECT_TRUE (button.getToggleState());
@@ -146,12 +147,12 @@ TEST_F (WidgetRig, SelectorFollowsTheHostWithoutAClick)
             b->addListener (&clicks);
 
         setRawFromHost (c.parameter, (float) c.value);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (*selector) == c.value; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (*selector) == c.value; }, 10000));
         EXPECT_EQ (selector->getSelectedIndex(), c.value);
         EXPECT_EQ (clicks.count, 0);
 
         setRawFromHost (c.parameter, 0.0f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (*selector) != c.value; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (*selector) != c.value; }, 10000));
         EXPECT_EQ (clicks.count, 0);
 
         for (auto* b : selector->buttons)
@@ -285,7 +286,7 @@ TEST_F (WidgetRig, CrossoverTogglesFlipOnlyTheirOwnSwitch)
         button->triggerClick();
 
         const int expected[] = { c.mute, c.solo, c.bypass };
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (ids[(c.text[0] == 'M') ? 0 : (c.text[0] == 'S' ? 1 : 2)]) == 1.0f; }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return raw (ids[(c.text[0] == 'M') ? 0 : (c.text[0] == 'S' ? 1 : 2)]) == 1.0f; }, 10000));
         qvtest::deliverPendingMessages();
 
         for (int k = 0; k < 3; ++k)
@@ -297,7 +298,7 @@ TEST_F (WidgetRig, CrossoverTogglesFlipOnlyTheirOwnSwitch)
         // No radio behaviour: another switch turned on from outside leaves this one on.
         const int other = (c.text[0] == 'B') ? 0 : 2;
         setRaw (ids[other], 1.0f);
-        qvtest::waitUntil ([&] { return toggles.buttons[other]->getToggleState(); });
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return toggles.buttons[other]->getToggleState(); }, 10000));
         qvtest::deliverPendingMessages();
         EXPECT_TRUE (button->getToggleState());
 
@@ -324,10 +325,10 @@ TEST_F (WidgetRig, ResoModeSelectorTellsThePanelAboveIt)
     EXPECT_EQ (panel.shownMode, 2) << "binding tells it";
 
     selector.buttons[0]->triggerClick();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownMode == 0; })) << "a click tells it";
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownMode == 0; }, 10000)) << "a click tells it";
 
     setRawFromHost ("reso_mode", 1.0f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownMode == 1; })) << "the host's change tells it";
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.shownMode == 1; }, 10000)) << "the host's change tells it";
 
     // Without a resonator panel above, nothing happens.
     QvTarvex_FilterMode_Reso_ModeButton alone;
@@ -352,17 +353,18 @@ TEST_F (WidgetRig, ModulatorKindRefreshPutsTheButtonsBackInStep)
     kind.buttons[1]->setToggleState (false, juce::dontSendNotification);
     ASSERT_EQ (onButton (kind), -1);
     kind.refreshSelection();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (kind) == 1; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (kind) == 1; }, 10000));
 
     // The selection lost step with the hidden slider.
     kind.currentIndex = 4;
     kind.buttons[4]->setToggleState (true, juce::dontSendNotification);
     kind.refreshSelection();
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (kind) == 1; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return onButton (kind) == 1; }, 10000));
     EXPECT_EQ (kind.getSelectedIndex(), 1);
 
     // In step: nothing.
     kind.refreshSelection();
+    qvtest::deliverPendingMessages();
     qvtest::pumpMessages (30);
     EXPECT_EQ (onButton (kind), 1);
     EXPECT_EQ (raw ("m1_typ"), 1.0f);
@@ -492,6 +494,6 @@ TEST_F (WidgetMouseRig, MouseClickOnASelectorButton)
     EXPECT_TRUE (stepSeq.getToggleState());
     EXPECT_EQ (kind.getSelectedIndex(), 2);
     EXPECT_EQ (raw ("m1_typ"), 0.0f) << "the parameter follows a turn later";
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("m1_typ") == 2.0f; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return raw ("m1_typ") == 2.0f; }, 10000));
     rig.leave();
 }

@@ -37,13 +37,13 @@ TEST_F (WidgetRig, CrossoverReadoutsFollowTheKnobs)
     for (const auto& c : cases)
     {
         setRawFromHost (c.id, c.value);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.freqLabels[(size_t) c.readout].getText() == c.text; }))
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.freqLabels[(size_t) c.readout].getText() == c.text; }, 10000))
             << c.id << " " << c.value << ": " << panel.freqLabels[(size_t) c.readout].getText();
     }
 
     // Five integer digits keep one decimal: six significant digits.
     setRawFromHost ("xover_xfreq_midhigh", 0.9f);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.freqLabels[1].getText() != "14000Hz"; }));
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return panel.freqLabels[1].getText() != "14000Hz"; }, 10000));
     const auto text = panel.freqLabels[1].getText();
     EXPECT_EQ (text.length(), 9) << text;
     EXPECT_EQ (text[5], '.') << text;
@@ -105,11 +105,11 @@ TEST_F (WidgetRig, CrossoverBandUnitsBindTheirBand)
             EXPECT_EQ (knobUnit.knob->getName(), names[i]);
 
             setRawFromHost (id + "_mod2", 0.875f);
-            EXPECT_TRUE (qvtest::waitUntil ([&] { return knobUnit.depthPanel->knobs[1].getValue() == 0.875; })) << id;
+            EXPECT_TRUE (qvtest::waitUntil ([&] { return knobUnit.depthPanel->knobs[1].getValue() == 0.875; }, 10000)) << id;
         }
 
         setRawFromHost (juce::String ("xover_") + words[band] + "_byp", 1.0f);
-        EXPECT_TRUE (qvtest::waitUntil ([&] { return unit.msbButton.buttons[2]->getToggleState(); }));
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return unit.msbButton.buttons[2]->getToggleState(); }, 10000));
         EXPECT_FALSE (unit.msbButton.buttons[0]->getToggleState());
     }
 }

@@ -257,7 +257,10 @@ TEST (PluginState, LoadingAddsNoModifiedMarkAndNoUndoStep)
 
     QvtarvexAudioProcessor p;
     p.setStateFromXmlString (text);   // within 100 ms of construction
-    qvtest::pumpMessages (500);
+
+    // Nothing left to mark the name or to change the history.
+    const auto settled = [&p] { return p.isUndoHistorySettled() && ! p.isPresetMarkPending(); };
+    ASSERT_TRUE (qvtest::waitUntil (settled, 10000));
     EXPECT_EQ (p.getPresetName(), "Preset");
     EXPECT_EQ (p.presetNameValue.toString(), "Preset");
     EXPECT_FALSE (p.undoManager.canUndo());
@@ -266,7 +269,7 @@ TEST (PluginState, LoadingAddsNoModifiedMarkAndNoUndoStep)
     // preset's: its modified mark, still pending, goes with the load.
     for (const bool fromHostThread : { false, true })
     {
-        qvtest::pumpMessages (500);
+        ASSERT_TRUE (qvtest::waitUntil (settled, 10000));
         p.setPresetName ("Before");
 
         if (fromHostThread)
@@ -275,7 +278,7 @@ TEST (PluginState, LoadingAddsNoModifiedMarkAndNoUndoStep)
             set (p, "svf_cf", 0.3f);
 
         p.setStateFromXmlString (text);
-        qvtest::pumpMessages (500);
+        EXPECT_TRUE (qvtest::waitUntil (settled, 10000));
         EXPECT_EQ (p.getPresetName(), "Preset") << "edit from a host thread: " << fromHostThread;
         EXPECT_EQ (p.presetNameValue.toString(), "Preset");
     }
@@ -310,9 +313,10 @@ TEST (PluginState, StateLoadsOnAHostThreadLeaveTheMessageThreadsFieldsIntact)
     }
 
     host.join();
-    qvtest::pumpMessages (50);
     EXPECT_EQ (p.getPresetName(), "From host");
-    EXPECT_EQ (p.presetNameValue.toString(), "From host");
+
+    // The name reaches its Value through the message thread.
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "From host"; }, 10000));
     EXPECT_EQ (p.getModSlotTree (1)["presetname"].toString(), "t");
 }
 
@@ -373,6 +377,7 @@ TEST (PluginState, MutesAndSolosComeBackAsSaved)
                                      + "\" xover_mid_mute=\"" + juce::String (c.midMute)
                                      + "\" xover_high_mute=\"" + juce::String (c.highMute)
                                      + "\" xover_mid_solo=\"" + juce::String (c.midSolo) + "\"/>");
+        qvtest::deliverPendingMessages();
         qvtest::pumpMessages (20);   // the interlock has had its turn
         EXPECT_EQ (value (fresh, "xover_low_mute"), c.lowMute);
         EXPECT_EQ (value (fresh, "xover_mid_mute"), c.midMute);

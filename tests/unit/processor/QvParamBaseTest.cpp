@@ -25,11 +25,19 @@ std::vector<float> snapshot (QvtarvexAudioProcessor& p)
     return v;
 }
 
-// The crossover switches as "S" (solo) and "M" (mute) per band, low to high, once the interlock, which
-// runs on the message thread after a change, has had its turn.
-juce::String bandsAfter (QvtarvexAudioProcessor& p, int milliseconds)
+// Waits until every change so far is in a closed undo step (and a new instance's history is cleared).
+bool settled (QvtarvexAudioProcessor& p)
 {
-    qvtest::pumpMessages (milliseconds);
+    return qvtest::waitUntil ([&p] { return p.isUndoHistorySettled(); }, 10000);
+}
+
+// The crossover switches as "S" (solo) and "M" (mute) per band, low to high, once the interlock has
+// answered the user's latest change (it runs on the message thread after it, and its answer joins the
+// change's undo step) and that step has closed.
+juce::String bands (QvtarvexAudioProcessor& p)
+{
+    qvtest::deliverPendingMessages();
+    EXPECT_TRUE (settled (p));
     juce::String s;
 
     for (auto* b : { "low", "mid", "high" })
@@ -52,24 +60,23 @@ std::vector<int> changedIndices (const std::vector<float>& before, const std::ve
 TEST (QvParamBase, CrossoverSoloAndMuteInterlock)
 {
     QvtarvexAudioProcessor p;
-    auto bands = [&p] { return bandsAfter (p, 20); };
 
     set (p, "xover_low_solo", 1.0f);
-    EXPECT_EQ (bands(), "S- -M -M");
+    EXPECT_EQ (bands (p), "S- -M -M");
     set (p, "xover_mid_solo", 1.0f);
-    EXPECT_EQ (bands(), "-M S- -M");
+    EXPECT_EQ (bands (p), "-M S- -M");
     set (p, "xover_mid_solo", 0.0f);
-    EXPECT_EQ (bands(), "-- -- --");
+    EXPECT_EQ (bands (p), "-- -- --");
 
     // Muting a soloed band clears its solo, which unmutes the other two.
     set (p, "xover_high_solo", 1.0f);
-    EXPECT_EQ (bands(), "-M -M S-");
+    EXPECT_EQ (bands (p), "-M -M S-");
     set (p, "xover_high_mute", 1.0f);
-    EXPECT_EQ (bands(), "-- -- -M");
+    EXPECT_EQ (bands (p), "-- -- -M");
 
     // Unmuting leaves solos alone.
     set (p, "xover_high_mute", 0.0f);
-    EXPECT_EQ (bands(), "-- -- --");
+    EXPECT_EQ (bands (p), "-- -- --");
 }
 
 TEST (QvParamBase, RandomizeStaysWithinEachRowsInterval)
@@ -246,7 +253,7 @@ TEST (QvParamBase, InitialiseAllRespectsTheLocks)
 TEST (QvParamBase, UndoRestoresARandomizeAsOneStep)
 {
     QvtarvexAudioProcessor p;
-    qvtest::pumpMessages (150);   // the creation is not undoable
+    ASSERT_TRUE (settled (p));   // the creation is not undoable
 
     set (p, "filt_mode", 0.0f);
     const auto before = snapshot (p);
@@ -254,24 +261,53 @@ TEST (QvParamBase, UndoRestoresARandomizeAsOneStep)
     p.randomizeFilterSection (false);
     const auto randomized = snapshot (p);
     ASSERT_FALSE (changedIndices (before, randomized).empty());
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (settled (p));
 
     p.undo();
     EXPECT_TRUE (changedIndices (before, snapshot (p)).empty());
     p.redo();
     EXPECT_TRUE (changedIndices (randomized, snapshot (p)).empty());
 
-    // Changes closer than 60 ms form one step; a pause starts the next one.
+    // Changes with no pause between them form one step; the step closes by itself once they pause.
     p.setParameterValue (1, 0.1f);
-    qvtest::pumpMessages (20);
     p.setParameterValue (1, 0.2f);
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (settled (p));
     p.setParameterValue (1, 0.3f);
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (settled (p));
     p.undo();
     EXPECT_NEAR (value (p, "filt_dw"), 0.2f, 1e-6f);
     p.undo();
     EXPECT_NEAR (value (p, "filt_dw"), randomized[1], 1e-6f);
+}
+
+// An undo at once after an edit, before the edit's step closes by itself, takes back that edit and
+// nothing before it; a redo at once after it brings it back.
+TEST (QvParamBase, AnUndoRightAfterAnEditTakesBackThatEdit)
+{
+    QvtarvexAudioProcessor p;
+    ASSERT_TRUE (settled (p));
+    const auto dw = p.paramIdList.indexOf ("filt_dw"), pan = p.paramIdList.indexOf ("filt_pan");
+    const auto dwBefore = value (p, "filt_dw"), panBefore = value (p, "filt_pan");
+
+    p.setParameterValue (pan, 0.8f);
+    ASSERT_TRUE (settled (p));
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        p.setParameterValue (dw, 0.25f);
+        ASSERT_TRUE (p.hasOpenUndoStep()) << "the edit's step closed before the undo";
+        p.undo();
+        EXPECT_NEAR (value (p, "filt_dw"), dwBefore, 1e-6f) << "the undo did not take the edit back";
+        EXPECT_NEAR (value (p, "filt_pan"), 0.8f, 1e-6f) << "the undo took back the step before the edit";
+        p.redo();
+        EXPECT_NEAR (value (p, "filt_dw"), 0.25f, 1e-6f);
+        p.undo();
+        EXPECT_NEAR (value (p, "filt_dw"), dwBefore, 1e-6f);
+    }
+
+    p.undo();
+    EXPECT_NEAR (value (p, "filt_pan"), panBefore, 1e-6f);
 }
 
 TEST (QvParamBase, UndoTakesBackASoloTogetherWithTheMutesItSet)
@@ -282,27 +318,26 @@ TEST (QvParamBase, UndoTakesBackASoloTogetherWithTheMutesItSet)
     {
         SCOPED_TRACE (throughParameter ? "parameter" : "undoable set");
         QvtarvexAudioProcessor p;
-        auto bands = [&p] { return bandsAfter (p, 150); };   // past the 60 ms undo grouping
 
-        qvtest::pumpMessages (150);   // the creation is not undoable
+        ASSERT_TRUE (settled (p));   // the creation is not undoable
         p.setParameterValue (p.paramIdList.indexOf ("xover_mid_mute"), 1.0f);
-        ASSERT_EQ (bands(), "-- -M --");
+        ASSERT_EQ (bands (p), "-- -M --");
 
         if (throughParameter)
             set (p, "xover_low_solo", 1.0f);
         else
             p.setParameterValue (p.paramIdList.indexOf ("xover_low_solo"), 1.0f);
 
-        ASSERT_EQ (bands(), "S- -M -M");
+        ASSERT_EQ (bands (p), "S- -M -M");
 
         // One step holds the solo and what the interlock set; the hand-made mute comes back with it.
         p.undo();
-        EXPECT_EQ (bands(), "-- -M --");
+        EXPECT_EQ (bands (p), "-- -M --");
         p.redo();
-        EXPECT_EQ (bands(), "S- -M -M");
+        EXPECT_EQ (bands (p), "S- -M -M");
         p.undo();
         p.undo();
-        EXPECT_EQ (bands(), "-- -- --");
+        EXPECT_EQ (bands (p), "-- -- --");
     }
 }
 
@@ -348,14 +383,14 @@ TEST (QvParamBase, TheHostsChangesStayOutOfTheUndoHistory)
     {
         SCOPED_TRACE (onMessageThread ? "host set on the message thread" : "automation from another thread");
         QvtarvexAudioProcessor p;
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
 
         // A user edit and, within the same 60 ms, a host change: undo takes back the edit alone.
         set (p, "svf_ftype", 1.0f);
         hostSet (p, "filt_amp", 0.3f, onMessageThread);
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         hostSet (p, "filt_amp", 0.4f, onMessageThread);
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         ASSERT_TRUE (p.undoManager.canUndo());
         p.undo();
         EXPECT_EQ (value (p, "svf_ftype"), 0.0f);
@@ -364,12 +399,55 @@ TEST (QvParamBase, TheHostsChangesStayOutOfTheUndoHistory)
 
         // The user turns a parameter the host then moves: undo and redo leave the host's value.
         set (p, "filt_pan", 0.8f);
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         hostSet (p, "filt_pan", 0.2f, onMessageThread);
         p.undo();
         EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
         p.redo();
         EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
+    }
+}
+
+// A two-state switch the user clicked and the host then set back: the host's change holds through undo
+// and redo, though the switch holds the value the step started from again; the user's next click, on
+// another control, comes and goes with undo and redo.
+TEST (QvParamBase, UndoAndRedoLeaveASwitchTheHostSetBack)
+{
+    struct HostPath { const char* name; bool onMessageThread; };
+
+    for (const auto& path : { HostPath { "the host's set on its message thread", true },
+                              HostPath { "automation from another thread", false } })
+    {
+        SCOPED_TRACE (path.name);
+        QvtarvexAudioProcessor p;
+        ASSERT_TRUE (settled (p));
+
+        set (p, "svf_drive_prepost", 1.0f);   // the user clicks "Post"
+        ASSERT_TRUE (settled (p));
+
+        if (path.onMessageThread)
+        {
+            const qv::HostParameterSet fromHost;
+            set (p, "svf_drive_prepost", 0.0f);
+        }
+        else
+        {
+            std::thread ([&p] { set (p, "svf_drive_prepost", 0.0f); }).join();
+        }
+
+        set (p, "svf_ftype", 1.0f);           // the user clicks "Type2"
+        ASSERT_TRUE (settled (p));
+
+        p.undo();
+        EXPECT_EQ (value (p, "svf_ftype"), 0.0f);
+        EXPECT_EQ (value (p, "svf_drive_prepost"), 0.0f);
+        p.undo();
+        EXPECT_EQ (value (p, "svf_drive_prepost"), 0.0f);
+        p.redo();
+        EXPECT_EQ (value (p, "svf_drive_prepost"), 0.0f) << "the redo wrote the user's Post over the host's Pre";
+        p.redo();
+        EXPECT_EQ (value (p, "svf_ftype"), 1.0f);
+        EXPECT_EQ (value (p, "svf_drive_prepost"), 0.0f);
     }
 }
 
@@ -393,7 +471,7 @@ TEST (QvParamBase, UndoAndRedoPutEveryTypesRememberedControlsBack)
                  { "fx1_typ", 0.0f }, { "fx1_k1", 0.9f }, { "fx1_k2", 0.1f }, { "fx1_b1", 1.0f }, { "fx1_mix", 0.8f } })
             set (p, id, v);
 
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         const auto delayBefore = records (p, 0), pingPongBefore = records (p, 1);
 
         const auto setControls = [&] { set (p, "fx1_k1", 0.3f); set (p, "fx1_k2", 0.6f); set (p, "fx1_b1", 0.0f); };
@@ -406,7 +484,7 @@ TEST (QvParamBase, UndoAndRedoPutEveryTypesRememberedControlsBack)
         if (typeFirst)
             setControls();
 
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         const auto delayAfter = records (p, 0), pingPongAfter = records (p, 1);
 
         for (int round = 0; round < 2; ++round)
@@ -436,9 +514,9 @@ TEST (QvParamBase, AHostsLoadEndsTheHistoryAndTheUsersLoadIsAStep)
     {
         SCOPED_TRACE (onMessageThread ? "on the message thread" : "on a host thread");
         QvtarvexAudioProcessor p;
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         set (p, "svf_ftype", 1.0f);
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         ASSERT_TRUE (p.undoManager.canUndo());
 
         if (onMessageThread)
@@ -446,15 +524,15 @@ TEST (QvParamBase, AHostsLoadEndsTheHistoryAndTheUsersLoadIsAStep)
         else
             std::thread ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
 
-        qvtest::pumpMessages (150);
+        ASSERT_TRUE (settled (p));
         EXPECT_FALSE (p.undoManager.canUndo());
         EXPECT_NEAR (value (p, "filt_dw"), 0.2f, 1e-6f);
     }
 
     QvtarvexAudioProcessor p;
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (settled (p));
     p.setStateFromXmlString (source.getStateAsXmlString());
-    qvtest::pumpMessages (150);
+    ASSERT_TRUE (settled (p));
     ASSERT_TRUE (p.undoManager.canUndo());
     p.undo();
     EXPECT_NEAR (value (p, "filt_dw"), 1.0f, 1e-6f);

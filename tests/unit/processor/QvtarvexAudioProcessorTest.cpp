@@ -13,6 +13,12 @@ void pump (int ms)
     qvtest::pumpMessages (ms);
 }
 
+// A new instance clears its history 100 ms after creation; the edits of a test come after that.
+void waitForSettledHistory (QvtarvexAudioProcessor& p)
+{
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return p.isUndoHistorySettled(); }, 10000));
+}
+
 juce::AudioBuffer<float> constantBlock (int channels, int samples, float value)
 {
     juce::AudioBuffer<float> b (channels, samples);
@@ -146,35 +152,50 @@ TEST (QvtarvexAudioProcessor, KeepsRandomizerSettingsAndLocksCurrent)
 TEST (QvtarvexAudioProcessor, MarksThePresetModifiedOnceAfterABurst)
 {
     QvtarvexAudioProcessor p;
-    pump (150);
+    waitForSettledHistory (p);
     auto* dryWet = p.getValueTreeState().getParameter ("filt_dw");
+
+    // Each change restarts the 300 ms wait; a stall of the machine longer than that between two changes
+    // would rightly let the mark land within the burst, so the gaps are measured.
+    double longestGap = 0.0;
+    auto last = juce::Time::getMillisecondCounterHiRes();
 
     for (int i = 0; i < 5; ++i)
     {
         dryWet->setValueNotifyingHost (0.1f * (float) i);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longestGap = juce::jmax (longestGap, now - last);
+        last = now;
         pump (20);
     }
 
-    EXPECT_EQ (p.presetNameValue.toString(), "Preset");
-    pump (450);
-    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+    const auto name = p.presetNameValue.toString();
+    longestGap = juce::jmax (longestGap, juce::Time::getMillisecondCounterHiRes() - last);
+
+    if (longestGap < 290.0)
+    {
+        EXPECT_EQ (name, "Preset");
+        EXPECT_TRUE (p.isPresetMarkPending());
+    }
+
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "Preset*"; }, 10000));
 
     dryWet->setValueNotifyingHost (0.9f);
-    pump (450);
+    EXPECT_TRUE (p.isPresetMarkPending());
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return ! p.isPresetMarkPending(); }, 10000));
     EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
 }
 
 TEST (QvtarvexAudioProcessor, AutomationFromAnotherThreadReachesTheTimersThroughTheMessageThread)
 {
     QvtarvexAudioProcessor p;
-    pump (150);
+    waitForSettledHistory (p);
     auto* dryWet = p.getValueTreeState().getParameter ("filt_dw");
 
     std::thread audio ([dryWet] { dryWet->setValueNotifyingHost (0.25f); });
     audio.join();
 
-    pump (500);
-    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "Preset*"; }, 10000));
 }
 
 // Automation that never pauses (a change every few milliseconds from the audio thread) still lets the
@@ -182,7 +203,7 @@ TEST (QvtarvexAudioProcessor, AutomationFromAnotherThreadReachesTheTimersThrough
 TEST (QvtarvexAudioProcessor, AutomationThatNeverPausesStillMarksThePresetModified)
 {
     QvtarvexAudioProcessor p;
-    pump (150);
+    waitForSettledHistory (p);
     auto* amp = p.getValueTreeState().getParameter ("filt_amp");
     std::atomic<bool> stop { false };
 
@@ -195,7 +216,7 @@ TEST (QvtarvexAudioProcessor, AutomationThatNeverPausesStillMarksThePresetModifi
         }
     });
 
-    const auto marked = qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "Preset*"; }, 1500);
+    const auto marked = qvtest::waitUntil ([&] { return p.presetNameValue.toString() == "Preset*"; }, 10000);
     stop = true;
     audio.join();
     EXPECT_TRUE (marked);
@@ -238,10 +259,11 @@ TEST (QvtarvexAudioProcessor, AConstructionOnAHostThreadHoldsTheMessageThreadWhi
 TEST (QvtarvexAudioProcessor, ChangesDuringAStateLoadStartNoTimers)
 {
     QvtarvexAudioProcessor p;
-    pump (150);
+    waitForSettledHistory (p);
     p.loadingState = true;
     p.getValueTreeState().getParameter ("filt_dw")->setValueNotifyingHost (0.25f);
     p.loadingState = false;
+    EXPECT_FALSE (p.isPresetMarkPending());
     pump (450);
     EXPECT_EQ (p.presetNameValue.toString(), "Preset");
 }

@@ -8,7 +8,7 @@
 qv_apt_lock_wait="${QV_APT_LOCK_WAIT:-600}"
 
 qv_apt_get() {
-    local sudo_cmd="" deadline=$((SECONDS + qv_apt_lock_wait)) waited=0 rc errors lock_wait=0 started
+    local sudo_cmd="" deadline=$((SECONDS + qv_apt_lock_wait)) waited=-1 rc errors lock_wait=0 started
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     errors="$(mktemp)"
 
@@ -22,7 +22,7 @@ qv_apt_get() {
         if (( rc == 0 )) || ! grep -qE "Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock" "$errors"; then
             cat "$errors" >&2
             rm -f "$errors"
-            (( rc == 0 && waited )) && echo "apt-get: the package database is free again after $((SECONDS - waited)) s; going on" >&2
+            (( rc == 0 && waited >= 0 )) && echo "apt-get: the package database is free again after $((SECONDS - waited)) s; going on" >&2
             return "$rc"
         fi
 
@@ -35,7 +35,7 @@ qv_apt_get() {
             return "$rc"
         fi
 
-        if (( ! waited )); then
+        if (( waited < 0 )); then
             cat "$errors" >&2
             waited=$SECONDS
             echo "apt-get: another package manager holds the package database; waiting up to $((deadline - SECONDS)) s for it" >&2

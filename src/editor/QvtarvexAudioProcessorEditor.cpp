@@ -92,6 +92,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
 
     audioProcessor.stateRestored.addChangeListener (&restoreListener);
     addMouseListener (&handWatcher, true);
+    audioProcessor.editorOpened();
 
     // A host that saves right after an edit of a page (ctrl+s) finds the edit in the state.
     audioProcessor.beforeStateIsWritten = [this]
@@ -139,7 +140,6 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
 
     audioProcessor.stateRestored.removeChangeListener (&restoreListener);
     removeMouseListener (&handWatcher);
-    audioProcessor.setHandDown (false);
     envelopeRequest.removeListener (this);
     saveChooser.reset();
 
@@ -168,6 +168,20 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
     makeDefaultLook (looks.empty() ? nullptr : looks.back());
 
     tooltipStrip.setLookAndFeel (nullptr);
+
+    // The controls go first, while this window still stands: a control deleted during a press (the
+    // host closing the editor) may leave its gesture and the framework's button down behind it.
+    mainPanel.reset();
+    audioProcessor.editorClosed();
+    qv::forgetLostPress();
+}
+
+void QvtarvexAudioProcessorEditor::parentHierarchyChanged()
+{
+    // On the desktop: a press lost with an editor before this one (one pressed on its background, which
+    // outlived its controls) is forgotten before this one's first click.
+    if (getPeer() != nullptr)
+        qv::forgetLostPress();
 }
 
 void QvtarvexAudioProcessorEditor::paint (juce::Graphics& g)

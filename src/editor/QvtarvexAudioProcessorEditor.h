@@ -54,6 +54,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     void buttonClicked (juce::Button* button) override;
     void valueChanged (juce::Value& value) override;
@@ -113,12 +114,12 @@ private:
 
     // Hears every press and release on the window and its controls and tells the processor, which
     // keeps what one press changes in one undo step (a drag with the hand resting, a stroke across a
-    // step grid).
+    // step grid, a click whose switch changes at the release).
     struct HandWatcher : public juce::MouseListener
     {
         explicit HandWatcher (QvtarvexAudioProcessor& p) : processor (p) {}
-        void mouseDown (const juce::MouseEvent&) override { processor.setHandDown (true); }
-        void mouseUp (const juce::MouseEvent&) override { processor.setHandDown (false); }
+        void mouseDown (const juce::MouseEvent&) override { processor.handPressed (qv::heldPress()); }
+        void mouseUp (const juce::MouseEvent&) override { processor.handReleased(); }
         QvtarvexAudioProcessor& processor;
     };
 

@@ -369,6 +369,7 @@ void QvParamBase::undo()
 {
     // The user's latest changes are the step this takes back, even within their 60 ms.
     beginNewTransaction();
+    lastStepTag = 0;
     const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
 
     if (undoManager.canUndo())
@@ -378,6 +379,7 @@ void QvParamBase::undo()
 void QvParamBase::redo()
 {
     beginNewTransaction();
+    lastStepTag = 0;
     const juce::ScopedValueSetter<bool> replaying (replayingHistory, true);
 
     if (undoManager.canRedo())
@@ -421,7 +423,7 @@ void QvParamBase::noteUserChange (int paramIndex, float raw)
     openStep.hostChangesAfter[i] = hostChangeCounts[i].load (std::memory_order_relaxed);
 }
 
-void QvParamBase::beginNewTransaction()
+void QvParamBase::beginNewTransaction (int tag)
 {
     if (openStep.open)
     {
@@ -449,12 +451,17 @@ void QvParamBase::beginNewTransaction()
 
         if (! edits.empty() || ! records.empty())
         {
-            undoManager.beginNewTransaction();
+            // The undo manager adds an action to its last transaction until told to begin a new one,
+            // which its own undo and redo do; a joined step is undone and redone with the one before.
+            if (joinTag == 0 || joinTag != lastStepTag)
+                undoManager.beginNewTransaction();
+
             undoManager.perform (new HistoryStep (*this, std::move (edits), std::move (records)));
+            lastStepTag = tag;
         }
     }
 
-    undoManager.beginNewTransaction();
+    joinTag = 0;
 }
 
 void QvParamBase::clearUndoHistory()
@@ -465,6 +472,7 @@ void QvParamBase::clearUndoHistory()
     openStep.touched.clear();
     openStep.recordsBefore.clear();
     openStep.open = false;
+    lastStepTag = joinTag = 0;
     undoManager.clearUndoHistory();
 }
 

@@ -55,8 +55,14 @@ public:
     void redo();
 
     // Closes the step the user's latest changes are in (the processor does so 60 ms after the last
-    // one): the next change opens a new step. Message thread.
-    void beginNewTransaction();
+    // one): the next change opens a new step. tag names what the step's changes came from (the press of
+    // the hand that made them; 0 for none), so that a later step can join it. Message thread.
+    void beginNewTransaction (int tag = 0);
+
+    // The step open now, or else the next one to open, goes into the history's last step when it closes,
+    // if that one is still the last and was closed with this tag: the second click of a double click
+    // joins the first. Message thread.
+    void joinNextStepTo (int tag) noexcept { joinTag = tag; }
 
     // Drops the history and the step still open (a new instance, a state the host loaded). Message thread.
     void clearUndoHistory();
@@ -204,6 +210,8 @@ private:
     std::atomic<bool> interlockWriting { false };   // the message thread is setting the interlock's result
     std::vector<juce::RangedAudioParameter*> parametersByIndex;   // the parameter state's, by index
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
+    int lastStepTag = 0;               // message thread: the tag of the history's last step while it is the last
+    int joinTag = 0;                   // message thread: see joinNextStepTo
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result
     bool interlockForUser = false;     // message thread: ... for a change of the user's
 

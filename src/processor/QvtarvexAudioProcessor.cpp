@@ -33,6 +33,9 @@ QvtarvexAudioProcessor::QvtarvexAudioProcessor()
     for (int i = 0; i < QvParamTable::numParams; ++i)
         rangeEndByIndex.set (i, table->getRangeEnd (i));
 
+    for (auto* parameter : getParameters())
+        parameter->addListener (&gestureLedger);
+
     paramsReady = true;
 
     // The creation and a state restored right after construction are not undoable.
@@ -55,6 +58,9 @@ QvtarvexAudioProcessor::~QvtarvexAudioProcessor()
     // Listeners go before the engine they forward to.
     for (auto& id : paramIdList)
         parameterState->removeParameterListener (id, this);
+
+    for (auto* parameter : getParameters())
+        parameter->removeListener (&gestureLedger);
 
     engine.reset();
 }
@@ -227,7 +233,12 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
                           && ! isReplayingHistory() && (! isWritingInterlock() || isWritingUserInterlock());
 
     if (fromUser)
+    {
+        if (openEditors > 0)
+            followHand (qv::heldPress());
+
         noteUserChange (index, value);
+    }
     else if (! (onMessageThread && isReplayingHistory()))
         noteHostChange (index);
 
@@ -288,18 +299,88 @@ void QvtarvexAudioProcessor::restartChangeTimers()
     startTimer (undoGroupTimer, 60);
 }
 
-void QvtarvexAudioProcessor::setHandDown (bool down)
+void QvtarvexAudioProcessor::editorOpened()
 {
-    if (down == handDown)
+    ++openEditors;
+}
+
+void QvtarvexAudioProcessor::handPressed (const qv::HandPress& press)
+{
+    followHand (press);
+}
+
+void QvtarvexAudioProcessor::followHand (const qv::HandPress& press)
+{
+    if (press.id == 0 || (stepHasPress && press.id == stepPress.id))
         return;
 
-    handDown = down;
-    stopTimer (undoGroupTimer);
+    const auto* pressed = press.component.getComponent();
+    const auto continuesClick = press.clicks > 1 && pressed != nullptr && press.id == stepPress.id + 1
+                                && pressed == stepPress.component.getComponent();
 
-    if (down)
-        beginNewTransaction();
-    else
+    // A double click's first step may still be open (its release was under 60 ms ago), else it is
+    // the history's last one, unless anything came after it.
+    if (! (continuesClick && stepHasPress))
+    {
+        closeUndoStep();
+
+        if (continuesClick)
+            joinNextStepTo (stepPress.id);
+    }
+
+    stepPress = press;
+    stepHasPress = true;
+    stepPressReleased = false;
+
+    // Watches the press from here on, for a release the editor may never hear.
+    startTimer (undoGroupTimer, 60);
+}
+
+void QvtarvexAudioProcessor::handReleased()
+{
+    if (stepHasPress && ! stepPressReleased)
+    {
+        stepPressReleased = true;
         startTimer (undoGroupTimer, 60);
+    }
+}
+
+void QvtarvexAudioProcessor::editorClosed()
+{
+    openEditors = juce::jmax (0, openEditors - 1);
+    handReleased();
+    endGesturesLeftOpen();
+}
+
+void QvtarvexAudioProcessor::closeUndoStep()
+{
+    stopTimer (undoGroupTimer);
+    beginNewTransaction (stepHasPress ? stepPress.id : 0);
+    stepHasPress = false;
+}
+
+void QvtarvexAudioProcessor::GestureLedger::parameterGestureChanged (int index, bool starting)
+{
+    // The editor's controls begin and end their gestures on the message thread; a host's or a
+    // validator's calls elsewhere are theirs to end.
+    if (! juce::isPositiveAndBelow (index, QvParamTable::numParams) || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    auto& count = open[(size_t) index];
+
+    if (starting)
+        ++count;
+    else if (count > 0)
+        --count;
+}
+
+void QvtarvexAudioProcessor::endGesturesLeftOpen()
+{
+    const auto& parameters = getParameters();
+
+    for (int i = 0; i < QvParamTable::numParams && i < parameters.size(); ++i)
+        for (auto left = gestureLedger.open[(size_t) i].exchange (0); left > 0; --left)
+            parameters[i]->endChangeGesture();
 }
 
 bool QvtarvexAudioProcessor::isUndoHistorySettled() const
@@ -323,15 +404,21 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
     switch (timerID)
     {
         case undoGroupTimer:
-            stopTimer (undoGroupTimer);
+            if (stepHasPress && ! stepPressReleased)
+            {
+                // The press's step stays open while its button is down. A release the editor never
+                // heard (the control pressed went away, or the press was in a pop-up window) shows in
+                // the mouse source: the step closes at the next tick, and a gesture the control
+                // left open ends.
+                if (qv::isHeld (stepPress.id))
+                    break;
 
-            // A hand still down keeps its step open until its release. A release the editor never saw
-            // (the control pressed went away meanwhile) shows in the pointer itself.
-            if (handDown && juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
+                stepPressReleased = true;
+                endGesturesLeftOpen();
                 break;
+            }
 
-            handDown = false;
-            beginNewTransaction();
+            closeUndoStep();
             break;
 
         case automationPollTimer:

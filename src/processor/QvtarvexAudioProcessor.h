@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginSettingState.h"
+#include "HandPress.h"
 #include "HostBlockPlayHead.h"
 #include "PublishedLatency.h"
 #include "QvParamBase.h"
@@ -77,10 +78,21 @@ public:
     std::function<void()> beforeStateIsWritten;
     void setModDepExp (bool on);
 
-    // The user's hand on the editor, from a press to its release (message thread). What one press
-    // changes is one undo step however long the hand rests: the press closes the step before it, and
-    // the step closes 60 ms after the release or the last change, whichever is later.
-    void setHandDown (bool down);
+    // The user's hand on an open editor (message thread). What one press changes, from the first change
+    // it makes to its release, is one undo step however long the hand rests: the press closes the step
+    // before it, and its own step closes 60 ms after the release or the last change, whichever is
+    // later. The press is known from the framework's mouse source at the first change it makes, or when
+    // the editor hears it go down, whichever comes first: a slider may move in its own mouse-down,
+    // before the window hears the press. The second click of a double click on the same control joins
+    // the first one's step. A release the editor never hears (the control pressed went away) shows in
+    // the mouse source, which the step's timer watches while the press lasts.
+    void editorOpened();
+    void handPressed (const qv::HandPress& press);
+    void handReleased();
+    // The editor goes, perhaps with a press held (the host closed it): the press ends there, and every
+    // gesture the editor's controls began and never ended is ended, so that the host's touch ends too.
+    // Call once the editor's controls are gone.
+    void editorClosed();
 
     // True once every change so far is in a closed undo step and a new instance's history is cleared:
     // an undo then takes back exactly the last step. Message thread.
@@ -158,7 +170,24 @@ private:
     // preset-modified timer on the message thread, so the audio thread takes no timer lock.
     std::atomic<bool> hostChangePending { false };
 
-    bool handDown = false;   // message thread: see setHandDown
+    // The hand, message thread: see editorOpened. The press the open step belongs to, while it does.
+    void followHand (const qv::HandPress& press);
+    void closeUndoStep();
+    int openEditors = 0;
+    qv::HandPress stepPress;
+    bool stepHasPress = false;
+    bool stepPressReleased = false;
+
+    // Counts the gestures begun on the message thread and not yet ended, by parameter index: a control
+    // deleted while pressed leaves its gesture open, which the host would hear as a touch that lasts.
+    struct GestureLedger : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int index, bool starting) override;
+        std::array<std::atomic<int>, QvParamTable::numParams> open {};
+    } gestureLedger;
+
+    void endGesturesLeftOpen();
 
     // Above 0 while a state the host hands over is loaded, on whichever thread: its changes are the host's.
     std::atomic<int> hostRestores { 0 };

@@ -25,6 +25,8 @@ constexpr juce::Point<int> resoKnob { 612, 210 };
 constexpr juce::Point<int> fx1TypeMenu { 918, 538 };
 constexpr juce::Point<int> fxTypeOption { 57, 661 };        // the randomizer's "FX Type"
 constexpr juce::Point<int> randomizeFx1 { 368, 631 };
+constexpr juce::Point<int> eqSwitch { 1012, 71 };
+constexpr juce::Point<int> lfoRateKnob { 591, 404 };        // MOD1's LFO page: m1_lfo_rate
 
 // MOD1's envelope field.
 const juce::Rectangle<int> envelopeField (109, 339, 670, 170);
@@ -53,6 +55,28 @@ std::vector<qvhost::HostEvent> editsOf (const std::vector<qvhost::HostEvent>& ev
 
     return found;
 }
+
+bool near (float a, float b)
+{
+    return std::abs (a - b) < 1.0e-5f;
+}
+
+// The gestures the host heard begin and end on one parameter.
+struct Gestures
+{
+    void add (const std::vector<qvhost::HostEvent>& events, int index)
+    {
+        for (const auto& event : events)
+        {
+            begun += event.kind == Kind::gestureBegin && event.index == index ? 1 : 0;
+            ended += event.kind == Kind::gestureEnd && event.index == index ? 1 : 0;
+        }
+    }
+
+    bool balanced() const { return begun > 0 && ended == begun; }
+
+    int begun = 0, ended = 0;
+};
 
 // The break points of MOD1's envelope in a saved state.
 int savedEnvelopePoints (const juce::MemoryBlock& state)
@@ -120,6 +144,17 @@ protected:
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
     }
+
+    // A new instance with Reso at 0.5, its editor open under the hand.
+    void openAtReso()
+    {
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        plugin->setParameter (paramIndex ("svf_reso"), 0.5f);
+        openWithHand();
+    }
+
+    float reso() { return plugin->getParameter (paramIndex ("svf_reso")); }
 
     void TearDown() override
     {
@@ -255,14 +290,8 @@ TEST_P (EditorAtTheHostsPace, AnUndoTakesBackOnlyTheUsersLastEditWhileAutomation
 // undo takes the whole drag back and a redo brings it all back. Two drags a second apart are two steps.
 TEST_P (EditorAtTheHostsPace, ADragIsOneUndoStepHoweverLongTheHandRests)
 {
-    plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    const auto reso = paramIndex ("svf_reso");
-    plugin->setParameter (reso, 0.5f);
-    openWithHand();
-
-    const auto value = [this, reso] { return plugin->getParameter (reso); };
-    const auto near = [] (float a, float b) { return std::abs (a - b) < 1.0e-5f; };
+    openAtReso();
+    const auto value = [this] { return reso(); };
 
     // Five moves of 4 pixels up, a rest with the button held, five more, the release.
     const auto dragWithRest = [this] (int restMs)
@@ -579,6 +608,271 @@ TEST_P (EditorAtTheHostsPace, ATypePickedJustAfterOpeningRestoresItsControls)
         plugin->closeEditor();
         plugin->pumpMessages (200);
     }
+}
+
+// What one press changes, from the first change it makes to its release, is one undo step, for each kind
+// of control and however long the hand rests: a slider that jumps to the press in its own mouse-down
+// (pressed off its handle and on it), a knob, a number box, a stroke across a step grid or a row of
+// step switches from its first step, a switch that changes at its release, a double click that returns
+// a slider to its centre. A click on "EQ" just before the press stays a step of its own: one undo takes
+// back the whole press and nothing before it, and a redo brings all of it back.
+TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
+{
+    using Path = std::vector<juce::Point<int>>;
+
+    // Pressed at the path's first point, moved through the rest, resting restMs after the point at
+    // restAfter (0: no rest), let go at the last; a double click at the first point when clicks is 2.
+    struct Press
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
+        juce::StringArray changed;
+        Path path;
+        int restMs = 0;
+        size_t restAfter = 0;
+        int clicks = 1;
+    };
+
+    const auto line = [] (juce::Point<int> from, juce::Point<int> step, int points)
+    {
+        Path path;
+
+        for (int k = 0; k < points; ++k)
+            path.push_back (from + step * k);
+
+        return path;
+    };
+
+    const std::pair<const char*, float> fx1On { "fx1_on", 1.0f }, dualView { "filt_mode", 3.0f }, parallel { "dual_route", 1.0f };
+    const juce::StringArray fx1Mix { "fx1_mix" };
+    juce::StringArray seqSteps, lfoSteps, seqSwitches;
+
+    for (int k = 1; k <= 9; ++k)
+    {
+        seqSteps.add ("m1_sseq_vl" + juce::String (k));
+        lfoSteps.add ("m1_slfo_vl" + juce::String (k));
+    }
+
+    for (int k = 1; k <= 5; ++k)
+        seqSwitches.add ("m1_sseq_on" + juce::String (k));
+
+    const std::vector<Press> presses {
+        { "FX1 Mix pressed left of its handle, dragged at once", { fx1On }, fx1Mix, line ({ 1040, 537 }, { 4, 0 }, 6) },
+        { "FX1 Mix pressed left of its handle, resting 0.3 s", { fx1On }, fx1Mix, line ({ 1040, 537 }, { 4, 0 }, 6), 300, 2 },
+        { "FX1 Mix pressed left of its handle, resting 1 s", { fx1On }, fx1Mix, line ({ 1040, 537 }, { 4, 0 }, 6), 1000, 2 },
+        { "FX1 Mix pressed on its handle, resting 0.3 s", { fx1On }, fx1Mix, line ({ 1090, 537 }, { 4, 0 }, 6), 300, 1 },
+        { "FX1 Mix double-clicked left of its handle", { fx1On, { "fx1_mix", 0.8f } }, fx1Mix, { { 1040, 537 } }, 0, 0, 2 },
+        { "the dual filter's balance pressed right of its handle, resting 0.3 s", { dualView, parallel }, { "dual_route_mixbal" },
+          line ({ 470, 66 }, { -4, 0 }, 6), 300, 2 },
+        { "the Reso knob, resting 0.3 s", {}, { "svf_reso" }, line (resoKnob, { 0, -4 }, 8), 300, 3 },
+        { "a number box, resting 0.3 s", { dualView, parallel }, { "dual_f1_reso" }, line ({ 203, 138 }, { 0, -4 }, 8), 300, 3 },
+        { "a stroke across the step sequencer's grid from step 1, resting", { { "m1_typ", 2.0f } }, seqSteps,
+          line ({ 129, 380 }, { 21, 0 }, 17), 300, 6 },
+        { "a stroke across the step LFO's grid from step 1, resting", { { "m1_typ", 1.0f } }, lfoSteps,
+          line ({ 129, 380 }, { 21, 0 }, 17), 300, 6 },
+        { "a stroke across the step sequencer's on/off row from step 1, resting", { { "m1_typ", 2.0f } }, seqSwitches,
+          line ({ 129, 518 }, { 21, 0 }, 9), 300, 4 },
+        { "a click on Post", {}, { "svf_drive_prepost" }, { driveAfterFilter } },
+    };
+
+    const auto same = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        return std::equal (a.begin(), a.end(), b.begin(), b.end(), near);
+    };
+
+    // One press on a new instance; a failed check ends the press, not the test.
+    const auto run = [&] (const Press& press)
+    {
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+
+        for (const auto& [id, raw] : press.view)
+            setRaw (*plugin, id, raw);
+
+        openWithHand();
+
+        const auto values = [&]
+        {
+            std::vector<float> v;
+
+            for (const auto& id : press.changed)
+                v.push_back (plugin->getParameter (paramIndex (id)));
+
+            return v;
+        };
+
+        const auto describe = [] (const std::vector<float>& v)
+        {
+            juce::StringArray parts;
+
+            for (auto x : v)
+                parts.add (juce::String (x, 4));
+
+            return parts.joinIntoString (" ");
+        };
+
+        const auto eq = paramIndex ("eq_on");
+        const auto eqBefore = plugin->getParameter (eq);
+        click (eqSwitch, 1);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (eq) != eqBefore; }));
+        const auto eqAfter = plugin->getParameter (eq);
+        const auto before = values();
+
+        if (press.clicks == 2)
+        {
+            ASSERT_TRUE (hand->doubleClick (press.path.front())) << hand->getError();
+        }
+        else
+        {
+            ASSERT_TRUE (hand->pressAt (press.path.front())) << hand->getError();
+
+            for (size_t k = 1; k < press.path.size(); ++k)
+            {
+                ASSERT_TRUE (hand->moveTo (press.path[k])) << hand->getError();
+
+                if (k == press.restAfter)
+                    hand->wait (press.restMs);
+            }
+
+            ASSERT_TRUE (hand->release()) << hand->getError();
+        }
+
+        // A switch reaches its parameter in a message after the click.
+        ASSERT_TRUE (waitFor (*plugin, [&]
+                              {
+                                  const auto now = values();
+
+                                  for (size_t k = 0; k < now.size(); ++k)
+                                      if (now[k] == before[k])
+                                          return false;
+
+                                  return true;
+                              }))
+            << "the press moved only some of " << press.changed.joinIntoString (" ") << ": " << describe (values());
+        const auto after = values();
+
+        click (undoButton, 1);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return same (values(), before); }))
+            << "one undo left " << describe (values()) << " of a press from " << describe (before) << " to " << describe (after);
+        EXPECT_EQ (plugin->getParameter (eq), eqAfter) << "the undo of the press took the click before it back";
+
+        click (redoButton, 1);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return same (values(), after); })) << "the redo left " << describe (values());
+
+        click (undoButton, 1);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return same (values(), before); })) << describe (values());
+        click (undoButton, 1);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (eq) == eqBefore; }))
+            << "the click before the press is not the step before it";
+
+    };
+
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE (press.name);
+        run (press);
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// A drag of the Reso knob, and a second after its release one notch of the wheel on it: two undo steps,
+// the notch first.
+TEST_P (EditorAtTheHostsPace, AWheelTurnASecondAfterADragIsAStepOfItsOwn)
+{
+    openAtReso();
+    const auto value = [this] { return reso(); };
+
+    ASSERT_TRUE (hand->drag (resoKnob, { 0, -20 })) << hand->getError();
+    const auto dragged = value();
+    ASSERT_GT (dragged, 0.52f) << "the drag moved the knob";
+
+    // The drag's step closes 60 ms after the release, which nothing outside shows.
+    hand->wait (1000);
+    ASSERT_TRUE (hand->wheel (resoKnob, 1)) << hand->getError();
+    ASSERT_TRUE (waitFor (*plugin, [&] { return value() > dragged + 1.0e-4f; })) << "the wheel turned the knob";
+    const auto turned = value();
+
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), dragged); }))
+        << "one undo left " << value() << " after a drag to " << dragged << " and a notch to " << turned;
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return near (value(), 0.5f); })) << value();
+}
+
+// The host shows MOD1's step sequencer while the hand drags the LFO's rate knob: the LFO page leaves the
+// window during the press, and its release never reaches the editor. The press is still over at the
+// release: a wheel turn a second later on Filter Amp is a step of its own, and the knob's gesture ends.
+TEST_P (EditorAtTheHostsPace, APressWhosePageLeftIsOverAtItsRelease)
+{
+    openAtReso();
+    const auto rate = paramIndex ("m1_lfo_rate");
+    const auto rateBefore = plugin->getParameter (rate), resoBefore = reso();
+    plugin->takeHostEvents();
+
+    ASSERT_TRUE (hand->pressAt (lfoRateKnob)) << hand->getError();
+
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_TRUE (hand->moveTo (lfoRateKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+
+    // The modulation section follows the slot's kind at once, a message after the host's set.
+    setRaw (*plugin, "m1_typ", 2.0f);
+    hand->wait (300);
+    ASSERT_TRUE (hand->moveTo (lfoRateKnob + juce::Point<int> (0, -16))) << hand->getError();
+    ASSERT_TRUE (hand->release()) << hand->getError();
+    const auto dragged = plugin->getParameter (rate);
+    ASSERT_NE (dragged, rateBefore) << "the drag moved the knob";
+
+    hand->wait (1000);
+    ASSERT_TRUE (hand->wheel (resoKnob, 1)) << hand->getError();
+    ASSERT_TRUE (waitFor (*plugin, [&] { return reso() != resoBefore; })) << "the wheel turned Reso";
+
+    Gestures gestures;
+    gestures.add (plugin->takeHostEvents(), rate);
+    EXPECT_TRUE (gestures.balanced()) << "the host heard the knob's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return reso() == resoBefore; })) << "the undo left the wheel turn";
+    EXPECT_EQ (plugin->getParameter (rate), dragged) << "the wheel turn was undone with the drag before it";
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (rate) == rateBefore; })) << plugin->getParameter (rate);
+}
+
+// The host closes the editor while the hand drags the Reso knob; the button comes up with no editor to
+// hear it. The host hears the end of every gesture it heard begin (a host recording in touch mode lets
+// the knob go), the reopened editor's first click acts, and the drag is an undo step of its own.
+TEST_P (EditorAtTheHostsPace, AnEditorClosedDuringADragEndsItsGesture)
+{
+    openAtReso();
+    const auto post = paramIndex ("svf_drive_prepost");
+    plugin->takeHostEvents();
+
+    ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+
+    for (int k = 1; k <= 5; ++k)
+        ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+
+    const auto dragged = reso();
+    ASSERT_GT (dragged, 0.52f) << "the drag moved the knob";
+
+    plugin->closeEditor();
+    ASSERT_TRUE (hand->release()) << hand->getError();
+    hand.reset();
+
+    Gestures gestures;
+    EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), paramIndex ("svf_reso")); return gestures.balanced(); }))
+        << "the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+
+    openWithHand();
+    ASSERT_EQ (plugin->getParameter (post), 0.0f);
+    click (driveAfterFilter, 100);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after reopening did nothing";
+
+    click (undoButton);
+    ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 0.0f; }));
+    EXPECT_EQ (reso(), dragged) << "the undo of the click took the drag back too";
+    click (undoButton);
+    EXPECT_TRUE (waitFor (*plugin, [&] { return near (reso(), 0.5f); })) << reso();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorAtTheHostsPace, ::testing::Values (Format::vst3, Format::vst2), formatName);

@@ -11,14 +11,22 @@ failures=0
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-# The stand-in: refuses as apt 2.6 does while a count of refusals lasts, then records its arguments.
+# The stand-in: refuses as apt 2.6 does while a count of refusals lasts (only calls whose arguments hold
+# QV_TEST_REFUSE_ON, when set), then records its arguments. It speaks German as apt does when the locale
+# asks for it (gettext: LANGUAGE unless the locale is C, then LC_ALL, LC_MESSAGES, LANG).
 cat > "$work/apt-get" <<'STAND_IN'
 #!/usr/bin/env bash
 left="$(cat "$QV_TEST_DIR/refusals")"
-if (( left > 0 )); then
+if (( left > 0 )) && [[ -z "${QV_TEST_REFUSE_ON:-}" || " $* " == *" $QV_TEST_REFUSE_ON "* ]]; then
     echo $((left - 1)) > "$QV_TEST_DIR/refusals"
-    echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" >&2
-    echo "E: Unable to lock directory /var/lib/apt/lists/" >&2
+    locale="${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}"
+    if [[ "$locale" != C && "$locale" != C.* && "$locale" != POSIX && "${LANGUAGE:-$locale}" == de* ]]; then
+        echo "E: Sperre /var/lib/apt/lists/lock konnte nicht erlangt werden. Sie wird von Prozess 4242 (apt-get) gehalten." >&2
+        echo "E: Das Verzeichnis /var/lib/apt/lists/ kann nicht gesperrt werden." >&2
+    else
+        echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" >&2
+        echo "E: Unable to lock directory /var/lib/apt/lists/" >&2
+    fi
     exit 100
 fi
 echo "$*" >> "$QV_TEST_DIR/calls"
@@ -53,6 +61,34 @@ rc=$?
 (( rc == 100 )) || fail "a wait with no time left returned $rc, not apt-get's 100"
 grep -q "gave up after waiting 0 s" "$work/out" || fail "the end of the wait is not said plainly"
 [ -e "$work/calls" ] && fail "apt-get got through though the lock stayed"
+
+# A machine whose apt speaks German: the helper asks apt for its C-locale messages and still knows the
+# lock when it meets it.
+echo 1 > "$work/refusals"
+rm -f "$work/calls"
+PATH="$work:$PATH" QV_TEST_DIR="$work" QV_APT_LOCK_WAIT=120 LANG=de_DE.UTF-8 LANGUAGE=de LC_ALL= \
+    bash -c "source '$root/scripts/lib/apt.sh'; qv_apt_get update -qq" > "$work/out" 2>&1
+rc=$?
+(( rc == 0 )) || fail "under a German locale the lock was not waited for (returned $rc)"
+grep -q "waiting up to" "$work/out" || fail "under a German locale the wait was not announced"
+
+# The scripts that install packages go through the helper for every apt-get call: each one meets the
+# lock once, on its update and then on its install, and goes on. dpkg-query finds nothing installed.
+printf '#!/usr/bin/env bash\nexit 1\n' > "$work/dpkg-query"
+chmod +x "$work/dpkg-query"
+
+for script in "install-deps.sh" "install-cross-deps.sh windows-x64"; do
+    for step in update install; do
+        echo 1 > "$work/refusals"
+        rm -f "$work/calls"
+        PATH="$work:$PATH" QV_TEST_DIR="$work" QV_APT_LOCK_WAIT=120 QV_TEST_REFUSE_ON="$step" \
+            bash $root/scripts/$script > "$work/out" 2>&1
+        rc=$?
+        (( rc == 0 )) || fail "$script returned $rc when its $step met the lock"
+        grep -q "waiting up to" "$work/out" || fail "$script did not wait when its $step met the lock"
+        grep -qw install "$work/calls" 2>/dev/null || fail "$script installed nothing after its $step met the lock"
+    done
+done
 
 # Any other failure of apt-get is returned at once, not waited on.
 cat > "$work/apt-get" <<'OTHER'

@@ -5,6 +5,7 @@
 // desktop window that makes a component hovered or pressed through synthetic mouse events.
 // Needs an X display (the tests run under Xvfb) with the atoms of XServerAtoms.h interned.
 #include "editor/QvCLAF_Tarvex_Main.h"
+#include "PeerPointer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qvtest
@@ -96,17 +97,7 @@ private:
         return window.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
     }
 
-    // The framework reads the pointer's position from the system as well, so the real pointer moves too.
-    void send (juce::Point<float> position, juce::ModifierKeys buttons)
-    {
-        juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
-
-        if (auto* peer = window.getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                    buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-    }
+    void send (juce::Point<float> position, juce::ModifierKeys buttons) { sendPointer (window, position, buttons); }
 };
 
 // A text button in a look, in four colours that tell its parts apart: off fill blue, on fill red, off

@@ -27,13 +27,9 @@ juce::ColourSelector* selectorIn (juce::CallOutBox* box)
 // components change) and the move as the window reports it.
 void moveMouseTo (juce::Component& c, juce::Point<int> local)
 {
-    auto* peer = c.getPeer();
-    ASSERT_NE (peer, nullptr);
-    juce::Desktop::setMousePosition (c.localPointToGlobal (local));
-    const auto position = peer->globalToLocal (c.localPointToGlobal (local).toFloat());
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::Time::currentTimeMillis());
+    auto* window = c.getTopLevelComponent();
+    ASSERT_NE (window->getPeer(), nullptr);
+    qvtest::sendPointer (*window, window->getLocalPoint (&c, local).toFloat(), {});
     pumpMessages (5);
 }
 

@@ -5,6 +5,7 @@
 // opens found and answered as a user would.
 #include "editor/QvtarvexAudioProcessorEditor.h"
 #include "support/MessagePump.h"
+#include "support/PeerPointer.h"
 
 #include <gtest/gtest.h>
 

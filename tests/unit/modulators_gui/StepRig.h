@@ -3,6 +3,7 @@
 // The step pages on the real processor, bound as the modulation-unit panel and the editor bind them,
 // in a window on the desktop, so that a test can drive them with the pointer as a user does.
 #include "PageRig.h"
+#include "support/PeerPointer.h"
 #include "modulators_gui/QvStepLfo_Main.h"
 #include "modulators_gui/QvStepSEQ_Main.h"
 #include "modulators_gui/qvModulator_PopupWaveSelector.h"
@@ -48,13 +49,7 @@ public:
     // the system delivers them.
     void pointerTo (juce::Component& c, juce::Point<int> p, juce::ModifierKeys buttons = {})
     {
-        const auto inWindow = window->getLocalPoint (&c, p).toFloat();
-        juce::Desktop::setMousePosition (window->localPointToGlobal (inWindow).roundToInt());
-
-        if (auto* peer = window->getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    nextEventTime());
+        sendPointer (*window, window->getLocalPoint (&c, p).toFloat(), buttons, nextEventTime());
     }
 
     void press (juce::Component& c, juce::Point<int> p, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
@@ -92,8 +87,7 @@ public:
                                     nextEventTime(), details);
     }
 
-    // Framework sliders skip a second wheel event of the same time stamp.
-    juce::int64 nextEventTime() { return lastEventTime = juce::jmax (lastEventTime + 1, juce::Time::currentTimeMillis()); }
+    juce::int64 nextEventTime() { return clock.next(); }
 
     // A parameter's raw value (0..N).
     float raw (const juce::String& id) const
@@ -120,7 +114,7 @@ public:
     }
 
     std::unique_ptr<juce::Component> window;
-    juce::int64 lastEventTime = 0;
+    EventClock clock;
 };
 
 inline juce::String step (int k)

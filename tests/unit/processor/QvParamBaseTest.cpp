@@ -47,6 +47,21 @@ juce::String bands (QvtarvexAudioProcessor& p)
     return s.trim();
 }
 
+// A set of the host's: through the format wrapper on its message thread, or automation from a thread of
+// its own.
+void hostSet (QvtarvexAudioProcessor& p, const juce::String& id, float v, bool onMessageThread)
+{
+    if (onMessageThread)
+    {
+        const qv::HostParameterSet fromHost;
+        set (p, id, v);
+    }
+    else
+    {
+        std::thread ([&] { set (p, id, v); }).join();
+    }
+}
+
 std::vector<int> changedIndices (const std::vector<float>& before, const std::vector<float>& after)
 {
     std::vector<int> changed;
@@ -366,19 +381,6 @@ TEST (QvParamBase, NonFiniteValuesFromAHostAreIgnored)
 // step and joins none; an undo leaves a parameter the host moved since the step to the host.
 TEST (QvParamBase, TheHostsChangesStayOutOfTheUndoHistory)
 {
-    const auto hostSet = [] (QvtarvexAudioProcessor& p, const juce::String& id, float v, bool onMessageThread)
-    {
-        if (onMessageThread)
-        {
-            const qv::HostParameterSet fromHost;
-            set (p, id, v);
-        }
-        else
-        {
-            std::thread ([&] { set (p, id, v); }).join();
-        }
-    };
-
     for (const bool onMessageThread : { true, false })
     {
         SCOPED_TRACE (onMessageThread ? "host set on the message thread" : "automation from another thread");
@@ -405,6 +407,31 @@ TEST (QvParamBase, TheHostsChangesStayOutOfTheUndoHistory)
         EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
         p.redo();
         EXPECT_NEAR (value (p, "filt_pan"), 0.2f, 1e-6f);
+    }
+}
+
+// The user turns Pan, the host moves it, and the user turns it again before the step closes: the step
+// knows the host's change came before the user's last one, so undo takes Pan back to where the step found
+// it and redo brings the user's last value.
+TEST (QvParamBase, UndoTakesBackAParameterTheUserTurnedAgainAfterTheHost)
+{
+    for (const bool onMessageThread : { true, false })
+    {
+        SCOPED_TRACE (onMessageThread ? "host set on the message thread" : "automation from another thread");
+        QvtarvexAudioProcessor p;
+        ASSERT_TRUE (settled (p));
+        const auto before = value (p, "filt_pan");
+
+        set (p, "filt_pan", 0.8f);
+        hostSet (p, "filt_pan", 0.2f, onMessageThread);
+        set (p, "filt_pan", 0.6f);
+        ASSERT_TRUE (p.hasOpenUndoStep()) << "the three changes are meant for one step";
+        ASSERT_TRUE (settled (p));
+
+        p.undo();
+        EXPECT_NEAR (value (p, "filt_pan"), before, 1e-6f) << "the undo left the user's last turn";
+        p.redo();
+        EXPECT_NEAR (value (p, "filt_pan"), 0.6f, 1e-6f);
     }
 }
 

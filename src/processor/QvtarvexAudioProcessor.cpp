@@ -235,7 +235,7 @@ void QvtarvexAudioProcessor::parameterChanged (const juce::String& id, float val
     if (fromUser)
     {
         if (openEditors > 0)
-            followHand (qv::heldPress());
+            handPressed (qv::heldPress());
 
         noteUserChange (index, value);
     }
@@ -306,11 +306,6 @@ void QvtarvexAudioProcessor::editorOpened()
 
 void QvtarvexAudioProcessor::handPressed (const qv::HandPress& press)
 {
-    followHand (press);
-}
-
-void QvtarvexAudioProcessor::followHand (const qv::HandPress& press)
-{
     if (press.id == 0 || (stepHasPress && press.id == stepPress.id))
         return;
 
@@ -379,7 +374,7 @@ void QvtarvexAudioProcessor::endGesturesLeftOpen()
     const auto& parameters = getParameters();
 
     for (int i = 0; i < QvParamTable::numParams && i < parameters.size(); ++i)
-        for (auto left = gestureLedger.open[(size_t) i].exchange (0); left > 0; --left)
+        for (auto left = std::exchange (gestureLedger.open[(size_t) i], 0); left > 0; --left)
             parameters[i]->endChangeGesture();
 }
 

@@ -171,20 +171,20 @@ private:
     std::atomic<bool> hostChangePending { false };
 
     // The hand, message thread: see editorOpened. The press the open step belongs to, while it does.
-    void followHand (const qv::HandPress& press);
     void closeUndoStep();
     int openEditors = 0;
     qv::HandPress stepPress;
     bool stepHasPress = false;
     bool stepPressReleased = false;
 
-    // Counts the gestures begun on the message thread and not yet ended, by parameter index: a control
-    // deleted while pressed leaves its gesture open, which the host would hear as a touch that lasts.
+    // Counts the gestures begun on the message thread and not yet ended, by parameter index (message
+    // thread only): a control deleted while pressed leaves its gesture open, which the host would hear as
+    // a touch that lasts.
     struct GestureLedger : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
         void parameterGestureChanged (int index, bool starting) override;
-        std::array<std::atomic<int>, QvParamTable::numParams> open {};
+        std::array<int, QvParamTable::numParams> open {};
     } gestureLedger;
 
     void endGesturesLeftOpen();

@@ -106,14 +106,21 @@ FxControls fx1Controls (qvhost::HostedPlugin& plugin)
     return c;
 }
 
-std::string describe (const FxControls& c)
+// Normalised values as text, four places each.
+template <typename Values>
+std::string describe (const Values& values)
 {
     juce::StringArray parts;
 
-    for (auto v : c.values)
+    for (auto v : values)
         parts.add (juce::String (v, 4));
 
     return parts.joinIntoString (" ").toStdString();
+}
+
+std::string describe (const FxControls& c)
+{
+    return describe (c.values);
 }
 
 // What a slot remembers of a type it never ran: the type table's knobs and mix, every switch off.
@@ -699,16 +706,6 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
                 v.push_back (plugin->getParameter (paramIndex (id)));
 
             return v;
-        };
-
-        const auto describe = [] (const std::vector<float>& v)
-        {
-            juce::StringArray parts;
-
-            for (auto x : v)
-                parts.add (juce::String (x, 4));
-
-            return parts.joinIntoString (" ");
         };
 
         const auto eq = paramIndex ("eq_on");

@@ -19,11 +19,4 @@ inline void sendPointer (juce::Component& window, juce::Point<float> position, j
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 }
-
-// Event times that always move on: framework sliders skip a second wheel event of the same time stamp.
-struct EventClock
-{
-    juce::int64 next() { return last = juce::jmax (last + 1, juce::Time::currentTimeMillis()); }
-    juce::int64 last = 0;
-};
 } // namespace qvtest

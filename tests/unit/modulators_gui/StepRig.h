@@ -87,7 +87,8 @@ public:
                                     nextEventTime(), details);
     }
 
-    juce::int64 nextEventTime() { return clock.next(); }
+    // Framework sliders skip a second wheel event of the same time stamp.
+    juce::int64 nextEventTime() { return lastEventTime = juce::jmax (lastEventTime + 1, juce::Time::currentTimeMillis()); }
 
     // A parameter's raw value (0..N).
     float raw (const juce::String& id) const
@@ -114,7 +115,7 @@ public:
     }
 
     std::unique_ptr<juce::Component> window;
-    EventClock clock;
+    juce::int64 lastEventTime = 0;
 };
 
 inline juce::String step (int k)

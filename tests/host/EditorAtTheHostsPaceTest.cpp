@@ -622,7 +622,9 @@ TEST_P (EditorAtTheHostsPace, ATypePickedJustAfterOpeningRestoresItsControls)
 // (pressed off its handle and on it), a knob, a number box, a stroke across a step grid or a row of
 // step switches from its first step, a switch that changes at its release, a double click that returns
 // a slider to its centre. A click on "EQ" just before the press stays a step of its own: one undo takes
-// back the whole press and nothing before it, and a redo brings all of it back.
+// back the whole press and nothing before it, and a redo brings all of it back. All the while the host's
+// automation moves Filter Amp, which no undo writes, and a state the host saves right after the release
+// holds what the press left.
 TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
 {
     using Path = std::vector<juce::Point<int>>;
@@ -698,6 +700,11 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
 
         openWithHand();
 
+        // The host's automation moves Filter Amp on its audio thread all the while.
+        const auto amp = paramIndex ("filt_amp");
+        Automation automation (*plugin, amp);
+        ASSERT_TRUE (waitFor (*plugin, [&] { return automation.blocks.load() > 0; }));
+
         const auto values = [&]
         {
             std::vector<float> v;
@@ -714,6 +721,8 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
         ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (eq) != eqBefore; }));
         const auto eqAfter = plugin->getParameter (eq);
         const auto before = values();
+        const auto savedBefore = stateElement (plugin->getState());
+        ASSERT_NE (savedBefore, nullptr);
 
         if (press.clicks == 2)
         {
@@ -748,20 +757,34 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
             << "the press moved only some of " << press.changed.joinIntoString (" ") << ": " << describe (values());
         const auto after = values();
 
+        // The host saves right after the release: the state holds what the press left, as a redo later does.
+        const auto savedAfter = stateElement (plugin->getState());
+        ASSERT_NE (savedAfter, nullptr);
+
+        for (const auto& id : press.changed)
+            EXPECT_NE (savedAfter->getStringAttribute (id), savedBefore->getStringAttribute (id))
+                << "the state saved right after the press lacks " << id;
+
+        plugin->takeHostEvents();
         click (undoButton, 1);
         EXPECT_TRUE (waitFor (*plugin, [&] { return same (values(), before); }))
             << "one undo left " << describe (values()) << " of a press from " << describe (before) << " to " << describe (after);
         EXPECT_EQ (plugin->getParameter (eq), eqAfter) << "the undo of the press took the click before it back";
+        EXPECT_TRUE (editsOf (plugin->takeHostEvents(), amp).empty()) << "the undo wrote the automated parameter";
 
         click (redoButton, 1);
         EXPECT_TRUE (waitFor (*plugin, [&] { return same (values(), after); })) << "the redo left " << describe (values());
+        const auto savedRedone = stateElement (plugin->getState());
+        ASSERT_NE (savedRedone, nullptr);
+
+        for (const auto& id : press.changed)
+            EXPECT_EQ (savedRedone->getStringAttribute (id), savedAfter->getStringAttribute (id)) << id;
 
         click (undoButton, 1);
         ASSERT_TRUE (waitFor (*plugin, [&] { return same (values(), before); })) << describe (values());
         click (undoButton, 1);
         EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (eq) == eqBefore; }))
             << "the click before the press is not the step before it";
-
     };
 
     for (const auto& press : presses)

@@ -783,8 +783,68 @@ static void qvStoreInitialDelay (Vst2::AEffect& effect, int samples)
 // Ableton Live host specific commands
 ]=])
 
+# The host closes the editor while one of its pop-ups is modal (the step-wave selector, the colour picker,
+# an alert): JUCE only ends the pop-up's modal state and keeps the editor for later, in case a modal loop
+# is running under the call. With modal loops off there can be none, and a VST2 host sends no idle calls to
+# a closed editor, so "later" came only with the next opening: the pop-up stayed on screen, the editor and
+# its timers held the plug-in's message loop still, and the press in the pop-up was never released. The
+# editor goes at once, as in the VST3 wrapper, and closes its own pop-ups; another instance's modal window
+# is left alone.
+set(_qv_editorclose_old [=[
+            if (editorComp != nullptr)
+            {
+                if (auto* modalComponent = Component::getCurrentlyModalComponent())
+                {
+                    modalComponent->exitModalState (0);
+
+                    if (canDeleteLaterIfModal)
+                    {
+                        shouldDeleteEditor = true;
+                        return;
+                    }
+                }
+
+                editorComp->detachHostWindow();
+
+                if (auto* ed = editorComp->getEditorComp())
+                    processor->editorBeingDeleted (ed);
+
+                editorComp = nullptr;
+
+                // there's some kind of component currently modal, but the host
+                // is trying to delete our plugin. You should try to avoid this happening..
+                jassert (Component::getCurrentlyModalComponent() == nullptr);
+            }
+]=])
+set(_qv_editorclose_new [=[
+            if (editorComp != nullptr)
+            {
+               #if JUCE_MODAL_LOOPS_PERMITTED
+                if (auto* modalComponent = Component::getCurrentlyModalComponent())
+                {
+                    modalComponent->exitModalState (0);
+
+                    if (canDeleteLaterIfModal)
+                    {
+                        shouldDeleteEditor = true;
+                        return;
+                    }
+                }
+               #else
+                ignoreUnused (canDeleteLaterIfModal);
+               #endif
+
+                editorComp->detachHostWindow();
+
+                if (auto* ed = editorComp->getEditorComp())
+                    processor->editorBeingDeleted (ed);
+
+                editorComp = nullptr;
+            }
+]=])
+
 qv_replace_checked(_qv_text VST2 hostsetinclude pinlabels statechange vst2pointerhelper vst2pointer vst2hostset
-                   delayresume delayupdate delayhelper)
+                   delayresume delayupdate delayhelper editorclose)
 file(WRITE "${_qv_vst2_wrapper}" "${_qv_text}")
 
 get_target_property(_qv_vst2_sources juce_audio_plugin_client_VST INTERFACE_SOURCES)

@@ -1,21 +1,23 @@
 #include "EditorInput.h"
 #include "XlibCalls.h"
 
+#include <algorithm>
+
 namespace qvhost
 {
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
 // Xlib has one error handler for the whole process, whose other connections (the host's, a VST2
-// plug-in's) meet errors of their own: only those of the hand's connection count, the others go on to
-// the handler that was there before.
-Display* handDisplay = nullptr;
+// plug-in's) meet errors of their own: only those of the hands' connections count (a test may hold a hand
+// on each of two editors), the others go on to the handler that was there before.
+std::vector<Display*> handDisplays;
 int handErrors = 0;
 XErrorHandler handlerBeforeHand = nullptr;
 
 int countHandError (Display* display, XErrorEvent* event)
 {
-    if (display == handDisplay)
+    if (std::find (handDisplays.begin(), handDisplays.end(), display) != handDisplays.end())
     {
         ++handErrors;
         return 0;
@@ -37,15 +39,12 @@ struct EditorHand::Connection
             return;
 
         x.sync (display, False);
+        handDisplays.erase (std::remove (handDisplays.begin(), handDisplays.end(), display), handDisplays.end());
 
-        if (handDisplay == display)
-        {
-            // Put back the handler from before, unless another has taken over meanwhile.
+        // The last hand puts back the handler from before, unless another has taken over meanwhile.
+        if (handDisplays.empty())
             if (const auto current = x.setErrorHandler (handlerBeforeHand); current != countHandError)
                 x.setErrorHandler (current);
-
-            handDisplay = nullptr;
-        }
 
         x.closeDisplay (display);
     }
@@ -94,11 +93,10 @@ EditorHand::EditorHand (HostedPlugin& p) : plugin (p)
         return;
     }
 
-    if (handDisplay == nullptr)
-    {
+    if (handDisplays.empty())
         handlerBeforeHand = c->x.setErrorHandler (countHandError);
-        handDisplay = c->display;
-    }
+
+    handDisplays.push_back (c->display);
 
     c->window = (Window) (juce::pointer_sized_uint) editorWindow->getWindowHandle();
     connection = std::move (c);
@@ -214,6 +212,67 @@ bool EditorHand::drag (juce::Point<int> from, juce::Point<int> delta)
             return release() && false;
 
     return release();
+}
+
+bool EditorHand::windowShows()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (! isReady())
+        return false;
+
+    const auto errorsBefore = handErrors;
+    XWindowAttributes attributes {};
+    const auto shows = connection->x.getWindowAttributes (connection->display, connection->window, &attributes) != 0
+                    && attributes.map_state == IsViewable;
+    connection->x.sync (connection->display, False);
+    handErrors = errorsBefore;
+    return shows;
+   #else
+    return false;
+   #endif
+}
+
+std::vector<juce::Rectangle<int>> EditorHand::popUpWindows()
+{
+    std::vector<juce::Rectangle<int>> found;
+
+   #if JUCE_LINUX || JUCE_BSD
+    if (! isReady() || connection->x.queryTree == nullptr || connection->x.free == nullptr)
+        return found;
+
+    auto& x = connection->x;
+    auto* display = connection->display;
+    const auto errorsBefore = handErrors;
+    Window root = 0, parent = 0, editorChild = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    XWindowAttributes editorAttributes {};
+    int editorX = 0, editorY = 0;
+
+    // A window gone meanwhile is no error of the hand's: what it reads of it is left out.
+    if (x.getWindowAttributes (display, connection->window, &editorAttributes) != 0)
+        x.translateCoordinates (display, connection->window, editorAttributes.root, 0, 0, &editorX, &editorY, &editorChild);
+
+    if (x.queryTree (display, DefaultRootWindow (display), &root, &parent, &children, &numChildren) != 0)
+    {
+        for (unsigned int i = 0; i < numChildren; ++i)
+        {
+            XWindowAttributes attributes {};
+
+            if (x.getWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+                && attributes.override_redirect)
+                found.push_back ({ attributes.x - editorX, attributes.y - editorY, attributes.width, attributes.height });
+        }
+
+        if (children != nullptr)
+            x.free (children);
+    }
+
+    x.sync (display, False);
+    handErrors = errorsBefore;
+   #endif
+
+    return found;
 }
 
 bool EditorHand::pressAt (juce::Point<int> at)

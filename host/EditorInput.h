@@ -43,6 +43,14 @@ public:
     // Runs the host's message loop, the hand resting.
     void wait (int milliseconds);
 
+    // True while the editor's window is on the screen as the X server sees it (mapped, and every window
+    // it lies in): a host's hide or show reaches the server only when the host's loop sends it.
+    bool windowShows();
+
+    // The pop-up windows on the screen now (viewable top-level windows that bypass the window manager:
+    // menus, call-out boxes), in the editor window's coordinates while it stands, else the screen's.
+    std::vector<juce::Rectangle<int>> popUpWindows();
+
     // Milliseconds of the host's message loop after each event.
     int settleMilliseconds = 30;
 

@@ -5,6 +5,7 @@
 #include "processor/QvParamTable.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace qvhost
@@ -170,6 +171,48 @@ juce::File prepareEditorSettings (const juce::StringArray& args)
     return folder;
 }
 
+bool waitForSettledEditor (HostedPlugin& plugin, int quietMilliseconds, int limitMilliseconds)
+{
+    const auto samePicture = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+            return false;
+
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
+                return false;
+
+        return true;
+    };
+
+    const auto start = juce::Time::getMillisecondCounter();
+    auto stillSince = start;
+    juce::Image last;
+
+    while (juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMilliseconds)
+    {
+        juce::String error;
+        const auto picture = captureEditorWindow (plugin, { -1, -1 }, error);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (! picture.isValid() || ! samePicture (picture, last))
+        {
+            last = picture;
+            stillSince = now;
+        }
+        else if (now - stillSince >= (juce::uint32) quietMilliseconds)
+        {
+            return true;
+        }
+
+        plugin.pumpMessages (50);
+    }
+
+    return false;
+}
+
 juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Point<int> mouse, juce::String& error)
 {
    #if JUCE_LINUX || JUCE_BSD
@@ -267,8 +310,10 @@ int runEditorScreenshot (HostedPlugin& plugin, const juce::StringArray& args,
         return 1;
     }
 
+    // Then until the sections that poll for the view the host's sets asked for have shown it.
     const auto waitText = argumentAfter (args, "--wait");
     plugin.pumpMessages (waitText.isNotEmpty() ? waitText.getIntValue() : 800);
+    waitForSettledEditor (plugin);
     report ("open");
 
     if (! actions.empty())

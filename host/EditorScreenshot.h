@@ -18,6 +18,13 @@ juce::File prepareEditorSettings (const juce::StringArray& args);
 // that lies inside; invalid, with error set, without one or without X11.
 juce::Image captureEditorWindow (HostedPlugin& plugin, juce::Point<int> mouse, juce::String& error);
 
+// Runs the host's message loop until the open editor's picture has held still for `quietMilliseconds`;
+// false when it kept changing (or could not be read) for `limitMilliseconds`. Sections that follow a
+// host's set by polling (the effects section looks at its slot every 500 ms, the filter section at its
+// mode every 300 ms) have then caught up, so a picture or a press meets the view the set asked for. Not
+// for a window that keeps moving (automation, a playing transport).
+bool waitForSettledEditor (HostedPlugin& plugin, int quietMilliseconds = 700, int limitMilliseconds = 20000);
+
 // A click of mouse button `button` (1 left, 3 right) at a point of the open editor's window, pressed
 // and released by the X server itself (XTEST), as a user's; the host's messages run meanwhile.
 bool clickEditorWindow (HostedPlugin& plugin, juce::Point<int> at, int button, juce::String& error);

@@ -31,6 +31,8 @@ struct Xlib
         setErrorHandler = (decltype (setErrorHandler)) dlsym (library, "XSetErrorHandler");
         stringToKeysym = (decltype (stringToKeysym)) dlsym (library, "XStringToKeysym");
         keysymToKeycode = (decltype (keysymToKeycode)) dlsym (library, "XKeysymToKeycode");
+        queryTree = (decltype (queryTree)) dlsym (library, "XQueryTree");
+        free = (decltype (free)) dlsym (library, "XFree");
 
         testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
 
@@ -68,6 +70,8 @@ struct Xlib
     XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
     KeySym (*stringToKeysym) (const char*) = nullptr;
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
+    Status (*queryTree) (Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    int (*free) (void*) = nullptr;
 
     // The XTEST extension's client library, for button presses, pointer moves and keys as the X
     // server's own: the server delivers them as it delivers a user's.

@@ -170,18 +170,20 @@ QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
     tooltipStrip.setLookAndFeel (nullptr);
 
     // The controls go first, while this window still stands: a control deleted during a press (the
-    // host closing the editor) may leave its gesture and the framework's button down behind it.
+    // host closing the editor) may leave its gesture and the framework's button down behind it. A press
+    // anywhere in this window, or in a pop-up it closed, ends here.
     mainPanel.reset();
     audioProcessor.editorClosed();
-    qv::forgetLostPress();
+    qv::endLostPresses (this);
 }
 
 void QvtarvexAudioProcessorEditor::parentHierarchyChanged()
 {
-    // On the desktop: a press lost with an editor before this one (one pressed on its background, which
-    // outlived its controls) is forgotten before this one's first click.
+    // On the desktop: a press lost with an editor before this one, which then had no window left to
+    // end it through (a host that takes the window off the desktop before deleting the editor), ends
+    // before this one's first click.
     if (getPeer() != nullptr)
-        qv::forgetLostPress();
+        qv::endLostPresses();
 }
 
 void QvtarvexAudioProcessorEditor::paint (juce::Graphics& g)

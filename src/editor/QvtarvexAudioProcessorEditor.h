@@ -118,7 +118,13 @@ private:
     struct HandWatcher : public juce::MouseListener
     {
         explicit HandWatcher (QvtarvexAudioProcessor& p) : processor (p) {}
-        void mouseDown (const juce::MouseEvent&) override { processor.handPressed (qv::heldPress()); }
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            qv::notePointer (e);
+            processor.handPressed (qv::heldPress());
+        }
+
+        void mouseDrag (const juce::MouseEvent& e) override { qv::notePointer (e); }
         void mouseUp (const juce::MouseEvent&) override { processor.handReleased(); }
         QvtarvexAudioProcessor& processor;
     };

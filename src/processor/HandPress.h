@@ -21,8 +21,17 @@ HandPress heldPress();
 // True while that press's button is still down on a component that still exists. Message thread.
 bool isHeld (int pressId);
 
-// Makes the framework forget a button it believes down for a press whose component has gone: the
-// release went to a window that no longer exists (the host closed the editor during the press), and
-// the next press would otherwise be taken for a move of that one. Nothing else is told. Message thread.
-void forgetLostPress();
+// Where the pointer of a press was at its latest event, in screen coordinates: the editor notes each
+// press and drag it hears, so that a release it never hears can be delivered there. Message thread.
+void notePointer (const juce::MouseEvent& event);
+
+// Ends each press the framework believes held whose release this plug-in will not hear, as the
+// release would have:
+// - its component has gone, no longer shows, or lies in `closing` (an editor being deleted): the
+//   release goes far outside every window, where no control hears it;
+// - the system's pointer has none of its buttons down (the release went to another window: the host
+//   hid, unmapped or covered this one during the press): the release goes to the control pressed,
+//   where the pointer last was, so that it ends its drag there and nothing follows the pointer later.
+// Either way the framework forgets the button, and the next press is a press. Message thread.
+void endLostPresses (const juce::Component* closing = nullptr);
 } // namespace qv

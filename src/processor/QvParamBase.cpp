@@ -1,6 +1,7 @@
 #include "QvParamBase.h"
 #include "QvHostParameter.h"
 
+#include <algorithm>
 #include <thread>
 
 // One step of the undo history: the user's edits of one group, and what they changed of the kept
@@ -49,7 +50,7 @@ private:
     }
 
     QvParamBase& base;
-    const std::vector<Edit> edits;     // by parameter
+    std::vector<Edit> edits;           // by parameter; each counts the host's changes from its last replay
     const std::vector<Edit> records;   // by position in the kept records
     bool madeNow = true;
 };
@@ -451,9 +452,23 @@ void QvParamBase::beginNewTransaction (int tag)
 
         if (! edits.empty() || ! records.empty())
         {
+            // A step joins the last one only when it changed nothing else: two quick clicks on
+            // neighbouring cells of a grid or switches of a row are one component's double click to
+            // the framework, but two controls to the user.
+            const auto joins = joinTag != 0 && joinTag == lastStepTag
+                            && std::all_of (edits.begin(), edits.end(), [this] (const Edit& e)
+                                            { return std::find (lastStepParams.begin(), lastStepParams.end(), e.index) != lastStepParams.end(); });
+
+            if (! joins)
+                lastStepParams.clear();
+
+            for (const auto& e : edits)
+                if (std::find (lastStepParams.begin(), lastStepParams.end(), e.index) == lastStepParams.end())
+                    lastStepParams.push_back (e.index);
+
             // The undo manager adds an action to its last transaction until told to begin a new one,
             // which its own undo and redo do; a joined step is undone and redone with the one before.
-            if (joinTag == 0 || joinTag != lastStepTag)
+            if (! joins)
                 undoManager.beginNewTransaction();
 
             undoManager.perform (new HistoryStep (*this, std::move (edits), std::move (records)));
@@ -476,33 +491,39 @@ void QvParamBase::clearUndoHistory()
     undoManager.clearUndoHistory();
 }
 
-void QvParamBase::replayEdits (const std::vector<Edit>& edits, bool toBefore)
+void QvParamBase::replayEdits (std::vector<Edit>& edits, bool toBefore)
 {
     // In any order: a control set while another effect type is still selected is filed under that type,
     // and the step's replay puts every record back afterwards.
-    for (const auto& e : edits)
+    for (auto& e : edits)
     {
         auto* param = parameterAt (e.index);
 
         if (param == nullptr)
             continue;
 
-        // A parameter the host changed since the step is the host's, even where it holds the step's
-        // value again; one that holds neither the value the step left nor the one an undo of it put
-        // back is too.
-        if (hostChangeCounts[(size_t) e.index].load (std::memory_order_relaxed) != e.hostChanges)
-            continue;
-
+        // A parameter that holds neither the value the step left nor the one an undo of it put back is
+        // the host's.
         const auto left = toBefore ? e.after : e.before;
         const auto current = param->convertFrom0to1 (param->getValue());
 
         if (! juce::approximatelyEqual (current, left))
             continue;
 
+        // So is one the host changed since, though it holds that value again, where a redo would write
+        // the user's value over it (the host set a switch back to where the step found it). Where an
+        // undo finds the user's own value, the host's changes were the echo of the user's edits.
+        auto& hostChanges = hostChangeCounts[(size_t) e.index];
+
+        if (! toBefore && hostChanges.load (std::memory_order_relaxed) != e.hostChanges)
+            continue;
+
         const auto target = toBefore ? e.before : e.after;
 
         if (current != target)
             param->setValueNotifyingHost (param->convertTo0to1 (target));
+
+        e.hostChanges = hostChanges.load (std::memory_order_relaxed);
     }
 }
 

@@ -19,9 +19,13 @@
 // the records that the processor keeps beside the parameters (each effect type's remembered controls).
 // Undo and redo put the step's parameters back, then the records as they were before or after the step
 // (so a control set while another effect type was still selected leaves no trace). A parameter that
-// the host has changed since the user's last change of it in the step keeps the host's value, whatever
-// that value is (a two-state switch the host moved back holds the step's value again): undo and redo
-// never write over automation, and the history holds no step that only automation made.
+// no longer holds the value the step left (for an undo) or the one its undo put back (for a redo) keeps
+// the host's value, and so does one the host changed since and a redo would write over, whatever value
+// it holds (a two-state switch the host moved back holds the step's value again): undo and redo never
+// write over automation, and the history holds no step that only automation made. An undo takes back a
+// parameter that holds the value the user left, though the host changed it meanwhile: a host hands a
+// plug-in's own edits back with its next block, and one taken before the user's last change may arrive
+// after it.
 class QvParamBase : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -60,8 +64,8 @@ public:
     void beginNewTransaction (int tag = 0);
 
     // The step open now, or else the next one to open, goes into the history's last step when it closes,
-    // if that one is still the last and was closed with this tag: the second click of a double click
-    // joins the first. Message thread.
+    // if that one is still the last, was closed with this tag and changed every parameter this one
+    // changes: the second click of a double click joins the first. Message thread.
     void joinNextStepTo (int tag) noexcept { joinTag = tag; }
 
     // Drops the history and the step still open (a new instance, a state the host loaded). Message thread.
@@ -172,8 +176,9 @@ private:
     };
 
     // Puts a step's parameters at their values before (undo) or after it; one the host changed since
-    // keeps the host's value.
-    void replayEdits (const std::vector<Edit>& edits, bool toBefore);
+    // keeps the host's value (see the top of this file). A parameter put back counts the host's changes
+    // from then on.
+    void replayEdits (std::vector<Edit>& edits, bool toBefore);
 
     static constexpr int numXoverSwitches = 6;
     struct XoverSwitches
@@ -211,6 +216,7 @@ private:
     std::vector<juce::RangedAudioParameter*> parametersByIndex;   // the parameter state's, by index
     bool replayingHistory = false;     // message thread: undo or redo is putting values back
     int lastStepTag = 0;               // message thread: the tag of the history's last step while it is the last
+    std::vector<int> lastStepParams;   // message thread: what that step changed, by parameter index
     int joinTag = 0;                   // message thread: see joinNextStepTo
     bool writingXoverSwitches = false; // message thread: the interlock is setting its result
     bool interlockForUser = false;     // message thread: ... for a change of the user's

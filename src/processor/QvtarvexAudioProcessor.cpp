@@ -313,15 +313,13 @@ void QvtarvexAudioProcessor::handPressed (const qv::HandPress& press)
     const auto continuesClick = press.clicks > 1 && pressed != nullptr && press.id == stepPress.id + 1
                                 && pressed == stepPress.component.getComponent();
 
-    // A double click's first step may still be open (its release was under 60 ms ago), else it is
-    // the history's last one, unless anything came after it.
-    if (! (continuesClick && stepHasPress))
-    {
-        closeUndoStep();
+    // A double click's first step closes here if it is still open (its release was under 60 ms ago);
+    // the second click's step joins it when it closes, if nothing came after it and the second click
+    // changed nothing the first did not.
+    closeUndoStep();
 
-        if (continuesClick)
-            joinNextStepTo (stepPress.id);
-    }
+    if (continuesClick)
+        joinNextStepTo (stepPress.id);
 
     stepPress = press;
     stepHasPress = true;
@@ -402,10 +400,12 @@ void QvtarvexAudioProcessor::timerCallback (int timerID)
             if (stepHasPress && ! stepPressReleased)
             {
                 // The press's step stays open while its button is down. A release the editor never
-                // heard (the control pressed went away, or the press was in a pop-up window) shows in
-                // the mouse source: the step closes at the next tick, and a gesture the control
-                // left open ends.
-                if (qv::isHeld (stepPress.id))
+                // heard (the host hid or covered the window during the press, the control pressed went
+                // away, the press was in a pop-up window) is delivered or shows in the mouse source:
+                // the step closes at the next tick, and a gesture the control left open ends.
+                qv::endLostPresses();
+
+                if (stepPressReleased || qv::isHeld (stepPress.id))
                     break;
 
                 stepPressReleased = true;

@@ -84,8 +84,9 @@ public:
     // later. The press is known from the framework's mouse source at the first change it makes, or when
     // the editor hears it go down, whichever comes first: a slider may move in its own mouse-down,
     // before the window hears the press. The second click of a double click on the same control joins
-    // the first one's step. A release the editor never hears (the control pressed went away) shows in
-    // the mouse source, which the step's timer watches while the press lasts.
+    // the first one's step when it changes nothing else. A release the editor never hears (the control
+    // pressed went away, the host hid or covered the window) shows in the mouse source or in the system's
+    // pointer, which the step's timer watches while the press lasts.
     void editorOpened();
     void handPressed (const qv::HandPress& press);
     void handReleased();

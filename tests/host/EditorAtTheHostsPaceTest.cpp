@@ -4,6 +4,7 @@
 // controls as they were; a drawing saved at once is in the state; a type picked at once restores.
 #include "support/SavedStates.h"
 #include "support/HostAudioThread.h"
+#include "support/FilterModePicture.h"
 #include "EditorInput.h"
 #include "effects/FxTypeInfoTable.h"
 
@@ -144,10 +145,13 @@ int fx1Type (qvhost::HostedPlugin& plugin)
 class EditorAtTheHostsPace : public EachFormat
 {
 protected:
+    // Opens the editor and waits until the views the host's sets before the opening asked for are on
+    // screen: a section that polls for its view may show the old one for a while after the opening.
     void openWithHand()
     {
         ASSERT_FALSE (plugin->openEditor().isEmpty());
         ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
+        ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "the editor's picture never held still";
         hand = std::make_unique<qvhost::EditorHand> (*plugin);
         ASSERT_TRUE (hand->isReady()) << hand->getError();
     }
@@ -700,6 +704,15 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
 
         openWithHand();
 
+        for (const auto& [id, raw] : press.view)
+            if (juce::String (id) == "filt_mode")
+                ASSERT_TRUE (waitFor (*plugin, [&]
+                                      {
+                                          juce::String error;
+                                          return showsFilterMode (qvhost::captureEditorWindow (*plugin, { -1, -1 }, error), (int) raw);
+                                      }))
+                    << "the filter section never showed mode " << raw;
+
         // The host's automation moves Filter Amp on its audio thread all the while.
         const auto amp = paramIndex ("filt_amp");
         Automation automation (*plugin, amp);
@@ -835,9 +848,9 @@ TEST_P (EditorAtTheHostsPace, APressWhosePageLeftIsOverAtItsRelease)
     for (int k = 1; k <= 3; ++k)
         ASSERT_TRUE (hand->moveTo (lfoRateKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
 
-    // The modulation section follows the slot's kind at once, a message after the host's set.
+    // The modulation section follows the slot's kind a message after the host's set.
     setRaw (*plugin, "m1_typ", 2.0f);
-    hand->wait (300);
+    ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "the editor's picture never held still";
     ASSERT_TRUE (hand->moveTo (lfoRateKnob + juce::Point<int> (0, -16))) << hand->getError();
     ASSERT_TRUE (hand->release()) << hand->getError();
     const auto dragged = plugin->getParameter (rate);
@@ -858,41 +871,237 @@ TEST_P (EditorAtTheHostsPace, APressWhosePageLeftIsOverAtItsRelease)
     EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (rate) == rateBefore; })) << plugin->getParameter (rate);
 }
 
-// The host closes the editor while the hand drags the Reso knob; the button comes up with no editor to
-// hear it. The host hears the end of every gesture it heard begin (a host recording in touch mode lets
-// the knob go), the reopened editor's first click acts, and the drag is an undo step of its own.
-TEST_P (EditorAtTheHostsPace, AnEditorClosedDuringADragEndsItsGesture)
+// A wheel notch on Pan and, after a gap from none to past the 60 ms grouping, a drag of Reso, sixteen
+// times over while the host plays (its audio thread echoes the plug-in's own edits back, as a host does):
+// every notch and every drag is an undo step of its own, none empty and none lost, and the undos take
+// them back one by one, the drag before its notch, to where the first notch found Pan and Reso.
+TEST_P (EditorAtTheHostsPace, AChangeAndAPressAtOnceAreTwoStepsHoweverTheyMeet)
 {
     openAtReso();
-    const auto post = paramIndex ("svf_drive_prepost");
-    plugin->takeHostEvents();
+    HostAudioThread playing (*plugin, 44100.0, 512);
+    ASSERT_TRUE (waitFor (*plugin, [&] { return playing.blocks.load() > 0; }));
 
-    ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+    const juce::Point<int> panKnob { 891, 227 };
+    const auto pan = paramIndex ("filt_pan");
+    const auto state = [&] { return std::array<float, 2> { plugin->getParameter (pan), reso() }; };
+    const auto same = [] (const std::array<float, 2>& a, const std::array<float, 2>& b) { return near (a[0], b[0]) && near (a[1], b[1]); };
+    std::vector<std::array<float, 2>> states { state() };
+    const int gapsMs[] = { 0, 0, 5, 10, 20, 30, 40, 50, 55, 60, 65, 70, 80, 90, 0, 0 };
 
-    for (int k = 1; k <= 5; ++k)
-        ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+    for (size_t k = 0; k < std::size (gapsMs); ++k)
+    {
+        SCOPED_TRACE ("pair " + std::to_string (k) + ", a gap of " + std::to_string (gapsMs[k]) + " ms");
+        const auto up = k % 2 == 0;
 
-    const auto dragged = reso();
-    ASSERT_GT (dragged, 0.52f) << "the drag moved the knob";
+        // Two milliseconds of the host's loop after each event: the notch and the press come as close
+        // as a hand's.
+        hand->settleMilliseconds = 2;
+        ASSERT_TRUE (hand->wheel (panKnob, up ? 1 : -1)) << hand->getError();
 
-    plugin->closeEditor();
-    ASSERT_TRUE (hand->release()) << hand->getError();
-    hand.reset();
+        if (gapsMs[k] > 0)
+            hand->wait (gapsMs[k]);
 
-    Gestures gestures;
-    EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), paramIndex ("svf_reso")); return gestures.balanced(); }))
-        << "the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+        ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
 
-    openWithHand();
-    ASSERT_EQ (plugin->getParameter (post), 0.0f);
-    click (driveAfterFilter, 100);
-    EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after reopening did nothing";
+        for (int m = 1; m <= 3; ++m)
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, (up ? -4 : 4) * m))) << hand->getError();
 
-    click (undoButton);
-    ASSERT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 0.0f; }));
-    EXPECT_EQ (reso(), dragged) << "the undo of the click took the drag back too";
-    click (undoButton);
-    EXPECT_TRUE (waitFor (*plugin, [&] { return near (reso(), 0.5f); })) << reso();
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        hand->settleMilliseconds = 30;
+
+        const auto before = states.back();
+        ASSERT_TRUE (waitFor (*plugin, [&] { const auto now = state(); return now[0] != before[0] && now[1] != before[1]; }))
+            << "the notch or the drag changed nothing";
+        states.push_back ({ plugin->getParameter (pan), before[1] });
+        states.push_back (state());
+
+        // Past the framework's double-click time, so that the next press on Reso is a click of its own.
+        hand->wait (500);
+    }
+
+    for (size_t k = states.size() - 1; k > 0; --k)
+    {
+        SCOPED_TRACE ("undo " + std::to_string (states.size() - k));
+        click (undoButton, 1);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return same (state(), states[k - 1]); }))
+            << "the undo left Pan " << plugin->getParameter (pan) << " and Reso " << reso() << " where it should leave "
+            << states[k - 1][0] << " and " << states[k - 1][1];
+    }
+}
+
+// The hand drags the Reso knob and the host takes the window away with the button held: it hides the
+// window (as Ardour does when its window is closed) or closes the editor. The button comes up over
+// nothing of the plug-in's, the window comes back, the pointer passes over Reso with no button down, then
+// clicks "Post". The host heard the end of every gesture it heard begin (a host recording in touch mode
+// lets the knob go) before the window came back, the hover moved nothing, the first click acts, and two
+// undos take back the click, then the drag.
+TEST_P (EditorAtTheHostsPace, APressWhoseWindowWentEndsAtTheRealRelease)
+{
+    for (const auto closes : { false, true })
+    {
+        SCOPED_TRACE (closes ? "the host closes the editor" : "the host hides the window");
+        openAtReso();
+        const auto post = paramIndex ("svf_drive_prepost"), resoIndex = paramIndex ("svf_reso");
+        plugin->takeHostEvents();
+
+        ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+
+        for (int k = 1; k <= 5; ++k)
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+
+        const auto dragged = reso();
+        ASSERT_GT (dragged, 0.52f) << "the drag moved the knob";
+
+        if (closes)
+            plugin->closeEditor();
+        else
+            plugin->getEditorWindow()->setVisible (false);
+
+        ASSERT_TRUE (waitFor (*plugin, [&] { return ! hand->windowShows(); })) << "the window stayed on the screen";
+        ASSERT_TRUE (hand->release()) << hand->getError();
+
+        Gestures gestures;
+        EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), resoIndex); return gestures.balanced(); }))
+            << "the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+
+        if (closes)
+        {
+            hand.reset();
+            openWithHand();
+        }
+        else
+        {
+            plugin->getEditorWindow()->setVisible (true);
+            ASSERT_TRUE (waitFor (*plugin, [&] { return hand->windowShows(); })) << "the window never came back";
+            ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed again";
+        }
+
+        // Over Reso and up across it, as a hand passes on its way to "Post".
+        for (int k = 0; k <= 6; ++k)
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, 24 - 8 * k))) << hand->getError();
+
+        EXPECT_EQ (reso(), dragged) << "the pointer passing over Reso with no button down moved it";
+        EXPECT_TRUE (editsOf (plugin->takeHostEvents(), resoIndex).empty()) << "the host heard Reso move under the hover";
+
+        ASSERT_EQ (plugin->getParameter (post), 0.0f);
+        click (driveAfterFilter, 100);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after the window came back did nothing";
+
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 0.0f; })) << "the undo left the click";
+        EXPECT_EQ (reso(), dragged) << "the undo of the click took the drag back too";
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return near (reso(), 0.5f); })) << reso();
+
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// Two instances with their editors open, the first over the upper part of the second. A press in the
+// first editor loses its release: the host hides the window during a drag of Reso, or closes the editor
+// while the hand holds a press on its tooltip strip (which outlives the editor's controls). The button
+// comes up outside both windows; the first click on the second editor's "Post" acts.
+TEST_P (EditorAtTheHostsPace, APressLostInOneEditorLeavesTheOthersFirstClick)
+{
+    const juce::Point<int> tooltipStrip { 300, 693 };
+
+    for (const auto closes : { false, true })
+    {
+        SCOPED_TRACE (closes ? "the first editor closed during a press on its tooltip strip" : "the first window hidden during a drag");
+
+        auto other = load();
+        ASSERT_NE (other, nullptr);
+        ASSERT_FALSE (other->openEditor().isEmpty());
+        other->getEditorWindow()->setTopLeftPosition (0, 313);
+        ASSERT_TRUE (waitForEditorShown (*other)) << "the second editor never showed";
+        qvhost::EditorHand otherHand (*other);
+        ASSERT_TRUE (otherHand.isReady()) << otherHand.getError();
+
+        openAtReso();
+        const auto post = paramIndex ("svf_drive_prepost");
+
+        if (closes)
+        {
+            ASSERT_TRUE (hand->pressAt (tooltipStrip)) << hand->getError();
+            ASSERT_TRUE (hand->moveTo (tooltipStrip + juce::Point<int> (8, 0))) << hand->getError();
+            plugin->closeEditor();
+        }
+        else
+        {
+            ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -8))) << hand->getError();
+            plugin->getEditorWindow()->setVisible (false);
+        }
+
+        ASSERT_TRUE (waitFor (*plugin, [&] { return ! hand->windowShows(); })) << "the first window stayed on the screen";
+
+        // Right of both windows, where no window of the plug-in's hears the release.
+        ASSERT_TRUE (otherHand.moveTo ({ 1250, -300 })) << otherHand.getError();
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        hand->wait (300);
+
+        ASSERT_EQ (other->getParameter (post), 0.0f);
+        ASSERT_TRUE (otherHand.click (driveAfterFilter)) << otherHand.getError();
+        EXPECT_TRUE (waitFor (*other, [&] { return other->getParameter (post) == 1.0f; })) << "the first click on the other editor did nothing";
+
+        other->closeEditor();
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// A pop-up of the editor open (a right-click on a step of MOD1's step LFO opens its waveform pop-up, a
+// click on the colour button the colour picker), the hand presses in it and holds, and the host closes the
+// editor. The pop-up leaves the screen with the editor; the button comes up, the editor opens again and
+// its first click acts.
+TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
+{
+    struct PopUp
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
+        juce::Point<int> opener;
+        int button;
+    };
+
+    const PopUp popUps[] = {
+        { "the step-wave pop-up", { { "m1_typ", 1.0f } }, { 171, 400 }, 3 },
+        { "the colour picker", {}, { 1050, 20 }, 1 },
+    };
+
+    for (const auto& popUp : popUps)
+    {
+        SCOPED_TRACE (popUp.name);
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+
+        for (const auto& [id, raw] : popUp.view)
+            setRaw (*plugin, id, raw);
+
+        openWithHand();
+        const auto post = paramIndex ("svf_drive_prepost");
+        ASSERT_TRUE (hand->popUpWindows().empty()) << "a pop-up before any was opened";
+
+        ASSERT_TRUE (hand->click (popUp.opener, popUp.button)) << hand->getError();
+        std::vector<juce::Rectangle<int>> shown;
+        ASSERT_TRUE (waitFor (*plugin, [&] { shown = hand->popUpWindows(); return shown.size() == 1; })) << "the pop-up never showed";
+
+        ASSERT_TRUE (hand->pressAt (shown.front().getCentre())) << hand->getError();
+        plugin->closeEditor();
+        EXPECT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().empty(); })) << "the pop-up stayed on screen after its editor closed";
+
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        hand.reset();
+        openWithHand();
+        EXPECT_TRUE (hand->popUpWindows().empty()) << "the pop-up came back with the editor";
+
+        click (driveAfterFilter, 100);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after reopening did nothing";
+
+        TearDown();
+        plugin.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorAtTheHostsPace, ::testing::Values (Format::vst3, Format::vst2), formatName);

@@ -33,6 +33,7 @@ TEST_P (EditorHandInTheHost, ClicksAndKeysReachTheirParametersAndTheHostHearsEac
     setRaw (*plugin, "fx1_on", 1);
     ASSERT_FALSE (plugin->openEditor().isEmpty());
     ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed";
+    ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "FX1's switch never showed on";
     plugin->takeHostEvents();
 
     qvhost::EditorHand hand (*plugin);

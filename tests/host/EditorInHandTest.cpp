@@ -323,8 +323,9 @@ protected:
         setRaw (*plugin, "fx_unitsel", (float) view.fxUnit);
 
         // The filter section follows its mode within a poll of 300 ms, the effects section its slot
-        // within one of 500 ms; the modulation section follows at once.
-        hand->wait (shown.fxUnit != view.fxUnit ? 600 : (shown.filterMode != view.filterMode ? 400 : 100));
+        // within one of 500 ms, the modulation section a message after the set: the hand waits until
+        // the window shows what they show.
+        ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "the editor's picture never held still";
         plugin->takeHostEvents();
         shown = view;
     }

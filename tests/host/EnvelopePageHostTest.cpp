@@ -122,6 +122,7 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     const auto bounds = first->openEditor();
     ASSERT_EQ (bounds, juce::Rectangle<int> (1198, 711));
     ASSERT_TRUE (waitForEditorShown (*first)) << "the editor never showed";
+    ASSERT_TRUE (qvhost::waitForSettledEditor (*first)) << "the envelope page never held still";
 
     // Right-clicks on empty space add break points: a peak at the middle, near the top, and a shoulder.
     juce::String error;

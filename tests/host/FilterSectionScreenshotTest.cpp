@@ -2,63 +2,20 @@
 // "filt_mode" set and the window's PNG shows that mode's panel in its place and none of the four
 // others. Each panel is recognised by its frame lines and label frames, never by text.
 #include "support/EditorShot.h"
+#include "support/FilterModePicture.h"
 
 namespace
 {
-using Rect = juce::Rectangle<int>;
+using namespace qvtest;
 
-const juce::Colour panelFace (0xff2f3337);
-
-// The mode panels' place in the window at 100 %.
-const Rect modeArea (142, 46, 681, 264);
-
-struct ModePicture
-{
-    const juce::Image& image;
-
-    juce::Colour at (int x, int y) const { return image.getPixelAt (modeArea.getX() + x, modeArea.getY() + y); }
-
-    static int brightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
-
-    // A dark line one or two pixels wide through (x, y) of the panel, with the panel's face either side.
-    bool verticalLine (int x, int y) const
-    {
-        const auto darkest = juce::jmin (brightness (at (x - 1, y)), brightness (at (x, y)), brightness (at (x + 1, y)));
-        return at (x - 3, y) == panelFace && at (x + 3, y) == panelFace && darkest < brightness (panelFace) - 30;
-    }
-
-    bool horizontalLine (int x, int y) const
-    {
-        const auto darkest = juce::jmin (brightness (at (x, y - 1)), brightness (at (x, y)), brightness (at (x, y + 1)));
-        return at (x, y - 3) == panelFace && at (x, y + 3) == panelFace && darkest < brightness (panelFace) - 30;
-    }
-
-    // The right edge of a section label's grey frame at (x, y), the panel's face beyond it.
-    bool labelEdge (int x, int y) const { return at (x, y) == juce::Colour (0xff707070) && at (x + 2, y) == panelFace; }
-};
-
-struct Mode
-{
-    const char* name;
-    const char* normalised;
-    std::function<bool (const ModePicture&)> shown;
-};
-
-// Where each panel's frame lines and labels lie at 681 x 264.
-const Mode modes[] = {
-    { "SVF", "0", [] (const ModePicture& p) { return p.horizontalLine (340, 80) && p.labelEdge (111, 20); } },
-    { "Reso", "0.25", [] (const ModePicture& p) { return p.horizontalLine (340, 80) && p.labelEdge (67, 20); } },
-    { "Xover", "0.5", [] (const ModePicture& p) { return p.horizontalLine (300, 53) && p.verticalLine (226, 150); } },
-    { "Dual", "0.75", [] (const ModePicture& p) { return p.horizontalLine (600, 40) && p.verticalLine (342, 150); } },
-    { "Vowel", "1", [] (const ModePicture& p) { return p.verticalLine (227, 30) && p.verticalLine (454, 30); } },
-};
+const juce::Colour panelFace = ModePicture::panelFace;
 
 class FilterSectionScreenshot : public ::testing::TestWithParam<int> {};
 } // namespace
 
 TEST_P (FilterSectionScreenshot, ShowsTheSelectedModesPanelAlone)
 {
-    const auto& mode = modes[GetParam()];
+    const auto& mode = filterModeViews()[(size_t) GetParam()];
 
     if (! qvtest::canTakeEditorShots())
         GTEST_SKIP() << "needs xvfb-run";
@@ -71,7 +28,7 @@ TEST_P (FilterSectionScreenshot, ShowsTheSelectedModesPanelAlone)
 
     const ModePicture picture { image };
 
-    for (const auto& other : modes)
+    for (const auto& other : filterModeViews())
         EXPECT_EQ (other.shown (picture), &other == &mode) << other.name;
 
     // Inside the mode selector's frame, and the filter dry/wet caption over the section's face.
@@ -87,4 +44,4 @@ TEST_P (FilterSectionScreenshot, ShowsTheSelectedModesPanelAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, FilterSectionScreenshot, ::testing::Range (0, 5),
-                          [] (const ::testing::TestParamInfo<int>& info) { return std::string (modes[info.param].name); });
+                          [] (const ::testing::TestParamInfo<int>& info) { return std::string (filterModeViews()[(size_t) info.param].name); });

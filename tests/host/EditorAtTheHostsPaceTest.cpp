@@ -1052,22 +1052,26 @@ TEST_P (EditorAtTheHostsPace, APressLostInOneEditorLeavesTheOthersFirstClick)
 }
 
 // A pop-up of the editor open (a right-click on a step of MOD1's step LFO opens its waveform pop-up, a
-// click on the colour button the colour picker), the hand presses in it and holds, and the host closes the
-// editor. The pop-up leaves the screen with the editor; the button comes up, the editor opens again and
-// its first click acts.
+// click on the colour button the colour picker), the hand presses in it and holds (on a waveform; on the
+// picker's frame, so that the colour kept in the settings stays), and the host closes the editor. The
+// pop-up leaves the screen with the editor; the button comes up, the editor opens again and its first
+// click acts.
 TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
 {
+    using Rect = juce::Rectangle<int>;
+
     struct PopUp
     {
         const char* name;
         std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
         juce::Point<int> opener;
         int button;
+        std::function<juce::Point<int> (Rect)> pressed;     // where in the pop-up's window the hand presses
     };
 
     const PopUp popUps[] = {
-        { "the step-wave pop-up", { { "m1_typ", 1.0f } }, { 171, 400 }, 3 },
-        { "the colour picker", {}, { 1050, 20 }, 1 },
+        { "the step-wave pop-up", { { "m1_typ", 1.0f } }, { 171, 400 }, 3, [] (Rect r) { return r.getCentre(); } },
+        { "the colour picker", {}, { 1050, 20 }, 1, [] (Rect r) { return juce::Point<int> (r.getX() + 6, r.getCentreY()); } },
     };
 
     for (const auto& popUp : popUps)
@@ -1087,7 +1091,7 @@ TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
         std::vector<juce::Rectangle<int>> shown;
         ASSERT_TRUE (waitFor (*plugin, [&] { shown = hand->popUpWindows(); return shown.size() == 1; })) << "the pop-up never showed";
 
-        ASSERT_TRUE (hand->pressAt (shown.front().getCentre())) << hand->getError();
+        ASSERT_TRUE (hand->pressAt (popUp.pressed (shown.front()))) << hand->getError();
         plugin->closeEditor();
         EXPECT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().empty(); })) << "the pop-up stayed on screen after its editor closed";
 

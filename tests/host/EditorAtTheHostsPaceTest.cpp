@@ -704,14 +704,28 @@ TEST_P (EditorAtTheHostsPace, WhatOnePressChangesIsOneUndoStep)
 
         openWithHand();
 
+        // A sanitizer build beside other work paints slowly: the wait is as long as the settling's, and a
+        // failure says what the host set and what the window showed instead.
         for (const auto& [id, raw] : press.view)
             if (juce::String (id) == "filt_mode")
-                ASSERT_TRUE (waitFor (*plugin, [&]
-                                      {
-                                          juce::String error;
-                                          return showsFilterMode (qvhost::captureEditorWindow (*plugin, { -1, -1 }, error), (int) raw);
-                                      }))
-                    << "the filter section never showed mode " << raw;
+            {
+                juce::Image picture;
+                const auto shown = waitFor (*plugin, [&]
+                                            {
+                                                juce::String error;
+                                                picture = qvhost::captureEditorWindow (*plugin, { -1, -1 }, error);
+                                                return showsFilterMode (picture, (int) raw);
+                                            }, 20000);
+                juce::StringArray seen;
+
+                for (int mode = 0; mode < (int) filterModeViews().size(); ++mode)
+                    if (showsFilterMode (picture, mode))
+                        seen.add (filterModeViews()[(size_t) mode].name);
+
+                ASSERT_TRUE (shown) << "the filter section never showed mode " << raw << "; filt_mode holds "
+                                    << plugin->getParameter (paramIndex ("filt_mode")) << ", the window shows "
+                                    << (seen.isEmpty() ? juce::String ("no mode's panel") : seen.joinIntoString (", "));
+            }
 
         // The host's automation moves Filter Amp on its audio thread all the while.
         const auto amp = paramIndex ("filt_amp");

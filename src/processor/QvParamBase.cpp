@@ -459,17 +459,17 @@ void QvParamBase::beginNewTransaction (int tag)
                             && std::all_of (edits.begin(), edits.end(), [this] (const Edit& e)
                                             { return std::find (lastStepParams.begin(), lastStepParams.end(), e.index) != lastStepParams.end(); });
 
+            // The undo manager adds an action to its last transaction until told to begin a new one,
+            // which its own undo and redo do; a joined step is undone and redone with the one before,
+            // and changed nothing that step had not.
             if (! joins)
+            {
+                undoManager.beginNewTransaction();
                 lastStepParams.clear();
 
-            for (const auto& e : edits)
-                if (std::find (lastStepParams.begin(), lastStepParams.end(), e.index) == lastStepParams.end())
+                for (const auto& e : edits)
                     lastStepParams.push_back (e.index);
-
-            // The undo manager adds an action to its last transaction until told to begin a new one,
-            // which its own undo and redo do; a joined step is undone and redone with the one before.
-            if (! joins)
-                undoManager.beginNewTransaction();
+            }
 
             undoManager.perform (new HistoryStep (*this, std::move (edits), std::move (records)));
             lastStepTag = tag;

@@ -1,5 +1,6 @@
 #include "QvLfo_WaveformButton.h"
 #include "editor/QvLayoutMath.h"
+#include "panels/QvHandTouch.h"
 
 QvLfo_WaveformButton::QvLfo_WaveformButton()
 {
@@ -77,7 +78,7 @@ void QvLfo_WaveformButton::buttonClicked (juce::Button*)
     {
         if (buttons[i].getToggleState())
         {
-            waveSlider.setValue (i, juce::sendNotificationSync);
+            QvHandTouch::setSliderValue (waveSlider, i);
             currentIndex = i;
             return;
         }

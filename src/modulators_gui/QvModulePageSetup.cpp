@@ -1,4 +1,5 @@
 #include "QvModulePageSetup.h"
+#include "panels/QvHandTouch.h"
 
 #include <cmath>
 #include <limits>
@@ -73,6 +74,6 @@ void loadSliderValue (juce::Slider& slider, double value)
         slider.setValue (farther, juce::dontSendNotification);
     }
 
-    slider.setValue (value, juce::sendNotificationSync);
+    QvHandTouch::setSliderValue (slider, value);
 }
 } // namespace QvModulePageSetup

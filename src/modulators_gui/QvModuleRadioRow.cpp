@@ -1,5 +1,6 @@
 #include "QvModuleRadioRow.h"
 #include "editor/QvLayoutMath.h"
+#include "panels/QvHandTouch.h"
 #include "panels/QvPanelSetUp.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ void QvModuleRadioRow::buttonClicked (juce::Button* button)
         return;
 
     currentIndex = index;
-    hiddenSlider.setValue (index, juce::sendNotificationSync);
+    QvHandTouch::setSliderValue (hiddenSlider, index);
     indexChosen (index);
 }
 

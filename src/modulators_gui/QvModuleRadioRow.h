@@ -8,8 +8,8 @@
 // attached to the slider (never a child, never shown).
 //
 // Click to value: a click that turns button i on, where i differs from the current index, makes i
-// current and sets the slider to i at once, so that its attachment writes the parameter; a click on
-// the button already on writes nothing. Value to buttons: a change of the slider (host automation, a
+// current and sets the slider to i at once, so that its attachment writes the parameter inside a touch
+// of the host's; a click on the button already on writes nothing. Value to buttons: a change of the slider (host automation, a
 // preset, undo) is shown one turn of the message loop later, without any click and without writing
 // back. Values outside the buttons are ignored both ways.
 //

@@ -1,5 +1,6 @@
 #include "QvStepGrid.h"
 #include "QvModulePageSetup.h"
+#include "panels/QvHandTouch.h"
 #include "QvStepLfo_StepPanel.h"
 #include "QvStepLfo_WaveSelectPanel.h"
 #include "QvStepSEQ_StepPanel.h"
@@ -177,7 +178,7 @@ int QvStepGrid::findStepAt (int x, bool applyWave)
             setIconKey (i, paintWave);
 
             if (applyWave)
-                waveSliders[i]->setValue (paintWave, juce::sendNotificationSync);
+                QvHandTouch::setSliderValue (*waveSliders[i], paintWave);
         }
     }
 
@@ -363,9 +364,9 @@ void QvStepGrid::rotateSteps (bool toRight, int start, int size)
 
     QvStepColumns::forEachWindowStep (start, size, [this] (int j, int step)
                                       {
-                                          waveSliders[step]->setValue (rotateWaves[j], juce::sendNotificationSync);
+                                          QvHandTouch::setSliderValue (*waveSliders[step], rotateWaves[j]);
                                           setIconKey (step, (int) std::floor (rotateWaves[j]));
-                                          valueSliders[step]->setValue (rotateValues[j], juce::sendNotificationSync);
+                                          QvHandTouch::setSliderValue (*valueSliders[step], rotateValues[j]);
                                       });
 }
 
@@ -374,8 +375,8 @@ void QvStepGrid::setStep (float value, int wave, int index)
     if (! juce::isPositiveAndBelow (index, numSteps))
         return;
 
-    waveSliders[index]->setValue (wave, juce::sendNotificationSync);
-    valueSliders[index]->setValue (value, juce::sendNotificationSync);
+    QvHandTouch::setSliderValue (*waveSliders[index], wave);
+    QvHandTouch::setSliderValue (*valueSliders[index], value);
     valueSliders[index]->repaint();
 }
 
@@ -418,7 +419,7 @@ void QvStepGrid::loadState (juce::ValueTree tree)
 
         const auto text = tree.getProperty (waveKey.name (k), juce::String ((int) waveKey.defaultValue)).toString();
         const auto wave = juce::jlimit (0.0, (double) highestWave, QvStepColumns::finiteOr (TextNumbers::toDouble (text), 0.0));
-        waveSliders[k]->setValue (wave, juce::sendNotificationAsync);
+        QvHandTouch::setSliderValue (*waveSliders[k], wave);
 
         // The slider snaps to its whole numbers; when that leaves its value as it was it reports
         // nothing, so the key is rewritten here.

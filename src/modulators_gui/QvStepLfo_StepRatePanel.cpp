@@ -1,5 +1,6 @@
 #include "QvStepLfo_StepRatePanel.h"
 #include "QvModulePageSetup.h"
+#include "panels/QvHandTouch.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ void QvStepLfo_StepRatePanel::rotateSteps (bool toRight, int start, int size)
 
     QvStepColumns::forEachWindowStep (start, size, [this] (int j, int step)
                                       {
-                                          rateSliders[(size_t) step].setValue (rotateValues[j], juce::sendNotificationSync);
+                                          QvHandTouch::setSliderValue (rateSliders[(size_t) step], rotateValues[j]);
                                           rateMenus[(size_t) step].setSelectedId (rotateIds[j], juce::sendNotificationSync);
                                       });
 }
@@ -187,12 +188,12 @@ void QvStepLfo_StepRatePanel::setStepRate (float x, bool randomize, int index)
 
     if (randomize)
     {
-        slider.setValue (x, juce::sendNotificationSync);
+        QvHandTouch::setSliderValue (slider, x);
         menu.setSelectedId (menuItemForDraw (x), juce::sendNotificationAsync);
     }
     else
     {
-        slider.setValue (0.5, juce::sendNotificationSync);
+        QvHandTouch::setSliderValue (slider, 0.5);
         menu.setSelectedId (1, juce::sendNotificationAsync);
     }
 }

@@ -1,6 +1,7 @@
 #include "qvModulator_PopupWaveSelector.h"
 #include "QvModule_CLAF_LfoButton.h"
 #include "QvStepLfo_WaveSelectPanel.h"
+#include "panels/QvHandTouch.h"
 
 qvModulator_PopupWaveSelector::qvModulator_PopupWaveSelector()
     : QvModuleRadioRow (std::make_unique<QvModule_CLAF_LfoButton>(),
@@ -38,7 +39,7 @@ void qvModulator_PopupWaveSelector::indexChosen (int index)
 
     stepDisplaySlider->setTextValueSuffix (juce::String (index));
     stepDisplaySlider->repaint();
-    stepWaveSlider->setValue (index, juce::sendNotificationAsync);
+    QvHandTouch::setSliderValue (*stepWaveSlider, index);
 }
 
 void qvModulator_PopupWaveSelector::showValue (int index)

@@ -1,4 +1,5 @@
 #include "QvTarvex_ChoiceSelector.h"
+#include "QvHandTouch.h"
 
 QvTarvex_ChoiceSelector::QvTarvex_ChoiceSelector (Kind k)
     : QvTarvex_SelectorRow (k)
@@ -68,6 +69,13 @@ void QvTarvex_ChoiceSelector::buttonClicked (juce::Button* button)
     if (index >= 0 && index != currentIndex)
     {
         currentIndex = index;
-        hiddenSlider.setValue ((double) index, juce::sendNotificationAsync);
+        clickedIndex = index;
+        triggerAsyncUpdate();
     }
+}
+
+void QvTarvex_ChoiceSelector::handleAsyncUpdate()
+{
+    if (clickedIndex >= 0)
+        QvHandTouch::setSliderValue (hiddenSlider, (double) std::exchange (clickedIndex, -1));
 }

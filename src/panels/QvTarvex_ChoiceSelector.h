@@ -8,9 +8,9 @@
 // a hidden slider (never a child, never shown) to which the parameter is attached, so that host
 // automation, undo, presets and the editor all move one value. Button i stands for the raw value i.
 //
-// A click on button i stores i as the current index and sets the hidden slider to i with an
-// asynchronous notification: the attachment writes the parameter on the next turn of the message
-// loop. Clicking the button already on writes nothing. A change of the hidden slider (the attachment
+// A click on button i stores i as the current index; on the next turn of the message loop the hidden
+// slider takes i, and the attachment writes the parameter inside a touch of the host's (begin, the
+// value, end). Clicking the button already on writes nothing. A change of the hidden slider (the attachment
 // copying a parameter change, on the message thread) turns its button on without any click callback.
 // Indices outside the buttons are ignored both ways. Parents follow the choice by polling
 // getSelectedIndex, by listening to the hidden slider's Value, or through the buttons' clicks.
@@ -27,6 +27,7 @@ public:
 
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
+    void handleAsyncUpdate() override;
 
     juce::Slider hiddenSlider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
@@ -38,6 +39,7 @@ protected:
     int indexOfValue() const;
 
     int currentIndex = 0;
+    int clickedIndex = -1;   // a click's index on its way to the hidden slider; -1 for none
     juce::StringArray choiceTexts;
 
 private:

@@ -138,7 +138,31 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     const auto raw = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
 
     if (raw != param->convertFrom0to1 (param->getValue()))
-        param->setValueNotifyingHost (param->convertTo0to1 (raw));
+        writeParameter (*param, param->convertTo0to1 (raw), false);
+}
+
+void QvParamBase::setParameterTouched (int paramIndex, float normalisedValue)
+{
+    auto* param = parameterAt (paramIndex);
+
+    if (param == nullptr)
+        return;
+
+    const auto raw = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
+
+    if (raw != param->convertFrom0to1 (param->getValue()))
+        writeParameter (*param, param->convertTo0to1 (raw), true);
+}
+
+void QvParamBase::writeParameter (juce::AudioProcessorParameter& param, float normalisedValue, bool touched)
+{
+    if (touched)
+        param.beginChangeGesture();
+
+    param.setValueNotifyingHost (normalisedValue);
+
+    if (touched)
+        param.endChangeGesture();
 }
 
 void QvParamBase::setParameterById (const juce::String& id, float normalisedValue)
@@ -167,7 +191,7 @@ void QvParamBase::randomizeParameter (int paramIndex, bool reset, float range, f
         value = juce::jlimit (min, max, current + sign * u * (max - min) * range);
     }
 
-    setParameterValue (paramIndex, value);
+    setParameterTouched (paramIndex, value);
 }
 
 void QvParamBase::randomizeRows (std::initializer_list<Row> rows, bool reset, float range)
@@ -362,7 +386,7 @@ void QvParamBase::initialiseAllParameters()
         if ((keepInput && (i == 589 || i == 590)) || (keepOutput && i >= 591 && i <= 594))
             continue;
 
-        setParameterValue (i, getDefaultValue (i));
+        setParameterTouched (i, getDefaultValue (i));
     }
 }
 
@@ -521,7 +545,7 @@ void QvParamBase::replayEdits (std::vector<Edit>& edits, bool toBefore)
         const auto target = toBefore ? e.before : e.after;
 
         if (current != target)
-            param->setValueNotifyingHost (param->convertTo0to1 (target));
+            writeParameter (*param, param->convertTo0to1 (target), true);
 
         e.hostChanges = hostChanges.load (std::memory_order_relaxed);
     }
@@ -661,8 +685,9 @@ void QvParamBase::writeXoverSwitches (const XoverSwitches& target)
         // user's), so one undo takes the whole click back; for a host's change they are the host's.
         const juce::ScopedValueSetter<bool> writing (writingXoverSwitches, true);
 
+        // The answer to a click is the hand's change as much as the click: the host hears it touched.
         if (auto* param = xoverSwitchParams[k])
-            param->setValueNotifyingHost (target.on[k] ? 1.0f : 0.0f);
+            writeParameter (*param, target.on[k] ? 1.0f : 0.0f, interlockForUser);
     }
 }
 

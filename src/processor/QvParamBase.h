@@ -45,6 +45,12 @@ public:
     float getParameterValue (int paramIndex) const;
     float getDefaultValue (int paramIndex) const;
     void setParameterValue (int paramIndex, float normalisedValue);
+
+    // The same as the user's own change: the host hears the parameter touched around the value (begin,
+    // the value, end), as for a control's drag, so that a host that plays its automation lane in touch
+    // or latch mode keeps the change. Randomize, clear, initialise, undo and redo set through this, and
+    // so does the interlock answering a click. Message thread.
+    void setParameterTouched (int paramIndex, float normalisedValue);
     void setParameterById (const juce::String& id, float normalisedValue);
 
     void randomizeParameter (int paramIndex, bool reset, float range, float min, float max);
@@ -201,6 +207,9 @@ private:
 
     // The parameter of that index (null outside the table), without a search by ID.
     juce::RangedAudioParameter* parameterAt (int paramIndex) const noexcept;
+
+    // Sets a parameter to a normalised value and tells the host, inside a touch when `touched`.
+    static void writeParameter (juce::AudioProcessorParameter& param, float normalisedValue, bool touched);
     void writeXoverSwitches (const XoverSwitches& target);
     void runXoverSwitchRow (int switchIndex, bool on);
 

@@ -2,7 +2,7 @@
 // (XTEST) at the control's point of the window, the parameter read back through the host right after,
 // and what the plug-in told the host meanwhile. A control that edits any parameter but its own fails
 // its row, whatever else it does.
-#include "support/ChainHelpers.h"
+#include "support/HostTouches.h"
 #include "EditorInput.h"
 
 #include <algorithm>
@@ -369,13 +369,13 @@ protected:
         return std::any_of (events.begin(), events.end(), match);
     }
 
-    // The answer to a drag, a notch of the wheel or a click: the end of its gesture, after its edits, or
-    // an edit without one and then nothing for a moment; and an edit of each of `expected`.
+    // The answer to a drag, a notch of the wheel or a click: the end of every touch it began, after its
+    // edits, or an edit without one and then nothing for a moment; and an edit of each of `expected`.
     Events answer (const juce::StringArray& expected = {})
     {
         return answer ([&] (const Events& events, bool quiet)
         {
-            const auto ended = has (events, [] (const qvhost::HostEvent& e) { return e.kind == Kind::gestureEnd; })
+            const auto ended = everyTouchEnded (events)
                             || (quiet && has (events, [] (const qvhost::HostEvent& e) { return e.kind == Kind::edit; }));
 
             return ended && std::all_of (expected.begin(), expected.end(), [&] (const juce::String& id)
@@ -463,7 +463,9 @@ TEST_P (EditorInHand, EveryContinuousControlStaysAtItsEndWhenDraggedOrTurnedPast
                 }
 
                 ASSERT_TRUE (hand->drag (from, delta)) << hand->getError();
-                EXPECT_EQ (touched(), idSet ({ control.id })) << "what the drag reached";
+                const auto dragged = answer();
+                EXPECT_EQ (touchedBy (dragged), idSet ({ control.id })) << "what the drag reached";
+                EXPECT_EQ (editsOutsideTouches (dragged), "") << "the host heard the drag outside a touch";
                 EXPECT_EQ (value (control.id), end) << "dragged past its " << (top ? "top" : "bottom");
 
                 // A notch of the wheel past the end, which may leave the control alone, then one back,
@@ -475,12 +477,14 @@ TEST_P (EditorInHand, EveryContinuousControlStaysAtItsEndWhenDraggedOrTurnedPast
                 const auto index = paramIndex (control.id);
                 const auto turned = answer ([&] (const Events& events, bool)
                 {
-                    return has (events, [&] (const qvhost::HostEvent& e) { return e.kind == Kind::edit && e.index == index && e.value != end; });
+                    return everyTouchEnded (events)
+                           && has (events, [&] (const qvhost::HostEvent& e) { return e.kind == Kind::edit && e.index == index && e.value != end; });
                 });
                 const auto back = value (control.id);
                 EXPECT_TRUE (back != end && std::abs (back - end) <= 0.15f)
                     << "turned past its " << (top ? "top" : "bottom") << " and one notch back: " << back;
                 EXPECT_EQ (touchedBy (turned), idSet ({ control.id })) << "what the wheel reached";
+                EXPECT_EQ (editsOutsideTouches (turned), "") << "the host heard the wheel outside a touch";
             }
 
             set (control.id, before);
@@ -576,6 +580,7 @@ TEST_P (EditorInHand, EverySwitchClickedEditsExactlyItsOwnParameter)
         auto expected = row.alsoEdited;
         expected.add (row.id);
         EXPECT_EQ (touchedBy (events), idSet (expected)) << "what the click reached";
+        EXPECT_EQ (editsOutsideTouches (events), "") << "the host heard the click's edits outside a touch";
         EXPECT_FLOAT_EQ (lastEdit (events, paramIndex (row.id)), row.after);
         EXPECT_FLOAT_EQ (value (row.id), row.after);
 
@@ -587,6 +592,149 @@ TEST_P (EditorInHand, EverySwitchClickedEditsExactlyItsOwnParameter)
                 showValuesFor = juce::jmax (showValuesFor, showTime (row));
             }
         }
+    }
+}
+
+// Every command of the editor that changes parameters on a click or a pick, each from where the one
+// before it left them: the randomize and clear buttons of every section, undo and redo, "Initialize All
+// Param Values" of the main menu, a step's waveform picked in its pop-up, a stroke across the step grid
+// with a waveform to paint, the step page's randomize, clear and shift buttons, and its preset menu's
+// paste. The host hears every parameter that changed touched around each of its values (begin, the
+// value, end), and nothing outside a touch.
+TEST_P (EditorInHand, EveryCommandTellsTheHostItTouchesWhatItChanges)
+{
+    using Hand = qvhost::EditorHand;
+    const juce::Point<int> stepMenu { 123, 554 }, mainMenu { 386, 21 }, title { 60, 20 };
+
+    const auto clickAt = [] (juce::Point<int> at, int button = 1) { return [at, button] (Hand& h) { return h.click (at, button); }; };
+    const auto inMenu = [&] (juce::Point<int> opener, int itemsDown)
+    {
+        return [opener, itemsDown] (Hand& h)
+        {
+            if (! h.click (opener))
+                return false;
+
+            h.wait (200);
+
+            for (int k = 0; k < itemsDown; ++k)
+                if (! h.key ("Down"))
+                    return false;
+
+            return h.key ("Return");
+        };
+    };
+
+    // A right-click on step 2 of the grid opens its waveform pop-up; a click in the pop-up's middle picks
+    // a waveform other than the step's own, and a click on the window's title closes it.
+    const auto pickStepWave = [&] (Hand& h)
+    {
+        if (! h.click ({ 171, 400 }, 3))
+            return false;
+
+        std::vector<juce::Rectangle<int>> shown;
+
+        for (int k = 0; k < 200 && shown.size() != 1; ++k)
+        {
+            h.wait (20);
+            shown = h.popUpWindows();
+        }
+
+        return shown.size() == 1 && h.click (shown.front().getCentre()) && h.click (title) && h.popUpWindows().empty();
+    };
+
+    // The third waveform chosen to paint with, then a stroke across steps 1 to 5 of the grid.
+    const auto paintStroke = [] (Hand& h)
+    {
+        if (! h.click ({ 228, 342 }) || ! h.pressAt ({ 129, 420 }))
+            return false;
+
+        for (int k = 1; k <= 8; ++k)
+            if (! h.moveTo ({ 129 + 21 * k, 420 - 4 * k }))
+                return false;
+
+        return h.release();
+    };
+
+    struct Command
+    {
+        const char* name;
+        View view;
+        std::function<bool (Hand&)> act;
+    };
+
+    const std::vector<Command> commands {
+        { "the filter's randomize", mainView, clickAt ({ 128, 631 }) },
+        { "undo", mainView, clickAt ({ 940, 22 }) },
+        { "redo", mainView, clickAt ({ 986, 22 }) },
+        { "the filter's clear", mainView, clickAt ({ 155, 631 }) },
+        { "amp and pan's randomize", mainView, clickAt ({ 188, 631 }) },
+        { "amp and pan's clear", mainView, clickAt ({ 215, 631 }) },
+        { "MOD1's randomize", stepLfoView, clickAt ({ 248, 631 }) },
+        { "MOD1's clear", stepLfoView, clickAt ({ 275, 631 }) },
+        { "MOD2's randomize", mainView, clickAt ({ 308, 631 }) },
+        { "MOD2's clear", mainView, clickAt ({ 335, 631 }) },
+        { "FX1's randomize", mainView, clickAt ({ 368, 631 }) },
+        { "FX1's clear", mainView, clickAt ({ 395, 631 }) },
+        { "FX2's randomize", mainView, clickAt ({ 428, 631 }) },
+        { "FX2's clear", mainView, clickAt ({ 455, 631 }) },
+        { "the main menu's initialise", mainView, inMenu (mainMenu, 5) },
+        { "a step's waveform picked in its pop-up", stepLfoView, pickStepWave },
+        { "a stroke across the grid painting a waveform", stepLfoView, paintStroke },
+        { "the step page's copy, then its waves' randomize", stepLfoView,
+          [&] (Hand& h) { return inMenu (stepMenu, 3) (h) && clickAt ({ 618, 561 }) (h); } },
+        { "the step page's paste", stepLfoView, inMenu (stepMenu, 4) },
+        { "the step page's randomize of the switches", stepLfoView, clickAt ({ 666, 561 }) },
+        { "the step page's randomize of the rates", stepLfoView, clickAt ({ 713, 561 }) },
+        { "the step page's shift right", stepLfoView, clickAt ({ 771, 554 }) },
+        { "the step page's shift left", stepLfoView, clickAt ({ 757, 554 }) },
+        { "the step page's clear of the waves", stepLfoView, clickAt ({ 639, 561 }) },
+        { "the step page's clear of the switches", stepLfoView, clickAt ({ 687, 561 }) },
+        { "the step page's clear of the rates", stepLfoView, clickAt ({ 734, 561 }) },
+        { "the step sequencer's randomize of its steps", stepSeqView, clickAt ({ 641, 561 }) },
+        { "the step sequencer's randomize of its switches", stepSeqView, clickAt ({ 702, 561 }) },
+    };
+
+    const auto allValues = [this]
+    {
+        std::vector<float> values;
+
+        for (int i = 0; i < QvParamTable::numParams; ++i)
+            values.push_back (plugin->getParameter (i));
+
+        return values;
+    };
+
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE (command.name);
+        show (command.view);
+
+        // Past the double-click time of the click before.
+        hand->wait (500);
+        const auto before = allValues();
+        plugin->takeHostEvents();
+        ASSERT_TRUE (command.act (*hand)) << hand->getError();
+
+        // Every touch ended and then a moment's quiet: a command's parameters come one after another.
+        const auto events = answer ([] (const Events& heard, bool quiet) { return quiet && everyTouchEnded (heard); });
+        EXPECT_EQ (editsOutsideTouches (events), "");
+
+        juce::StringArray changed, told;
+
+        for (const auto& event : events)
+            if (event.kind == Kind::edit)
+                told.addIfNotAlreadyThere (paramTable().paramIds[event.index]);
+
+        const auto after = allValues();
+
+        for (int i = 0; i < QvParamTable::numParams; ++i)
+            if (after[(size_t) i] != before[(size_t) i])
+                changed.add (paramTable().paramIds[i]);
+
+        EXPECT_FALSE (changed.isEmpty()) << "the command changed nothing";
+
+        for (const auto& id : changed)
+            EXPECT_TRUE (told.contains (id)) << id << " changed and the host was told no value of it";
     }
 }
 

@@ -232,6 +232,23 @@ bool EditorHand::windowShows()
    #endif
 }
 
+bool EditorHand::setWindowMapped (bool mapped)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (! isReady() || connection->x.mapWindow == nullptr || connection->x.unmapWindow == nullptr)
+        return fail ("cannot map or unmap windows");
+
+    const auto errorsBefore = handErrors;
+    (mapped ? connection->x.mapWindow : connection->x.unmapWindow) (connection->display, connection->window);
+    connection->x.sync (connection->display, False);
+    settle (settleMilliseconds);
+    return handErrors == errorsBefore || fail ("the X server refused to map or unmap the window");
+   #else
+    juce::ignoreUnused (mapped);
+    return false;
+   #endif
+}
+
 std::vector<juce::Rectangle<int>> EditorHand::popUpWindows()
 {
     std::vector<juce::Rectangle<int>> found;

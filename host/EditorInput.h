@@ -47,6 +47,10 @@ public:
     // it lies in): a host's hide or show reaches the server only when the host's loop sends it.
     bool windowShows();
 
+    // Unmaps the editor's window or maps it again, as a window manager does behind the host's back (the
+    // host's toolkit still takes its window for shown); false when the server refused.
+    bool setWindowMapped (bool mapped);
+
     // The pop-up windows on the screen now (viewable top-level windows that bypass the window manager:
     // menus, call-out boxes), in the editor window's coordinates while it stands, else the screen's.
     std::vector<juce::Rectangle<int>> popUpWindows();

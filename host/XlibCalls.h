@@ -33,6 +33,8 @@ struct Xlib
         keysymToKeycode = (decltype (keysymToKeycode)) dlsym (library, "XKeysymToKeycode");
         queryTree = (decltype (queryTree)) dlsym (library, "XQueryTree");
         free = (decltype (free)) dlsym (library, "XFree");
+        mapWindow = (decltype (mapWindow)) dlsym (library, "XMapWindow");
+        unmapWindow = (decltype (unmapWindow)) dlsym (library, "XUnmapWindow");
 
         testLibrary = dlopen ("libXtst.so.6", RTLD_LAZY);
 
@@ -72,6 +74,8 @@ struct Xlib
     KeyCode (*keysymToKeycode) (Display*, KeySym) = nullptr;
     Status (*queryTree) (Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
     int (*free) (void*) = nullptr;
+    int (*mapWindow) (Display*, Window) = nullptr;
+    int (*unmapWindow) (Display*, Window) = nullptr;
 
     // The XTEST extension's client library, for button presses, pointer moves and keys as the X
     // server's own: the server delivers them as it delivers a user's.

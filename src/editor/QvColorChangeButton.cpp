@@ -15,10 +15,10 @@ void QvColorChangeButton::closeSelector()
     if (selector != nullptr)
         selector->removeChangeListener (this);
 
-    // The box belongs to the framework, which deletes it with its selector once it has left the
-    // modal state; from now on it reports to nobody.
+    // The box deletes itself with its selector once it has left the modal state; from now on it reports
+    // to nobody.
     if (callOut != nullptr)
-        callOut->exitModalState (0);
+        callOut->close();
 
     selector = nullptr;
     callOut = nullptr;
@@ -36,7 +36,7 @@ void QvColorChangeButton::clicked()
     // A box left open from an earlier click goes first: one selector reports at a time.
     closeSelector();
     selector = colourSelector.get();
-    callOut = &juce::CallOutBox::launchAsynchronously (std::move (colourSelector), getScreenBounds(), nullptr);
+    callOut = &QvPopUpBox::launch (std::move (colourSelector), getScreenBounds(), *this);
 }
 
 void QvColorChangeButton::changeListenerCallback (juce::ChangeBroadcaster* source)

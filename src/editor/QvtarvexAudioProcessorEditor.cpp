@@ -1,5 +1,7 @@
 #include "QvtarvexAudioProcessorEditor.h"
 #include "QvLayoutMath.h"
+#include "QvPopUpBox.h"
+#include "processor/NativeState.h"
 
 #include <algorithm>
 #include <vector>
@@ -127,6 +129,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
     stopTimer (saveSizeTimer);
     startTimer (treeCopyTimer, treeCopyIntervalMs);
     startTimer (meterTimer, 40);
+    startTimer (windowWatchTimer, 20);
 
     // No cached image of the whole window, here or in the main panel: each section keeps its own, and
     // one over them all would be made, cleared and copied once more at every opening and every change.
@@ -135,7 +138,7 @@ QvtarvexAudioProcessorEditor::QvtarvexAudioProcessorEditor (QvtarvexAudioProcess
 
 QvtarvexAudioProcessorEditor::~QvtarvexAudioProcessorEditor()
 {
-    for (int id = saveSizeTimer; id <= modDepExpTimer; ++id)
+    for (int id = saveSizeTimer; id <= windowWatchTimer; ++id)
         stopTimer (id);
 
     audioProcessor.stateRestored.removeChangeListener (&restoreListener);
@@ -377,6 +380,16 @@ void QvtarvexAudioProcessorEditor::timerCallback (int timerID)
 
             if (mainPanel != nullptr)
                 mainPanel->setModDepExpState (audioProcessor.modDepExp.load());
+            break;
+
+        case windowWatchTimer:
+            // The system is asked only while something could change unseen. A pop-up goes first, so
+            // that a press in it finds its control gone.
+            if ((qv::heldPress().id != 0 || QvPopUpBox::anyOpenOf (*this)) && ! qv::isWindowOnScreen (*this))
+            {
+                QvPopUpBox::closeAllOf (*this);
+                qv::endPressesOffScreen();
+            }
             break;
 
         default:

@@ -24,7 +24,10 @@
 //
 // Timers: 0 stores the size 500 ms after the last resize; 1 copies an envelope page the user changed
 // into the processor and tells the host, looking every 50 ms; 4 ends the 50 ms busy time of a preset
-// command; 5 feeds the meters every 40 ms; 6 mirrors the exponential-depth flag into the menu bar 100 ms after a load.
+// command; 5 feeds the meters every 40 ms; 6 mirrors the exponential-depth flag into the menu bar 100 ms
+// after a load; 7 watches the window every 20 ms while a press is held or a pop-up of the editor's is
+// open: when the host hides, unmaps or minimises it, the pop-ups close and the press ends, so that
+// nothing the user cannot see changes.
 class QvtarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public QvMainMenuHandler,
                                      public juce::Slider::Listener,
@@ -42,7 +45,8 @@ public:
         treeCopyTimer = 1,
         busyTimer = 4,
         meterTimer = 5,
-        modDepExpTimer = 6
+        modDepExpTimer = 6,
+        windowWatchTimer = 7
     };
 
     // A page edit reaches the saved state, and the host hears of it, within this time. A state the host

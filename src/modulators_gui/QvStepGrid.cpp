@@ -1,9 +1,10 @@
 #include "QvStepGrid.h"
 #include "QvModulePageSetup.h"
-#include "panels/QvHandTouch.h"
 #include "QvStepLfo_StepPanel.h"
 #include "QvStepLfo_WaveSelectPanel.h"
 #include "QvStepSEQ_StepPanel.h"
+#include "editor/QvPopUpBox.h"
+#include "panels/QvHandTouch.h"
 #include "qvModulator_PopupWaveSelector.h"
 
 #include <cmath>
@@ -54,10 +55,7 @@ QvStepGrid::~QvStepGrid()
 
     // A pop-up still open would point at columns about to go.
     if (auto* box = openPopup.getComponent())
-    {
-        box->exitModalState (0);
-        box->setVisible (false);
-    }
+        box->close();
 
     attachments.clear();
 
@@ -222,12 +220,6 @@ void QvStepGrid::handleStepMouse (const juce::MouseEvent& e)
 
     const auto i = findStepAt (clampedX (e), true);
 
-    if (popupStep != -1 && i != popupStep)
-    {
-        popupStep = -1;
-        return;
-    }
-
     // Every cell starts at the top and spans the full height, so the column reads the pointer's
     // height from the grid's event as its own, and its absolute drag sets the value there.
     if (i >= 0)
@@ -255,7 +247,6 @@ void QvStepGrid::showStepWaveMenu (const juce::MouseEvent& e)
     if (i < 0)
         return;
 
-    popupStep = i;
     const auto current = valueSliders[i]->getTextValueSuffix().getIntValue();
 
     if (waveSelectPanel != nullptr)
@@ -268,7 +259,7 @@ void QvStepGrid::showStepWaveMenu (const juce::MouseEvent& e)
     selector->setStepTargets (valueSliders[i], waveSliders[i]);
 
     const auto area = valueSliders[i]->getScreenBounds();
-    openPopup = &juce::CallOutBox::launchAsynchronously (std::move (selector), area, nullptr);
+    openPopup = &QvPopUpBox::launch (std::move (selector), area, *this);
 }
 
 void QvStepGrid::sliderValueChanged (juce::Slider* slider)

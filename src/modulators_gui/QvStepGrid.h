@@ -3,6 +3,7 @@
 #include "MultiSlider_MouseCover.h"
 #include "QvModule_CLAF_WaveSlider.h"
 #include "QvStepColumns.h"
+#include "editor/QvPopUpBox.h"
 
 class QvStepLfo_WaveSelectPanel;
 
@@ -17,9 +18,9 @@ class QvStepLfo_WaveSelectPanel;
 // each event one complete gesture, and gives it the waveform chosen on the page's wave selection
 // unless that stands on "Lock" or the step is locked. The wheel nudges the step under the pointer.
 // A right-button press opens the pop-up wave selector for that step (the wave selection switches to
-// "Lock" first, so that painting afterwards changes values only); the first left-button event after
-// a pop-up on another step is swallowed. The grid never owns the pop-up: a call-out box does, and it
-// is closed when the grid goes.
+// "Lock" first, so that painting afterwards changes values only); the press that closes the pop-up
+// reaches nothing, the pop-up box swallows it (QvPopUpBox). The grid never owns the pop-up: the box
+// does, and it is closed when the grid goes.
 //
 // A translucent highlight follows the step the engine plays (its running-step value, 0..15; other
 // values are ignored). The pages shift, dim, randomize and clear the steps of their window through
@@ -75,7 +76,6 @@ public:
     int findStepAt (int x, bool applyWave);
 
     QvModule_CLAF_WaveSlider waveSliderLook;
-    int popupStep = -1;
     int paintWave = 0;
     juce::OwnedArray<juce::Slider> valueSliders;
     juce::OwnedArray<juce::Slider> waveSliders;
@@ -99,7 +99,7 @@ public:
     float rotateWaves[64] {};
 
     // The call-out box of the pop-up, while one is open.
-    juce::Component::SafePointer<juce::CallOutBox> openPopup;
+    juce::Component::SafePointer<QvPopUpBox> openPopup;
 
 protected:
     // disablesOutside: the steps outside the window are also disabled (painting and the wheel leave them).

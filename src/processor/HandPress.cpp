@@ -1,4 +1,5 @@
 #include "HandPress.h"
+#include "NativeState.h"
 
 #include <map>
 
@@ -15,11 +16,14 @@ const juce::MouseInputSource* pressedSource()
     return nullptr;
 }
 
-// The latest event of each mouse source's press that the editor heard.
+// The latest event of each mouse source's press that the editor heard: where the pointer was in its
+// window, in the window's own coordinates. A window the host has hidden may no longer know its place on
+// the screen, so a release made up for it goes by the window alone.
 struct NotedPointer
 {
     int pressId = 0;
-    juce::Point<float> screenPosition;
+    juce::Component::SafePointer<juce::Component> window;   // the top-level component of the event's window
+    juce::Point<float> inWindow;
     bool movedSinceLastLook = false;
 };
 
@@ -29,15 +33,20 @@ std::map<int, NotedPointer>& notedPointers()
     return noted;
 }
 
-// Far outside every window: no component lies there.
-const juce::Point<float> nowhere (-1.0e6f, -1.0e6f);
-
-void release (juce::Component* pressed, juce::Point<float> at, const juce::Component* closing)
+// Delivers a release at that point of the window, with no button down: the framework's source ends the
+// press it holds, sending the release to the component pressed wherever the point lies.
+void releaseThrough (juce::ComponentPeer& peer, juce::Point<float> inWindow)
 {
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, juce::ModifierKeys::currentModifiers,
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
+}
 
-    // Through the window the press went down in while it stands, so that the source reaches the control
-    // pressed and no other; else through any window (a release with nothing under it reaches nobody).
+// A release far outside every window, where no component lies, through the window the press went down
+// in while it stands (so that the source reaches the control pressed and no other), else through any.
+void releaseNowhere (juce::Component* pressed, const juce::Component* closing)
+{
     auto* peer = pressed != nullptr ? pressed->getPeer() : nullptr;
 
     if (peer == nullptr && closing != nullptr)
@@ -50,9 +59,22 @@ void release (juce::Component* pressed, juce::Point<float> at, const juce::Compo
     if (peer == nullptr)
         return;
 
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at),
-                            juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
-                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    releaseThrough (*peer, peer->globalToLocal (juce::Point<float> (-1.0e6f, -1.0e6f)));
+}
+
+// A release where the pointer last was in the pressed control's window, or where the press went down
+// when the editor heard nothing of it.
+void releaseWherePointerWas (juce::Component& pressed, const juce::MouseInputSource& source, const NotedPointer* noted)
+{
+    auto* peer = pressed.getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    const auto inWindow = noted != nullptr && noted->window == &peer->getComponent()
+                              ? noted->inWindow
+                              : peer->globalToLocal (source.getLastMouseDownPosition());
+    releaseThrough (*peer, inWindow);
 }
 } // namespace
 
@@ -77,12 +99,17 @@ bool isHeld (int pressId)
 
 void notePointer (const juce::MouseEvent& event)
 {
-    if (event.source.isMouse() && event.eventComponent != nullptr)
-        notedPointers()[event.source.getIndex()] = { juce::Desktop::getInstance().getMouseButtonClickCounter(),
-                                                     event.eventComponent->localPointToGlobal (event.position), true };
+    auto* peer = event.eventComponent != nullptr ? event.eventComponent->getPeer() : nullptr;
+
+    // The source's own position: the event's component may have moved in its handler (a dragged point).
+    if (event.source.isMouse() && peer != nullptr)
+        notedPointers()[event.source.getIndex()] = { juce::Desktop::getInstance().getMouseButtonClickCounter(), &peer->getComponent(),
+                                                     peer->globalToLocal (event.source.getScreenPosition()), true };
 }
 
-void endLostPresses (const juce::Component* closing)
+namespace
+{
+void endPresses (const juce::Component* closing, bool askForButtons)
 {
     const auto pressId = juce::Desktop::getInstance().getMouseButtonClickCounter();
 
@@ -100,24 +127,47 @@ void endLostPresses (const juce::Component* closing)
 
         if (gone)
         {
-            release (pressed, nowhere, closing);
+            releaseNowhere (pressed, closing);
             continue;
         }
 
         auto& noted = notedPointers()[source.getIndex()];
         const auto notedThisPress = noted.pressId == pressId;
 
+        // Its window left the screen (hidden, unmapped, minimised): the press ends now, though the button
+        // may still be down, so that no later event of the pointer's (over another window of this
+        // process) reaches the control.
+        if (! isWindowOnScreen (*pressed))
+        {
+            releaseWherePointerWas (*pressed, source, notedThisPress ? &noted : nullptr);
+            continue;
+        }
+
+        if (! askForButtons)
+            continue;
+
         // The system is asked only while the hand rests: a drag's own events show that the press goes
-        // on, and each question makes the framework read the buttons afresh at its next event.
+        // on.
         if (notedThisPress && std::exchange (noted.movedSinceLastLook, false))
             continue;
 
         const auto believed = source.getCurrentModifiers().withOnlyMouseButtons().getRawFlags();
 
-        if ((juce::ModifierKeys::getCurrentModifiersRealtime().getRawFlags() & believed) != 0)
+        if ((mouseButtonsDownNow() & believed) != 0)
             continue;
 
-        release (pressed, notedThisPress ? noted.screenPosition : source.getLastMouseDownPosition(), closing);
+        releaseWherePointerWas (*pressed, source, notedThisPress ? &noted : nullptr);
     }
+}
+} // namespace
+
+void endLostPresses (const juce::Component* closing)
+{
+    endPresses (closing, true);
+}
+
+void endPressesOffScreen()
+{
+    endPresses (nullptr, false);
 }
 } // namespace qv

@@ -29,9 +29,15 @@ void notePointer (const juce::MouseEvent& event);
 // release would have:
 // - its component has gone, no longer shows, or lies in `closing` (an editor being deleted): the
 //   release goes far outside every window, where no control hears it;
-// - the system's pointer has none of its buttons down (the release went to another window: the host
-//   hid, unmapped or covered this one during the press): the release goes to the control pressed,
-//   where the pointer last was, so that it ends its drag there and nothing follows the pointer later.
-// Either way the framework forgets the button, and the next press is a press. Message thread.
+// - its window is off the screen (the host hid, unmapped or minimised it), whether or not the button
+//   is still down: the release goes to the control pressed, where the pointer last was, so that it ends
+//   its drag there and no later event of the pointer's reaches it;
+// - the system's pointer has none of its buttons down (the release went to another window): the same.
+// Either way the framework forgets the button, and the next press is a press; a button still held
+// starts none. Message thread.
 void endLostPresses (const juce::Component* closing = nullptr);
+
+// The same for the presses whose window is off the screen only, without asking the system for its
+// buttons. Message thread.
+void endPressesOffScreen();
 } // namespace qv

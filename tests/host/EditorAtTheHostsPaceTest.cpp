@@ -28,9 +28,22 @@ constexpr juce::Point<int> fxTypeOption { 57, 661 };        // the randomizer's 
 constexpr juce::Point<int> randomizeFx1 { 368, 631 };
 constexpr juce::Point<int> eqSwitch { 1012, 71 };
 constexpr juce::Point<int> lfoRateKnob { 591, 404 };        // MOD1's LFO page: m1_lfo_rate
+constexpr juce::Point<int> limiterSwitch { 1044, 610 };
+constexpr juce::Point<int> colourButton { 1050, 20 };
+constexpr juce::Point<int> tooltipStrip { 300, 693 };
 
-// MOD1's envelope field.
+// On MOD1's step LFO page: step k's column (from 1) and its on/off switch.
+constexpr juce::Point<int> stepColumn (int k) { return { 129 + 42 * (k - 1), 400 }; }
+constexpr juce::Point<int> stepSwitch (int k) { return { 129 + 42 * (k - 1), 497 }; }
+
+// MOD1's envelope field, and a point in it by its shares of the field's width and height.
 const juce::Rectangle<int> envelopeField (109, 339, 670, 170);
+
+juce::Point<int> inField (float x, float y)
+{
+    return { envelopeField.getX() + juce::roundToInt (x * (float) envelopeField.getWidth()),
+             envelopeField.getY() + juce::roundToInt (y * (float) envelopeField.getHeight()) };
+}
 
 // The host's audio thread, moving one parameter every block as automation does: a slow triangle between
 // 0.2 and 0.8, never at rest.
@@ -45,6 +58,66 @@ struct Automation : HostAudioThread
     {
     }
 };
+
+// Every parameter as the host reads it, normalised.
+std::vector<float> allValues (qvhost::HostedPlugin& plugin)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < QvParamTable::numParams; ++i)
+        values.push_back (plugin.getParameter (i));
+
+    return values;
+}
+
+// The parameters whose values differ, by ID, "" when none does.
+std::string changedBetween (const std::vector<float>& before, const std::vector<float>& after)
+{
+    juce::StringArray ids;
+
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] != after[i])
+            ids.add (paramTable().paramIds[(int) i] + " " + juce::String (before[i]) + " -> " + juce::String (after[i]));
+
+    return ids.joinIntoString (", ").toStdString();
+}
+
+// The editor's picture: the mean of each colour channel over the window above the tooltip strip (whose
+// text follows the pointer), which the base colour moves.
+juce::Colour meanColour (qvhost::HostedPlugin& plugin)
+{
+    juce::String error;
+    const auto picture = qvhost::captureEditorWindow (plugin, { -1, -1 }, error);
+    double sums[3] {};
+    double count = 0.0;
+
+    for (int y = 0; y < picture.getHeight() * 680 / 711; y += 2)
+    {
+        for (int x = 0; x < picture.getWidth(); x += 2)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            sums[0] += c.getRed();
+            sums[1] += c.getGreen();
+            sums[2] += c.getBlue();
+            count += 1.0;
+        }
+    }
+
+    if (count == 0.0)
+        return {};
+
+    return juce::Colour ((juce::uint8) juce::roundToInt (sums[0] / count), (juce::uint8) juce::roundToInt (sums[1] / count),
+                         (juce::uint8) juce::roundToInt (sums[2] / count));
+}
+
+// Ways a window leaves the screen while its editor lives.
+struct Leaving
+{
+    const char* name;
+    bool unmaps;
+};
+
+const Leaving leavings[] = { { "the host hides its window", false }, { "the window is unmapped behind the host's back", true } };
 
 std::vector<qvhost::HostEvent> editsOf (const std::vector<qvhost::HostEvent>& events, int index)
 {
@@ -78,14 +151,6 @@ struct Gestures
 
     int begun = 0, ended = 0;
 };
-
-// The break points of MOD1's envelope in a saved state.
-int savedEnvelopePoints (const juce::MemoryBlock& state)
-{
-    const auto xml = stateElement (state);
-    const auto* mod1 = xml != nullptr ? xml->getChildByName ("parent") : nullptr;
-    return mod1 != nullptr ? mod1->getNumChildElements() : -1;
-}
 
 // FX1's knobs, switches and mix as the host reads them (normalised).
 struct FxControls
@@ -166,6 +231,17 @@ protected:
     }
 
     float reso() { return plugin->getParameter (paramIndex ("svf_reso")); }
+
+    // Takes the editor's window off the screen (away) or brings it back: the host hides or shows it, or
+    // the window is unmapped or mapped behind the host's back, as a window manager minimising it does.
+    bool takeWindow (bool unmaps, bool away)
+    {
+        if (unmaps)
+            return hand->setWindowMapped (! away);
+
+        plugin->getEditorWindow()->setVisible (! away);
+        return true;
+    }
 
     void TearDown() override
     {
@@ -526,13 +602,7 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
     ASSERT_NE (plugin, nullptr);
     setRaw (*plugin, "m1_typ", 4.0f);
     openWithHand();
-    ASSERT_EQ (savedEnvelopePoints (plugin->getState()), 0) << "a new instance holds no drawing";
-
-    const auto inField = [] (float x, float y)
-    {
-        return juce::Point<int> (envelopeField.getX() + juce::roundToInt (x * (float) envelopeField.getWidth()),
-                                 envelopeField.getY() + juce::roundToInt (y * (float) envelopeField.getHeight()));
-    };
+    ASSERT_EQ (savedEnvelopePoints (plugin->getState()).size(), 0u) << "a new instance holds no drawing";
 
     struct Case { const char* name; bool onHostThread; };
 
@@ -565,7 +635,7 @@ TEST_P (EditorAtTheHostsPace, ABreakPointAddedJustBeforeASaveIsInTheState)
             saver.join();
         }
 
-        EXPECT_EQ (savedEnvelopePoints (state), expectedPoints) << "the drawing is missing from the state saved at once";
+        EXPECT_EQ ((int) savedEnvelopePoints (state).size(), expectedPoints) << "the drawing is missing from the state saved at once";
 
         // The host hears of the change (as a change of state, not an edit) soon after the click.
         int heardAfter = -1;
@@ -1018,7 +1088,6 @@ TEST_P (EditorAtTheHostsPace, APressWhoseWindowWentEndsAtTheRealRelease)
 // comes up outside both windows; the first click on the second editor's "Post" acts.
 TEST_P (EditorAtTheHostsPace, APressLostInOneEditorLeavesTheOthersFirstClick)
 {
-    const juce::Point<int> tooltipStrip { 300, 693 };
 
     for (const auto closes : { false, true })
     {
@@ -1116,6 +1185,361 @@ TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
 
         click (driveAfterFilter, 100);
         EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after reopening did nothing";
+
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// Each pop-up open (a step's waveform pop-up, the colour picker) when the window leaves the screen: the
+// host hides it, or it is unmapped behind the host's back. The pop-up leaves the screen with it; a click
+// and a drag where it was change nothing, nor does anything when the window comes back without it, and
+// the first click then acts.
+TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
+{
+    struct PopUp
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
+        juce::Point<int> opener;
+        int button;
+    };
+
+    const PopUp popUps[] = {
+        { "the step-wave pop-up", { { "m1_typ", 1.0f } }, stepColumn (2), 3 },
+        { "the colour picker", {}, colourButton, 1 },
+    };
+
+    for (const auto& popUp : popUps)
+    {
+        for (const auto& leaving : leavings)
+        {
+            SCOPED_TRACE (juce::String (popUp.name) + ", " + leaving.name);
+            plugin = load();
+            ASSERT_NE (plugin, nullptr);
+
+            for (const auto& [id, raw] : popUp.view)
+                setRaw (*plugin, id, raw);
+
+            openWithHand();
+            const auto post = paramIndex ("svf_drive_prepost");
+            const auto valuesBefore = allValues (*plugin);
+
+            // The pointer off the window whenever its picture is taken: nothing shows a hover.
+            const juce::Point<int> offTheWindow { 1250, 100 };
+            ASSERT_TRUE (hand->moveTo (offTheWindow)) << hand->getError();
+            const auto colourBefore = meanColour (*plugin);
+
+            ASSERT_TRUE (hand->click (popUp.opener, popUp.button)) << hand->getError();
+            std::vector<juce::Rectangle<int>> shown;
+            ASSERT_TRUE (waitFor (*plugin, [&] { shown = hand->popUpWindows(); return shown.size() == 1; })) << "the pop-up never showed";
+
+            ASSERT_TRUE (takeWindow (leaving.unmaps, true)) << hand->getError();
+            ASSERT_TRUE (waitFor (*plugin, [&] { return ! hand->windowShows(); })) << "the window stayed on the screen";
+            EXPECT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().empty(); })) << "the pop-up stayed on the screen without its window";
+
+            // Where the pop-up was: a click in its middle, and a drag across it.
+            const auto middle = shown.front().getCentre();
+            ASSERT_TRUE (hand->click (middle)) << hand->getError();
+            ASSERT_TRUE (hand->drag (middle - juce::Point<int> (shown.front().getWidth() / 3, 0), { shown.front().getWidth() * 2 / 3, 12 }))
+                << hand->getError();
+            hand->wait (200);
+
+            ASSERT_TRUE (takeWindow (leaving.unmaps, false)) << hand->getError();
+            ASSERT_TRUE (waitFor (*plugin, [&] { return hand->windowShows(); })) << "the window never came back";
+            ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed again";
+
+            EXPECT_TRUE (hand->popUpWindows().empty()) << "the pop-up came back with the window";
+            EXPECT_EQ (changedBetween (valuesBefore, allValues (*plugin)), "") << "what changed while the window was away";
+            ASSERT_TRUE (hand->moveTo (offTheWindow)) << hand->getError();
+            ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "the editor's picture never held still";
+            EXPECT_EQ (meanColour (*plugin), colourBefore) << "the window came back in another colour";
+
+            click (driveAfterFilter, 100);
+            EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after the window came back did nothing";
+
+            TearDown();
+            plugin.reset();
+        }
+    }
+}
+
+// Two instances with their editors open, the first over the upper part of the second. The hand drags the
+// first one's Reso, and its window leaves the screen with the button still down. The press ends at once:
+// the host hears Reso let go while the button is down. The hand then crosses the second editor, still
+// pressing, over its Reso, its Pan and its filter-mode tabs: nothing of either instance moves and their
+// hosts hear nothing. After the release the second editor's first click acts; when the first window
+// comes back its first click acts, and two undos take back the click, then the drag.
+TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonIsHeld)
+{
+    for (const auto& leaving : leavings)
+    {
+        SCOPED_TRACE (leaving.name);
+
+        auto other = load();
+        ASSERT_NE (other, nullptr);
+        ASSERT_FALSE (other->openEditor().isEmpty());
+        other->getEditorWindow()->setTopLeftPosition (0, 313);
+        ASSERT_TRUE (waitForEditorShown (*other)) << "the second editor never showed";
+        qvhost::EditorHand otherHand (*other);
+        ASSERT_TRUE (otherHand.isReady()) << otherHand.getError();
+
+        openAtReso();
+        const auto post = paramIndex ("svf_drive_prepost"), resoIndex = paramIndex ("svf_reso");
+        const auto otherBefore = allValues (*other);
+        plugin->takeHostEvents();
+        other->takeHostEvents();
+
+        ASSERT_TRUE (hand->pressAt (resoKnob)) << hand->getError();
+
+        for (int k = 1; k <= 5; ++k)
+            ASSERT_TRUE (hand->moveTo (resoKnob + juce::Point<int> (0, -4 * k))) << hand->getError();
+
+        const auto dragged = reso();
+        ASSERT_GT (dragged, 0.52f) << "the drag moved the knob";
+
+        ASSERT_TRUE (takeWindow (leaving.unmaps, true)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return ! hand->windowShows(); })) << "the window stayed on the screen";
+
+        Gestures gestures;
+        EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), resoIndex); return gestures.balanced(); }))
+            << "with the button down the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+
+        // Still pressing: across the second editor's Reso, up and down, to its Pan and its filter-mode tabs.
+        const std::vector<juce::Point<int>> across { { 612, 260 }, resoKnob, { 612, 170 }, { 612, 240 }, { 760, 230 },
+                                                     { 891, 227 }, { 891, 190 }, { 700, 150 }, { 72, 146 }, { 72, 210 } };
+
+        for (const auto& at : across)
+            ASSERT_TRUE (otherHand.moveTo (at)) << otherHand.getError();
+
+        otherHand.wait (200);
+        EXPECT_EQ (reso(), dragged) << "Reso followed the pointer after its window left the screen";
+        EXPECT_EQ (changedBetween (otherBefore, allValues (*other)), "") << "what the pointer moved in the second editor";
+        EXPECT_TRUE (editsOf (plugin->takeHostEvents(), resoIndex).empty()) << "the first instance's host heard Reso move";
+        EXPECT_TRUE (other->takeHostEvents().empty()) << "the second instance's host heard the pointer pass";
+
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        hand->wait (200);
+        ASSERT_EQ (other->getParameter (post), 0.0f);
+        ASSERT_TRUE (otherHand.click (driveAfterFilter)) << otherHand.getError();
+        EXPECT_TRUE (waitFor (*other, [&] { return other->getParameter (post) == 1.0f; })) << "the first click on the second editor did nothing";
+
+        ASSERT_TRUE (takeWindow (leaving.unmaps, false)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return hand->windowShows(); })) << "the window never came back";
+        ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed again";
+
+        ASSERT_EQ (plugin->getParameter (post), 0.0f);
+        click (driveAfterFilter, 100);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the first click after the window came back did nothing";
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 0.0f; })) << "the undo left the click";
+        EXPECT_EQ (reso(), dragged) << "the undo of the click took the drag back too";
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return near (reso(), 0.5f); })) << reso();
+
+        other->closeEditor();
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// A pop-up open (the colour picker, a step's waveform pop-up on step 5), the hand clicks a switch outside
+// it (Limiter; step 12's on/off switch) or strokes across the step grid: the pop-up closes and nothing
+// else changes. The next click on the switch acts.
+TEST_P (EditorAtTheHostsPace, AClickThatClosesAPopUpOnlyClosesIt)
+{
+    struct Dismissal
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
+        juce::Point<int> opener;
+        int button;
+        juce::Point<int> at;                               // clicked there, or stroked from there
+        const char* clickedAgain;                          // the parameter the next click there changes; null: a stroke
+    };
+
+    const Dismissal dismissals[] = {
+        { "the colour picker, then a click on Limiter", {}, colourButton, 1, limiterSwitch, "out_lim" },
+        { "step 5's waveform pop-up, then a click on step 12's switch", { { "m1_typ", 1.0f } }, stepColumn (5), 3, stepSwitch (12),
+          "m1_slfo_on12" },
+        { "step 5's waveform pop-up, then a stroke across the grid", { { "m1_typ", 1.0f } }, stepColumn (5), 3,
+          stepColumn (1) + juce::Point<int> (0, 30), nullptr },
+    };
+
+    for (const auto& dismissal : dismissals)
+    {
+        SCOPED_TRACE (dismissal.name);
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+
+        for (const auto& [id, raw] : dismissal.view)
+            setRaw (*plugin, id, raw);
+
+        openWithHand();
+        const auto valuesBefore = allValues (*plugin);
+
+        ASSERT_TRUE (hand->click (dismissal.opener, dismissal.button)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().size() == 1; })) << "the pop-up never showed";
+
+        if (dismissal.clickedAgain != nullptr)
+        {
+            ASSERT_TRUE (hand->click (dismissal.at)) << hand->getError();
+        }
+        else
+        {
+            ASSERT_TRUE (hand->pressAt (dismissal.at)) << hand->getError();
+
+            for (int k = 1; k <= 8; ++k)
+                ASSERT_TRUE (hand->moveTo (dismissal.at + juce::Point<int> (21 * k, -6 * k))) << hand->getError();
+
+            ASSERT_TRUE (hand->release()) << hand->getError();
+        }
+
+        EXPECT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().empty(); })) << "the pop-up stayed open";
+        hand->wait (300);
+        EXPECT_EQ (changedBetween (valuesBefore, allValues (*plugin)), "") << "what the click that closed the pop-up changed";
+
+        if (dismissal.clickedAgain != nullptr)
+        {
+            const auto index = paramIndex (dismissal.clickedAgain);
+            const auto before = plugin->getParameter (index);
+            click (dismissal.at, 100);
+            EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (index) != before; })) << "the next click did nothing";
+        }
+
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// A press whose release goes to another window while its own window stays on the screen: the host hides
+// and shows the window in one turn of its loop (the X server ends the press's hold on the pointer, and
+// the plug-in never sees the window away), the pointer leaves the window with the button down, rests,
+// and the button comes up out there; then the hand rests again. The press ends though the hand made no
+// move since before the release: the host hears the drag's gesture end, and a click soon after acts. For
+// a drag of Reso, and for a press on the tooltip strip, which changes nothing. Two undos take back the
+// click, then the drag.
+TEST_P (EditorAtTheHostsPace, AReleaseThatWentElsewhereEndsThePressWhileTheHandRests)
+{
+    struct Press
+    {
+        const char* name;
+        juce::Point<int> at;
+        bool changesReso;
+    };
+
+    for (const auto& press : { Press { "a drag of Reso", resoKnob, true }, Press { "a press on the tooltip strip", tooltipStrip, false } })
+    {
+        SCOPED_TRACE (press.name);
+        openAtReso();
+        const auto post = paramIndex ("svf_drive_prepost"), resoIndex = paramIndex ("svf_reso");
+        plugin->takeHostEvents();
+
+        ASSERT_TRUE (hand->pressAt (press.at)) << hand->getError();
+
+        for (int k = 1; k <= 5; ++k)
+            ASSERT_TRUE (hand->moveTo (press.at + juce::Point<int> (press.changesReso ? 0 : 4 * k, press.changesReso ? -4 * k : 0)))
+                << hand->getError();
+
+        const auto afterPress = reso();
+        ASSERT_EQ (afterPress > 0.52f, press.changesReso) << "what the press did to Reso";
+
+        // Both requests reach the X server with the host's loop, one right after the other.
+        auto* window = plugin->getEditorWindow();
+        window->setVisible (false);
+        window->setVisible (true);
+        hand->wait (1);
+
+        // Right of the window, where no window of the plug-in's hears the pointer or the release.
+        ASSERT_TRUE (hand->moveTo ({ 1250, 100 })) << hand->getError();
+        hand->wait (300);
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        hand->wait (300);
+
+        if (press.changesReso)
+        {
+            Gestures gestures;
+            EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), resoIndex); return gestures.balanced(); }))
+                << "the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
+        }
+
+        ASSERT_EQ (plugin->getParameter (post), 0.0f);
+        click (driveAfterFilter, 100);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 1.0f; })) << "the click after the lost release did nothing";
+        EXPECT_EQ (reso(), afterPress) << "the click moved Reso";
+
+        click (undoButton);
+        EXPECT_TRUE (waitFor (*plugin, [&] { return plugin->getParameter (post) == 0.0f; })) << "the undo left the click";
+
+        if (press.changesReso)
+        {
+            EXPECT_EQ (reso(), afterPress) << "the undo of the click took the drag back too";
+            click (undoButton);
+            EXPECT_TRUE (waitFor (*plugin, [&] { return near (reso(), 0.5f); })) << reso();
+        }
+
+        TearDown();
+        plugin.reset();
+    }
+}
+
+// A break point of MOD1's envelope dragged, and the window leaves the screen during the drag (hidden or
+// unmapped): the press ends where the pointer last was, on the point, so the saved state holds the point
+// where the hand drew it, before and after the window comes back.
+TEST_P (EditorAtTheHostsPace, ABreakPointDraggedAsItsWindowLeftStaysWhereItWasDrawn)
+{
+    for (const auto& leaving : leavings)
+    {
+        SCOPED_TRACE (leaving.name);
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        setRaw (*plugin, "m1_typ", 4.0f);
+        openWithHand();
+
+        // A point of its own, added by a right-click, and its place as the page hands it over.
+        ASSERT_TRUE (hand->click (inField (0.4f, 0.3f), 3)) << hand->getError();
+        std::vector<juce::Point<float>> points;
+        ASSERT_TRUE (waitFor (*plugin, [&] { points = savedEnvelopePoints (plugin->getState()); return points.size() == 2; }))
+            << "the new point never reached the state";
+        const auto added = *std::min_element (points.begin(), points.end(), [] (auto a, auto b)
+                                              { return a.getDistanceFrom ({ 0.4f, 0.3f }) < b.getDistanceFrom ({ 0.4f, 0.3f }); });
+
+        const auto from = inField (added.x, added.y);
+        const juce::Point<int> by (80, 60);
+        ASSERT_TRUE (hand->pressAt (from)) << hand->getError();
+
+        for (int k = 1; k <= 10; ++k)
+            ASSERT_TRUE (hand->moveTo (from + by * k / 10)) << hand->getError();
+
+        ASSERT_TRUE (takeWindow (leaving.unmaps, true)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return ! hand->windowShows(); })) << "the window stayed on the screen";
+
+        const juce::Point<float> drawn (added.x + (float) by.x / (float) envelopeField.getWidth(),
+                                        added.y + (float) by.y / (float) envelopeField.getHeight());
+        const auto holdsDrawn = [&]
+        {
+            const auto saved = savedEnvelopePoints (plugin->getState());
+            return std::any_of (saved.begin(), saved.end(), [&] (juce::Point<float> p)
+                                { return std::abs (p.x - drawn.x) < 0.01f && std::abs (p.y - drawn.y) < 0.03f; });
+        };
+
+        const auto describePoints = [&]
+        {
+            juce::StringArray parts;
+
+            for (const auto& point : savedEnvelopePoints (plugin->getState()))
+                parts.add (juce::String (point.x, 3) + "," + juce::String (point.y, 3));
+
+            return "drawn at " + juce::String (drawn.x, 3) + "," + juce::String (drawn.y, 3) + ", the state holds " + parts.joinIntoString ("; ");
+        };
+
+        EXPECT_TRUE (waitFor (*plugin, holdsDrawn)) << "the state never held the point where it was drawn: " << describePoints();
+        ASSERT_TRUE (hand->release()) << hand->getError();
+        ASSERT_TRUE (takeWindow (leaving.unmaps, false)) << hand->getError();
+        ASSERT_TRUE (waitFor (*plugin, [&] { return hand->windowShows(); })) << "the window never came back";
+        hand->wait (300);
+        EXPECT_TRUE (holdsDrawn()) << "the point moved after the window came back";
+        EXPECT_EQ (savedEnvelopePoints (plugin->getState()).size(), 2u);
 
         TearDown();
         plugin.reset();

@@ -3,7 +3,7 @@
 // drawing reaches the slot's unit (heard in a render), the editor copies it into the plug-in state
 // within two seconds, and a new instance loaded from the saved state plays it and shows it again.
 #include "EditorScreenshot.h"
-#include "support/ChainHelpers.h"
+#include "support/SavedStates.h"
 #include "support/XServerAtoms.h"
 
 #include <cmath>
@@ -67,30 +67,6 @@ juce::Range<double> gainRange (qvhost::HostedPlugin& p, double& mean)
     return range;
 }
 
-// MOD1's envelope points as the saved state holds them: (xfactor, yfactor) by point.
-std::vector<juce::Point<float>> savedPoints (const juce::MemoryBlock& state, juce::String& name)
-{
-    // Whatever a format wraps around it, the state element is one line of text ended by a zero byte.
-    std::vector<juce::Point<float>> points;
-    const std::string bytes (static_cast<const char*> (state.getData()), state.getSize());
-    const auto from = bytes.find ("<QVTARVEX");
-
-    if (from == std::string::npos)
-        return points;
-
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) (bytes.find ('\0', from) - from)));
-    if (xml == nullptr || xml->getChildByName ("parent") == nullptr)
-        return points;
-
-    const auto* mod1 = xml->getChildByName ("parent");
-    name = mod1->getStringAttribute ("presetname");
-
-    for (const auto* point : mod1->getChildIterator())
-        points.push_back ({ (float) point->getDoubleAttribute ("xfactor"), (float) point->getDoubleAttribute ("yfactor") });
-
-    return points;
-}
-
 float brightness (const juce::Image& image, juce::Rectangle<int> area)
 {
     float most = 0.0f;
@@ -141,7 +117,7 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     {
         first->pumpMessages (50);
         state = first->getState();
-        points = savedPoints (state, name);
+        points = savedEnvelopePoints (state, &name);
     }
 
     ASSERT_EQ (points.size(), 3u) << "the drawing did not reach the state";
@@ -191,5 +167,5 @@ TEST (EnvelopePageInTheHost, ADrawingPlaysIsSavedAndComesBackInANewInstance)
     EXPECT_GT (brightness (image, spot (inField (0.75f, 0.5f))), 0.8f);
     EXPECT_LT (brightness (image, spot (inField (0.3f, 0.3f))), 0.2f);
 
-    EXPECT_EQ (savedPoints (second->getState(), name), points);
+    EXPECT_EQ (savedEnvelopePoints (second->getState(), &name), points);
 }

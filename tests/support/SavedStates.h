@@ -120,6 +120,26 @@ inline std::unique_ptr<juce::XmlElement> stateElement (const juce::MemoryBlock& 
     return juce::parseXML (juce::String::fromUTF8 (bytes.data() + from, (int) ((to == std::string::npos ? bytes.size() : to) - from)));
 }
 
+// MOD1's envelope points as a saved state holds them, (xfactor, yfactor) by point, and the envelope
+// page's preset name when `name` is given; no points when the state holds no envelope.
+inline std::vector<juce::Point<float>> savedEnvelopePoints (const juce::MemoryBlock& state, juce::String* name = nullptr)
+{
+    std::vector<juce::Point<float>> points;
+    const auto xml = stateElement (state);
+    const auto* mod1 = xml != nullptr ? xml->getChildByName ("parent") : nullptr;
+
+    if (mod1 == nullptr)
+        return points;
+
+    if (name != nullptr)
+        *name = mod1->getStringAttribute ("presetname");
+
+    for (const auto* point : mod1->getChildIterator())
+        points.push_back ({ (float) point->getDoubleAttribute ("xfactor"), (float) point->getDoubleAttribute ("yfactor") });
+
+    return points;
+}
+
 // The preset name in the plug-in's saved state; empty when there is no state.
 inline juce::String savedPresetName (qvhost::HostedPlugin& plugin)
 {

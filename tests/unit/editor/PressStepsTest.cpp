@@ -197,19 +197,23 @@ struct NeighbourClicks
     std::vector<std::pair<const char*, float>> view;   // raw values the host sets before the editor opens
     juce::Point<int> inFirst;                          // a point of the first control
     std::vector<juce::String> changed;                 // what the two clicks change
+    bool secondClickedBefore = false;                  // a click of its own on the second control first
 };
 } // namespace
 
 // Two quick clicks a few pixels either side of the border between neighbouring controls, which the
 // framework counts as a double click: one undo step for each click, whether the two controls are
 // components of their own with parameters of their own (two switches), cells of one component (a
-// step grid), or components of one parameter (Pre and Post).
+// step grid), or components of one parameter (Pre and Post); and when the second control had a step of
+// its own before the two (what an earlier step changed is no part of the first click's).
 TEST_F (PressSteps, QuickClicksOnNeighbouringControlsAreAStepEach)
 {
     const std::vector<NeighbourClicks> table {
         { "two switches of the step sequencer's on/off row", { { "m1_typ", 2.0f } }, { 129, 518 }, { "m1_sseq_on1", "m1_sseq_on2" } },
         { "two cells of the step sequencer's grid", { { "m1_typ", 2.0f } }, { 129, 380 }, { "m1_sseq_vl1", "m1_sseq_vl2" } },
         { "Pre, then Post", { { "svf_drive_prepost", 1.0f } }, { 347, 101 }, { "svf_drive_prepost" } },
+        { "two switches of the on/off row, the second clicked a while before", { { "m1_typ", 2.0f } }, { 129, 518 },
+          { "m1_sseq_on1", "m1_sseq_on2" }, true },
     };
 
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
@@ -225,8 +229,20 @@ TEST_F (PressSteps, QuickClicksOnNeighbouringControlsAreAStepEach)
         second.x = juce::jmin (second.x + 2, first.x + 7);
         ASSERT_NE (innermostAt (*editor, first), innermostAt (*editor, second)) << "no neighbouring control within 8 pixels";
 
-        const auto before = valuesOf (pair.changed);
         auto time = juce::Time::currentTimeMillis();
+
+        // A step of its own, closed long before the two clicks and past the double-click time.
+        if (pair.secondClickedBefore)
+        {
+            sendPointer (*editor, second.toFloat(), {}, time);
+            sendPointer (*editor, second.toFloat(), left, time += 20);
+            sendPointer (*editor, second.toFloat(), {}, time += 40);
+            deliverPendingMessages();
+            ASSERT_TRUE (settled());
+            time += 2000;
+        }
+
+        const auto before = valuesOf (pair.changed);
 
         // Each click's switch reaches its parameter by a message after it, as between a hand's clicks;
         // the events' times keep the two clicks within the framework's double-click time.

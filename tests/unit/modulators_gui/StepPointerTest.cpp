@@ -25,7 +25,7 @@ public:
         return juce::jlimit (0.0f, 1.0f, 1.0f - (float) (y - indent) / (float) (s.getHeight() - 2 * indent));
     }
 
-    static juce::CallOutBox* openCallOut() { return dynamic_cast<juce::CallOutBox*> (currentModal()); }
+    static QvPopUpBox* openCallOut() { return dynamic_cast<QvPopUpBox*> (currentModal()); }
 
     static qvModulator_PopupWaveSelector* openSelector()
     {
@@ -168,10 +168,13 @@ TEST_F (StepPointer, ARightClickOpensThePopUpOnLock)
     EXPECT_EQ (openSelector(), selector);
     EXPECT_EQ (selector->getBounds().getWidth(), grid.popupSize.getWidth());
     keepPicture (*openCallOut(), "step-popup");
-    closeAllPopups();
 
-    // After the pop-up on step 3 the first press elsewhere is swallowed; then painting goes on, values only.
-    click (grid, onStep (grid, 5, 0.5f));
+    // A press on step 5 only closes the pop-up, and its release reaches nothing; then painting goes on,
+    // values only.
+    press (grid, onStep (grid, 5, 0.5f));
+    pointerTo (grid, onStep (grid, 5, 0.2f), juce::ModifierKeys::leftButtonModifier);
+    release (grid, onStep (grid, 5, 0.2f));
+    EXPECT_TRUE (waitUntil ([] { return openCallOut() == nullptr; }, 10000)) << "the pop-up outlived the press that closed it";
     EXPECT_EQ (raw ("m1_sseq_vl5"), 0.25f);
     click (grid, onStep (grid, 5, 0.5f));
     EXPECT_NEAR (raw ("m1_sseq_vl5"), 0.5f, 1.0e-5f);

@@ -61,12 +61,6 @@ void QvPopUpBox::closeAllOf (const juce::Component& owner)
             box->close();
 }
 
-bool QvPopUpBox::anyOpenOf (const juce::Component& owner)
-{
-    const auto& boxes = openBoxes();
-    return std::any_of (boxes.begin(), boxes.end(), [&owner] (const QvPopUpBox* box) { return box->isOpenFor (owner); });
-}
-
 void QvPopUpBox::close()
 {
     if (std::exchange (closed, true))

@@ -30,9 +30,6 @@ public:
     // Closes every open box opened by `owner` or a component inside it.
     static void closeAllOf (const juce::Component& owner);
 
-    // True while a box opened by `owner` or a component inside it is open.
-    static bool anyOpenOf (const juce::Component& owner);
-
     ~QvPopUpBox() override;
 
     void close();

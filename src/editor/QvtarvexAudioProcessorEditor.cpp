@@ -383,14 +383,23 @@ void QvtarvexAudioProcessorEditor::timerCallback (int timerID)
             break;
 
         case windowWatchTimer:
-            // The system is asked only while something could change unseen. A pop-up goes first, so
-            // that a press in it finds its control gone.
-            if ((qv::heldPress().id != 0 || QvPopUpBox::anyOpenOf (*this)) && ! qv::isWindowOnScreen (*this))
+        {
+            // The system is asked only while something could change unseen: a press, a pop-up of this
+            // editor's, a menu (modal, as the pop-ups are). The pop-ups go first, so that a press in one
+            // finds its control gone. A menu has nothing to answer; an alert stays, its question open.
+            const auto menuOrPopUp = isCurrentlyBlockedByAnotherModalComponent();
+
+            if ((qv::heldPress().id != 0 || menuOrPopUp) && ! qv::isWindowOnScreen (*this))
             {
                 QvPopUpBox::closeAllOf (*this);
+
+                if (menuOrPopUp)
+                    juce::PopupMenu::dismissAllActiveMenus();
+
                 qv::endPressesOffScreen();
             }
             break;
+        }
 
         default:
             break;

@@ -25,8 +25,8 @@
 // Timers: 0 stores the size 500 ms after the last resize; 1 copies an envelope page the user changed
 // into the processor and tells the host, looking every 50 ms; 4 ends the 50 ms busy time of a preset
 // command; 5 feeds the meters every 40 ms; 6 mirrors the exponential-depth flag into the menu bar 100 ms
-// after a load; 7 watches the window every 20 ms while a press is held or a pop-up of the editor's is
-// open: when the host hides, unmaps or minimises it, the pop-ups close and the press ends, so that
+// after a load; 7 watches the window every 20 ms while a press is held or a pop-up or menu is open: when
+// the host hides, unmaps or minimises it, the pop-ups and menus close and the press ends, so that
 // nothing the user cannot see changes.
 class QvtarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public QvMainMenuHandler,

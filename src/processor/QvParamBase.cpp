@@ -126,6 +126,16 @@ float QvParamBase::getDefaultValue (int paramIndex) const
 
 void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
 {
+    setParameter (paramIndex, normalisedValue, false);
+}
+
+void QvParamBase::setParameterTouched (int paramIndex, float normalisedValue)
+{
+    setParameter (paramIndex, normalisedValue, true);
+}
+
+void QvParamBase::setParameter (int paramIndex, float normalisedValue, bool touched)
+{
     auto* param = parameterAt (paramIndex);
 
     if (param == nullptr)
@@ -138,20 +148,7 @@ void QvParamBase::setParameterValue (int paramIndex, float normalisedValue)
     const auto raw = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
 
     if (raw != param->convertFrom0to1 (param->getValue()))
-        writeParameter (*param, param->convertTo0to1 (raw), false);
-}
-
-void QvParamBase::setParameterTouched (int paramIndex, float normalisedValue)
-{
-    auto* param = parameterAt (paramIndex);
-
-    if (param == nullptr)
-        return;
-
-    const auto raw = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
-
-    if (raw != param->convertFrom0to1 (param->getValue()))
-        writeParameter (*param, param->convertTo0to1 (raw), true);
+        writeParameter (*param, param->convertTo0to1 (raw), touched);
 }
 
 void QvParamBase::writeParameter (juce::AudioProcessorParameter& param, float normalisedValue, bool touched)

@@ -208,6 +208,9 @@ private:
     // The parameter of that index (null outside the table), without a search by ID.
     juce::RangedAudioParameter* parameterAt (int paramIndex) const noexcept;
 
+    // setParameterValue, inside a touch when `touched`.
+    void setParameter (int paramIndex, float normalisedValue, bool touched);
+
     // Sets a parameter to a normalised value and tells the host, inside a touch when `touched`.
     static void writeParameter (juce::AudioProcessorParameter& param, float normalisedValue, bool touched);
     void writeXoverSwitches (const XoverSwitches& target);

@@ -59,29 +59,6 @@ struct Automation : HostAudioThread
     }
 };
 
-// Every parameter as the host reads it, normalised.
-std::vector<float> allValues (qvhost::HostedPlugin& plugin)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < QvParamTable::numParams; ++i)
-        values.push_back (plugin.getParameter (i));
-
-    return values;
-}
-
-// The parameters whose values differ, by ID, "" when none does.
-std::string changedBetween (const std::vector<float>& before, const std::vector<float>& after)
-{
-    juce::StringArray ids;
-
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-        if (before[i] != after[i])
-            ids.add (paramTable().paramIds[(int) i] + " " + juce::String (before[i]) + " -> " + juce::String (after[i]));
-
-    return ids.joinIntoString (", ").toStdString();
-}
-
 // The editor's picture: the mean of each colour channel over the window above the tooltip strip (whose
 // text follows the pointer), which the base colour moves.
 juce::Colour meanColour (qvhost::HostedPlugin& plugin)
@@ -1191,8 +1168,8 @@ TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
     }
 }
 
-// Each pop-up open (a step's waveform pop-up, the colour picker) when the window leaves the screen: the
-// host hides it, or it is unmapped behind the host's back. The pop-up leaves the screen with it; a click
+// Each pop-up open (a step's waveform pop-up, the colour picker, the main menu) when the window leaves the
+// screen: the host hides it, or it is unmapped behind the host's back. The pop-up leaves the screen with it; a click
 // and a drag where it was change nothing, nor does anything when the window comes back without it, and
 // the first click then acts.
 TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
@@ -1208,6 +1185,7 @@ TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
     const PopUp popUps[] = {
         { "the step-wave pop-up", { { "m1_typ", 1.0f } }, stepColumn (2), 3 },
         { "the colour picker", {}, colourButton, 1 },
+        { "the main menu", {}, { 386, 21 }, 1 },
     };
 
     for (const auto& popUp : popUps)
@@ -1250,7 +1228,7 @@ TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
             ASSERT_TRUE (waitForEditorShown (*plugin)) << "the editor never showed again";
 
             EXPECT_TRUE (hand->popUpWindows().empty()) << "the pop-up came back with the window";
-            EXPECT_EQ (changedBetween (valuesBefore, allValues (*plugin)), "") << "what changed while the window was away";
+            EXPECT_EQ (differing (valuesBefore, allValues (*plugin)), "") << "what changed while the window was away";
             ASSERT_TRUE (hand->moveTo (offTheWindow)) << hand->getError();
             ASSERT_TRUE (qvhost::waitForSettledEditor (*plugin)) << "the editor's picture never held still";
             EXPECT_EQ (meanColour (*plugin), colourBefore) << "the window came back in another colour";
@@ -1267,8 +1245,8 @@ TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
 // Two instances with their editors open, the first over the upper part of the second. The hand drags the
 // first one's Reso, and its window leaves the screen with the button still down. The press ends at once:
 // the host hears Reso let go while the button is down. The hand then crosses the second editor, still
-// pressing, over its Reso, its Pan and its filter-mode tabs: nothing of either instance moves and their
-// hosts hear nothing. After the release the second editor's first click acts; when the first window
+// pressing, over its Reso, its Pan, its filter-mode tabs, its step grid and step switches: nothing of
+// either instance moves and their hosts hear nothing. After the release the second editor's first click acts; when the first window
 // comes back its first click acts, and two undos take back the click, then the drag.
 TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonIsHeld)
 {
@@ -1276,11 +1254,14 @@ TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonI
     {
         SCOPED_TRACE (leaving.name);
 
+        // The second editor shows MOD1's step LFO, so that the pointer crosses a step grid too.
         auto other = load();
         ASSERT_NE (other, nullptr);
+        setRaw (*other, "m1_typ", 1.0f);
         ASSERT_FALSE (other->openEditor().isEmpty());
         other->getEditorWindow()->setTopLeftPosition (0, 313);
         ASSERT_TRUE (waitForEditorShown (*other)) << "the second editor never showed";
+        ASSERT_TRUE (qvhost::waitForSettledEditor (*other)) << "the second editor's picture never held still";
         qvhost::EditorHand otherHand (*other);
         ASSERT_TRUE (otherHand.isReady()) << otherHand.getError();
 
@@ -1305,16 +1286,19 @@ TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonI
         EXPECT_TRUE (waitFor (*plugin, [&] { gestures.add (plugin->takeHostEvents(), resoIndex); return gestures.balanced(); }))
             << "with the button down the host heard Reso's gesture begin " << gestures.begun << " times and end " << gestures.ended;
 
-        // Still pressing: across the second editor's Reso, up and down, to its Pan and its filter-mode tabs.
+        // Still pressing: across the second editor's Reso, up and down, to its Pan, its filter-mode tabs, its
+        // step grid and the switches below it.
         const std::vector<juce::Point<int>> across { { 612, 260 }, resoKnob, { 612, 170 }, { 612, 240 }, { 760, 230 },
-                                                     { 891, 227 }, { 891, 190 }, { 700, 150 }, { 72, 146 }, { 72, 210 } };
+                                                     { 891, 227 }, { 891, 190 }, { 700, 150 }, { 72, 146 }, { 72, 210 },
+                                                     stepColumn (1), stepColumn (4) + juce::Point<int> (0, 30),
+                                                     stepColumn (8) - juce::Point<int> (0, 30), stepSwitch (8), stepSwitch (3) };
 
         for (const auto& at : across)
             ASSERT_TRUE (otherHand.moveTo (at)) << otherHand.getError();
 
         otherHand.wait (200);
         EXPECT_EQ (reso(), dragged) << "Reso followed the pointer after its window left the screen";
-        EXPECT_EQ (changedBetween (otherBefore, allValues (*other)), "") << "what the pointer moved in the second editor";
+        EXPECT_EQ (differing (otherBefore, allValues (*other)), "") << "what the pointer moved in the second editor";
         EXPECT_TRUE (editsOf (plugin->takeHostEvents(), resoIndex).empty()) << "the first instance's host heard Reso move";
         EXPECT_TRUE (other->takeHostEvents().empty()) << "the second instance's host heard the pointer pass";
 
@@ -1344,8 +1328,8 @@ TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonI
 }
 
 // A pop-up open (the colour picker, a step's waveform pop-up on step 5), the hand clicks a switch outside
-// it (Limiter; step 12's on/off switch) or strokes across the step grid: the pop-up closes and nothing
-// else changes. The next click on the switch acts.
+// it (Limiter; step 12's on/off switch), strokes across the step grid or drags the Reso knob: the pop-up
+// closes and nothing else changes. The next click on the switch acts.
 TEST_P (EditorAtTheHostsPace, AClickThatClosesAPopUpOnlyClosesIt)
 {
     struct Dismissal
@@ -1354,8 +1338,9 @@ TEST_P (EditorAtTheHostsPace, AClickThatClosesAPopUpOnlyClosesIt)
         std::vector<std::pair<const char*, float>> view;   // raw values set before the editor opens
         juce::Point<int> opener;
         int button;
-        juce::Point<int> at;                               // clicked there, or stroked from there
-        const char* clickedAgain;                          // the parameter the next click there changes; null: a stroke
+        juce::Point<int> at;                               // clicked there, or dragged from there
+        const char* clickedAgain;                          // the parameter the next click there changes; null: a drag
+        juce::Point<int> dragStep {};                      // a drag's eight steps
     };
 
     const Dismissal dismissals[] = {
@@ -1363,7 +1348,8 @@ TEST_P (EditorAtTheHostsPace, AClickThatClosesAPopUpOnlyClosesIt)
         { "step 5's waveform pop-up, then a click on step 12's switch", { { "m1_typ", 1.0f } }, stepColumn (5), 3, stepSwitch (12),
           "m1_slfo_on12" },
         { "step 5's waveform pop-up, then a stroke across the grid", { { "m1_typ", 1.0f } }, stepColumn (5), 3,
-          stepColumn (1) + juce::Point<int> (0, 30), nullptr },
+          stepColumn (1) + juce::Point<int> (0, 30), nullptr, { 21, -6 } },
+        { "the colour picker, then a drag of Reso", {}, colourButton, 1, resoKnob, nullptr, { 0, -6 } },
     };
 
     for (const auto& dismissal : dismissals)
@@ -1390,14 +1376,14 @@ TEST_P (EditorAtTheHostsPace, AClickThatClosesAPopUpOnlyClosesIt)
             ASSERT_TRUE (hand->pressAt (dismissal.at)) << hand->getError();
 
             for (int k = 1; k <= 8; ++k)
-                ASSERT_TRUE (hand->moveTo (dismissal.at + juce::Point<int> (21 * k, -6 * k))) << hand->getError();
+                ASSERT_TRUE (hand->moveTo (dismissal.at + dismissal.dragStep * k)) << hand->getError();
 
             ASSERT_TRUE (hand->release()) << hand->getError();
         }
 
         EXPECT_TRUE (waitFor (*plugin, [&] { return hand->popUpWindows().empty(); })) << "the pop-up stayed open";
         hand->wait (300);
-        EXPECT_EQ (changedBetween (valuesBefore, allValues (*plugin)), "") << "what the click that closed the pop-up changed";
+        EXPECT_EQ (differing (valuesBefore, allValues (*plugin)), "") << "what the click that closed the pop-up changed";
 
         if (dismissal.clickedAgain != nullptr)
         {
@@ -1454,7 +1440,9 @@ TEST_P (EditorAtTheHostsPace, AReleaseThatWentElsewhereEndsThePressWhileTheHandR
         ASSERT_TRUE (hand->moveTo ({ 1250, 100 })) << hand->getError();
         hand->wait (300);
         ASSERT_TRUE (hand->release()) << hand->getError();
-        hand->wait (300);
+
+        // Resting out there for ten times the 60 ms at which the plug-in looks at a held press.
+        hand->wait (600);
 
         if (press.changesReso)
         {

@@ -22,28 +22,7 @@ constexpr juce::Point<int> undoButton { 940, 22 };
 constexpr juce::Point<int> redoButton { 986, 22 };
 constexpr juce::Point<int> modDepExpSwitch { 858, 21 };
 
-std::vector<float> allValues (qvhost::HostedPlugin& plugin)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < plugin.getNumParameters(); ++i)
-        values.push_back (plugin.getParameter (i));
-
-    return values;
-}
-
-// The IDs of the parameters whose values differ, or of those edited among the events, as one text.
-std::string differing (const std::vector<float>& a, const std::vector<float>& b)
-{
-    juce::StringArray ids;
-
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            ids.add (paramTable().paramIds[(int) i]);
-
-    return ids.joinIntoString (" ").toStdString();
-}
-
+// The IDs of the parameters edited among the events, as one text.
 std::string edited (const std::vector<qvhost::HostEvent>& events)
 {
     juce::StringArray ids;

@@ -639,7 +639,16 @@ TEST_P (EditorInHand, EveryCommandTellsTheHostItTouchesWhatItChanges)
             shown = h.popUpWindows();
         }
 
-        return shown.size() == 1 && h.click (shown.front().getCentre()) && h.click (title) && h.popUpWindows().empty();
+        if (shown.size() != 1 || ! h.click (shown.front().getCentre()) || ! h.click (title))
+            return false;
+
+        for (int k = 0; k < 200 && ! shown.empty(); ++k)
+        {
+            h.wait (20);
+            shown = h.popUpWindows();
+        }
+
+        return shown.empty();
     };
 
     // The third waveform chosen to paint with, then a stroke across steps 1 to 5 of the grid.
@@ -694,16 +703,6 @@ TEST_P (EditorInHand, EveryCommandTellsTheHostItTouchesWhatItChanges)
         { "the step sequencer's randomize of its switches", stepSeqView, clickAt ({ 702, 561 }) },
     };
 
-    const auto allValues = [this]
-    {
-        std::vector<float> values;
-
-        for (int i = 0; i < QvParamTable::numParams; ++i)
-            values.push_back (plugin->getParameter (i));
-
-        return values;
-    };
-
     for (const auto& command : commands)
     {
         SCOPED_TRACE (command.name);
@@ -711,7 +710,7 @@ TEST_P (EditorInHand, EveryCommandTellsTheHostItTouchesWhatItChanges)
 
         // Past the double-click time of the click before.
         hand->wait (500);
-        const auto before = allValues();
+        const auto before = allValues (*plugin);
         plugin->takeHostEvents();
         ASSERT_TRUE (command.act (*hand)) << hand->getError();
 
@@ -725,7 +724,7 @@ TEST_P (EditorInHand, EveryCommandTellsTheHostItTouchesWhatItChanges)
             if (event.kind == Kind::edit)
                 told.addIfNotAlreadyThere (paramTable().paramIds[event.index]);
 
-        const auto after = allValues();
+        const auto after = allValues (*plugin);
 
         for (int i = 0; i < QvParamTable::numParams; ++i)
             if (after[(size_t) i] != before[(size_t) i])

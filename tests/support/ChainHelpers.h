@@ -21,6 +21,29 @@ inline int paramIndex (const juce::String& id)
     return index;
 }
 
+// Every parameter as the host reads it, normalised, by index.
+inline std::vector<float> allValues (qvhost::HostedPlugin& plugin)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < plugin.getNumParameters(); ++i)
+        values.push_back (plugin.getParameter (i));
+
+    return values;
+}
+
+// The IDs of the parameters whose values differ, as one text ("" when none does).
+inline std::string differing (const std::vector<float>& a, const std::vector<float>& b)
+{
+    juce::StringArray ids;
+
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            ids.add (paramTable().paramIds[(int) i]);
+
+    return ids.joinIntoString (" ").toStdString();
+}
+
 // Sets a parameter by its raw value (0..1, or a step number for stepped parameters).
 inline void setRaw (qvhost::HostedPlugin& plugin, const juce::String& id, float raw)
 {

@@ -5,8 +5,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 // The button with which the user picks the base colour of the whole interface. A click opens the
-// framework's colour selector in a pop-up box (QvPopUpBox); every change the selector reports (each drag step)
-// is shown on the button and published through colourValue, which the main panel turns into a
+// framework's colour selector in a pop-up box (QvPopUpBox); every change the selector reports (each drag
+// step) is shown on the button and published through colourValue, which the main panel turns into a
 // recolouring of the panel tree, so the interface follows the drag live.
 class QvColorChangeButton : public juce::TextButton,
                             public juce::ChangeListener
@@ -33,8 +33,8 @@ public:
 private:
     void closeSelector();
 
-    // The call-out box lives on the desktop, outside the editor: it goes when the button goes, so its
-    // selector never reports to a button that no longer exists.
+    // The box lives on the desktop, outside the editor: it goes when the button goes, so its selector
+    // never reports to a button that no longer exists.
     juce::Component::SafePointer<QvPopUpBox> callOut;
     juce::Component::SafePointer<juce::ColourSelector> selector;
 

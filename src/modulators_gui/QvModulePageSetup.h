@@ -38,8 +38,9 @@ using FixedLookMenu = QvPanelSetUp::FixedLookMenu;
 void setDarkPopupColours (juce::LookAndFeel& menuLook);
 
 // Sets a slider to a value a preset or pasted text holds, notifying its listeners (the attachment) at
-// once, inside a touch of the host's (QvHandTouch): the user picked or pasted it. A slider keeps its value in a juce::Value, which takes doubles less than the double epsilon apart
-// as one and keeps the one it has: a step at 2e-18 never went back to 0, in the page or its parameter.
-// Such a value goes through one clearly apart first.
+// once, inside a touch of the host's (QvHandTouch): the user picked or pasted it. A slider keeps its
+// value in a juce::Value, which takes doubles less than the double epsilon apart as one and keeps the
+// one it has: a step at 2e-18 never went back to 0, in the page or its parameter. Such a value goes
+// through one clearly apart first.
 void loadSliderValue (juce::Slider& slider, double value);
 } // namespace QvModulePageSetup

@@ -9,9 +9,9 @@
 //
 // Click to value: a click that turns button i on, where i differs from the current index, makes i
 // current and sets the slider to i at once, so that its attachment writes the parameter inside a touch
-// of the host's; a click on the button already on writes nothing. Value to buttons: a change of the slider (host automation, a
-// preset, undo) is shown one turn of the message loop later, without any click and without writing
-// back. Values outside the buttons are ignored both ways.
+// of the host's; a click on the button already on writes nothing. Value to buttons: a change of the
+// slider (host automation, a preset, undo) is shown one turn of the message loop later, without any
+// click and without writing back. Values outside the buttons are ignored both ways.
 //
 // Layout: each button is trunc(width x buttonWidthShare) wide and the whole height high, the row
 // centred with the smaller half of the remainder on the left. Message thread only.

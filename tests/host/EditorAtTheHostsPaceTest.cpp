@@ -1168,10 +1168,10 @@ TEST_P (EditorAtTheHostsPace, APopUpGoesWithItsEditor)
     }
 }
 
-// Each pop-up open (a step's waveform pop-up, the colour picker, the main menu) when the window leaves the
-// screen: the host hides it, or it is unmapped behind the host's back. The pop-up leaves the screen with it; a click
-// and a drag where it was change nothing, nor does anything when the window comes back without it, and
-// the first click then acts.
+// Each pop-up open (a step's waveform pop-up, the colour picker, the main menu) when the window leaves
+// the screen: the host hides it, or it is unmapped behind the host's back. The pop-up leaves the screen
+// with it; a click and a drag where it was change nothing, nor does anything when the window comes back
+// without it, and the first click then acts.
 TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
 {
     struct PopUp
@@ -1246,8 +1246,9 @@ TEST_P (EditorAtTheHostsPace, APopUpLeavesTheScreenWithItsWindow)
 // first one's Reso, and its window leaves the screen with the button still down. The press ends at once:
 // the host hears Reso let go while the button is down. The hand then crosses the second editor, still
 // pressing, over its Reso, its Pan, its filter-mode tabs, its step grid and step switches: nothing of
-// either instance moves and their hosts hear nothing. After the release the second editor's first click acts; when the first window
-// comes back its first click acts, and two undos take back the click, then the drag.
+// either instance moves and their hosts hear nothing. After the release the second editor's first click
+// acts; when the first window comes back its first click acts, and two undos take back the click, then
+// the drag.
 TEST_P (EditorAtTheHostsPace, APressWhoseWindowLeftTheScreenEndsThoughTheButtonIsHeld)
 {
     for (const auto& leaving : leavings)
